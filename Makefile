@@ -1,0 +1,39 @@
+# Everything a fresh Debian machine needs: `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+.PHONY: all build run test test-plain test-asan bench art-sheet show-sheet package clean
+
+all: build
+
+build:
+	scripts/setup $(BUILD)
+
+run: build
+	scripts/run-saver $(BUILD)
+
+test: test-plain test-asan
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-asan:
+	FP_BUILD_TYPE=Debug scripts/setup $(ASAN_BUILD) -DFP_SANITIZE=ON
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	cmake --build $(BUILD) --target benches -j$(JOBS)
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+art-sheet: build
+	cmake --build $(BUILD) --target art-sheet
+
+show-sheet: build
+	cmake --build $(BUILD) --target show-sheet
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

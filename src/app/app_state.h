@@ -1,0 +1,44 @@
+#pragma once
+// Process-wide values set once at start-up: run mode, command tail, OS kind, settings.
+#include <cstdint>
+#include <string>
+
+namespace fp {
+
+enum RunMode : int { Saver = 0, Test = 1, Preview = 2, Configure = 3, NoSwitch = 4, ChangePassword = 5 };
+
+enum class OsKind : int { Other = 0, WindowsNT = 1, Win32s = 2, Windows95 = 3 };
+
+// The six integer settings, with their stored names' defaults.
+struct Settings {
+  int32_t SoundEnabled = 0;
+  int32_t TrueSaverEnabled = 1;
+  int32_t TrueSaverDelay = 300;
+  int32_t ForceNoComplexClip = 0;
+  int32_t ForceLoadGraphics = 0;
+  int32_t ForceRandomSeed = -1;
+};
+
+// What the test dialog chose (or the `render` command's --day / --test-time).
+struct TestChoice {
+  int32_t day = 0;          // 0: today
+  bool realTime = true;
+  int32_t hours = 0;
+  int32_t minutes = 0;
+};
+
+struct AppState {
+  RunMode runMode = Saver;
+  bool hasCommandTail = false;  // CommandTail is null when false
+  std::string CommandTail;      // text after /s, /d or /dd, unchanged
+  int32_t bottomMargin = 0;     // 75 after /dd
+  OsKind osKind = OsKind::Other;
+  std::string companyKey = "Morvane";
+  int32_t ScreenWidth = 800;
+  int32_t ScreenHeight = 600;
+  Settings settings;
+  bool ScreenFiles = false;
+  TestChoice testChoice;
+};
+
+}  // namespace fp

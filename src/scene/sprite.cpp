@@ -1,0 +1,128 @@
+#include "scene/sprite.h"
+
+#include <strings.h>
+
+#include "gfx/sprite_loading.h"
+
+namespace fp {
+
+int32_t Sprite::s_madeCount = 0;
+
+Sprite::Sprite() : Sprite(Plain) {}
+
+Sprite::Sprite(SpriteKind k) : id(++s_madeCount), kind(k) { Reset(); }
+
+Sprite::~Sprite() { Release(); }
+
+void Sprite::Reset() {
+  const int32_t keepId = id;
+  const SpriteKind keepKind = kind;
+  // Fields take their "new" values; the strings are emptied without being released here.
+  setName.clear();
+  label.clear();
+  text.clear();
+  frames = nullptr;
+  x = y = zOrder = 0;
+  absRel = 0;
+  startTime = timeBase = fadeIn = duration = repeatCount = fadeOut = 0;
+  reschedule = rescheduleMin = rescheduleMax = 0;
+  creatorTrigger = triggerIndex = killTrigger = randomTrigger = 0;
+  everyTick = holdAtEnd = persistent = discardFrames = noMask = modeDigit = specialMode = 0;
+  alignX = alignY = showBefore = 0;
+  endX = endY = radius = loops = steps = startAngle = endAngle = startBearing = endBearing = 0;
+  hovering = creatorFired = drawPath = 0;
+  clockLastUpdate = -16;
+  clockLastMinute = -1;
+  textCursor = 0;
+  frameCount = 0;
+  state = Idle;
+  ticksSinceStart = currentFrame = frameTick = forward = passCount = 0;
+  drawX = drawY = fadeLevel = fadeOutStep = frameInterval = loaded = triggerTime = changed = 0;
+  owner = nullptr;
+  pathStartX = pathStartY = pathEndX = pathEndY = pathSteps = phaseStart = phaseEnd = 0;
+  startPassed = pathPending = wordLength = textX = textY = textDelay = scrollLines = fontId = 0;
+  next = nullptr;
+  id = keepId;
+  kind = keepKind;
+}
+
+void Sprite::Release() {
+  UnloadFrames(*this);
+  text.clear();
+  label.clear();
+  setName.clear();
+}
+
+bool Sprite::ComputeFrameInterval() {
+  const int32_t n = frameCount;
+  if (n <= 0) {
+    frameInterval = 0;
+    return false;
+  }
+  if (n == 1) {
+    frameInterval = 0;
+  } else if (everyTick) {
+    frameInterval = 1;
+  } else if (kind == Pixie) {
+    frameInterval = steps / n;
+  } else {
+    const int64_t d = duration < 0 ? -int64_t(duration) : int64_t(duration);
+    int64_t v = (n / 2 + d * 10) / n;
+    if (v == 0) v = 1;
+    frameInterval = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v);
+  }
+  return true;
+}
+
+void InsertByZOrder(Sprite& head, Sprite* item) {
+  Sprite* at = &head;
+  while (at->next && at->next->zOrder <= item->zOrder) at = at->next;
+  item->next = at->next;
+  at->next = item;
+  item->owner = &head;
+}
+
+void ClearList(Sprite& head) {
+  while (Sprite* item = head.next) {
+    head.next = item->next;
+    item->next = nullptr;
+    delete item;  // the destructor releases it
+  }
+}
+
+Sprite* NumberItems(Sprite& head) {
+  int32_t n = 3;
+  for (Sprite* s = head.next; s; s = s->next) s->id = n++;
+  Sprite* s = head.next;
+  while (s && s->zOrder < kModifyBandTop) s = s->next;
+  return s;
+}
+
+static Sprite* SearchFrom(Sprite* s, const std::string& name) {
+  for (; s; s = s->next) {
+    if (s->zOrder < kModifyBandTop) continue;
+    if (!s->label.empty() && strcasecmp(s->label.c_str(), name.c_str()) == 0) return s;
+  }
+  return nullptr;
+}
+
+Sprite* FindByLabel(const Sprite& sprite, const std::string& name) {
+  const Sprite* head = sprite.owner ? sprite.owner : &sprite;
+  return SearchFrom(head->next, name);
+}
+
+Sprite* FindNextByLabel(const std::string& name, const Sprite* after) {
+  return after ? SearchFrom(after->next, name) : nullptr;
+}
+
+bool IsSetShowing(const Sprite& head, const std::string& name) {
+  if (name.empty()) return false;
+  for (const Sprite* s = head.next; s; s = s->next) {
+    if (s->IsVisible() && strcasecmp(s->setName.c_str(), name.c_str()) == 0 &&
+        (!s->fadeOut || s->fadeOutStep == 0))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace fp
