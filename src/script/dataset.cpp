@@ -1,0 +1,4 @@
+#include "script/dataset.h"
+namespace fp {
+void ReleaseDatasets(Engine&) {}
+}  // namespace fp
