@@ -1,0 +1,25 @@
+# Desktop integration files and the Debian package.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane-mate.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME frostpane.desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# XScreenSaver looks for its hacks in libexec/xscreensaver; the hack is a link to the program.
+install(CODE "
+  set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver\")
+  file(MAKE_DIRECTORY \"\${dest}\")
+  file(CREATE_LINK ../../bin/frostpane \"\${dest}/frostpane\" SYMBOLIC)
+")
+
+set(CPACK_PACKAGE_NAME frostpane)
+set(CPACK_PACKAGE_VENDOR Morvane)
+set(CPACK_PACKAGE_CONTACT "Morvane <frostpane@morvane.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Holiday screen saver: a winter scene for every day of the season")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+set(CPACK_GENERATOR DEB)
+include(CPack)
