@@ -1,0 +1,89 @@
+// Internal access to the drawing layer's objects, shared by its source files.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+namespace fp::gdi {
+
+struct ObjectAccess {
+  static void SetStock(GdiObject& o) { o.m_stock = true; }
+  static bool DeletePending(const GdiObject& o) { return o.m_deletePending; }
+  static void SetDeletePending(GdiObject& o) { o.m_deletePending = true; }
+  static void AddSelect(GdiObject* o) {
+    if (o != nullptr) ++o->m_selectCount;
+  }
+  // Drops one selection; deletes the object when a deletion was waiting for it.
+  static void ReleaseSelect(GdiObject* o) {
+    if (o == nullptr) return;
+    if (o->m_selectCount > 0) --o->m_selectCount;
+    if (o->m_selectCount == 0 && o->m_deletePending && !o->m_stock) delete o;
+  }
+  static Brush& Mutable(Brush& b) { return b; }
+  static void SetSolid(Brush& b, COLORREF c) {
+    b.m_style = Brush::Style::Solid;
+    b.m_color = c;
+  }
+  static void SetNull(Brush& b) { b.m_style = Brush::Style::Null; }
+  static void SetPattern(Brush& b, const Bitmap& bm);
+  static void SetPen(Pen& p, int style, int width, COLORREF c) {
+    p.m_style = style;
+    p.m_width = width;
+    p.m_color = c;
+  }
+  static std::vector<PALETTEENTRY>& Entries(Palette& p) { return p.m_entries; }
+  static TEXTMETRIC& Metrics(Font& f) { return f.m_metrics; }
+  static std::string& Path(Font& f) { return f.m_path; }
+  static FontFace*& Face(Font& f) { return f.m_face; }
+};
+
+struct DcAccess {
+  static Bitmap*& BitmapRef(DC& dc) { return dc.m_bitmap; }
+  static Brush*& BrushRef(DC& dc) { return dc.m_brush; }
+  static Pen*& PenRef(DC& dc) { return dc.m_pen; }
+  static Font*& FontRef(DC& dc) { return dc.m_font; }
+  static Palette*& PaletteRef(DC& dc) { return dc.m_palette; }
+  static bool& PaletteRealized(DC& dc) { return dc.m_paletteRealized; }
+  static COLORREF& TextColor(DC& dc) { return dc.m_textColor; }
+  static COLORREF& BkColor(DC& dc) { return dc.m_bkColor; }
+  static int& BkMode(DC& dc) { return dc.m_bkMode; }
+  static UINT& TextAlign(DC& dc) { return dc.m_textAlign; }
+  static POINT& Position(DC& dc) { return dc.m_position; }
+  static void SetClip(DC& dc, Region* r) { dc.m_clip.reset(r); }
+  static Region* Clip(DC& dc) { return dc.m_clip.get(); }
+};
+
+// The stock 1 x 1 monochrome picture of fresh memory contexts.
+Bitmap* StockBitmap();
+Palette* StockPalette();
+
+// Rectangles of the target that drawing may touch: the picture's bounds cut by the clip.
+// Calls fn(const RECT&) for each piece of r inside.
+template <typename Fn>
+void ForEachClipped(const DC& dc, const Bitmap& target, const RECT& r, Fn&& fn) {
+  RECT bounds{0, 0, target.Width(), target.Height()};
+  RECT area;
+  if (!IntersectRect(&area, &r, &bounds)) return;
+  const Region* clip = dc.ClipRegion();
+  if (clip == nullptr) {
+    fn(area);
+    return;
+  }
+  for (const RECT& c : clip->Rects()) {
+    if (c.top >= area.bottom) break;
+    RECT piece;
+    if (IntersectRect(&piece, &c, &area)) fn(piece);
+  }
+}
+
+// Brush pixel value for target position (x, y) as drawn into dc's picture.
+struct BrushSource {
+  bool solid = true;
+  Pixel value = 0;        // solid value
+  int w = 1, h = 1;       // pattern size
+  Pixel pattern[64] = {}; // pattern values already converted for the target
+  Pixel At(int x, int y) const { return solid ? value : pattern[(y % h) * 8 + (x % w)]; }
+};
+// The selected brush of dc converted for drawing into dc's picture. A null brush answers false.
+bool MakeBrushSource(const DC& dc, const Brush* brush, BrushSource* out);
+
+}  // namespace fp::gdi
