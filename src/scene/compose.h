@@ -5,6 +5,12 @@ namespace gdi { class DC; }
 struct Engine;
 // Advances the scene (unless repaintOnly) and draws the frame into the window's context.
 void UpdateView(Engine& e, gdi::DC* dc, bool repaintOnly);
+// Builds one frame in ComposeSurface and copies its dirty region to the window.
+void Compose(Engine& e, gdi::DC* dc);
+// Copies ComposeSurface to the window (or lets the star opening draw its frame).
+void Present(Engine& e, gdi::DC* dc);
+// Fills the scene rectangle of ComposeSurface with the plain background and/or the backdrop.
+void PaintBackground(Engine& e);
 // Frees both render lists.
 void FreeRenderLists(Engine& e);
 }  // namespace fp

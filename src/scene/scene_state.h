@@ -1,10 +1,16 @@
 #pragma once
 // The scene: the two scene lists, the backdrop and window pictures, and the scheduler's values.
-// The scene-engine code extends this record with the values it keeps.
 #include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
 #include "scene/sprite.h"
 
 namespace fp {
+
+struct CRenderListItem;  // scene/render_list.h
+
+constexpr int kFrameTimeHistory = 11;
 
 struct SceneState {
   Sprite SceneList;       // head of the main list
@@ -12,6 +18,43 @@ struct SceneState {
   Sprite BackdropSprite;
   Sprite WindowSprite;
   Sprite* FirstSceneItem = nullptr;
+
+  // Prepare phase: the reader sets Preparing when it begins a script and PrepareCountdown to 1
+  // when the whole script has been read; each pre-run item is given PrepareFrames ticks (a
+  // script value).
+  bool Preparing = false;
+  int32_t PrepareCountdown = 0;
+  // SceneSeconds when the prepare phase ended; timing mode 'i' adds it.
+  int32_t PrepareSeconds = 0;
+  // Items with a modeDigit take part only while SceneMode equals it.
+  int32_t SceneMode = 0;
+  // Set by the options verb: running items stop advancing while the star opening runs.
+  bool FreezeUnderStar = false;
+
+  // Render lists: this frame's entries and the last composed frame's (head entries).
+  CRenderListItem* CurrentRenderList = nullptr;
+  CRenderListItem* PreviousRenderList = nullptr;
+
+  // Tick counts (ms) of the last eleven composed frames, oldest first, for the frame rate.
+  uint32_t frameTimes[kFrameTimeHistory] = {};
+  // The scene was blanked because NumLock was on (test run mode).
+  bool NumLockBlanked = false;
+
+  // The rectangles (window coordinates) the last composed frame copied to the window: the
+  // dirty region, or the full scene/screen on a full redraw. Empty when nothing changed.
+  std::vector<gdi::RECT> lastDirtyRects;
+  bool lastFrameFull = false;
+
+  // Items whose kill is in progress: a kill chain that comes back to one of them does not stop it
+  // again (see FireTrigger).
+  std::vector<const Sprite*> stoppingItems;
+  int32_t triggerDepth = 0;
+
+  SceneState() = default;
+  SceneState(const SceneState&) = delete;
+  SceneState& operator=(const SceneState&) = delete;
+  // Frees the render lists.
+  ~SceneState();
 };
 
 }  // namespace fp

@@ -1,6 +1,9 @@
 #include "view/draw_resources.h"
+
+#include "app/engine.h"
+
 namespace fp {
-// Placeholder until the drawing resources land.
+DrawResources::~DrawResources() = default;
 bool Initialise(Engine&, gdi::DC*) { return true; }
 void Destroy(Engine&) {}
 }  // namespace fp

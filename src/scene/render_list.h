@@ -1,0 +1,33 @@
+#pragma once
+// Render lists: one entry per shown foreground sprite, diffed frame to frame for the dirty region.
+#include <cstdint>
+
+namespace fp {
+
+namespace gdi { class Region; }
+struct Engine;
+
+struct CRenderListItem {
+  int32_t id = 0;
+  int32_t x = 0;  // window position of the frame as drawn
+  int32_t y = 0;
+  int32_t fadeLevel = 0;
+  int32_t frame = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t changed = 0;
+  CRenderListItem* next = nullptr;
+};
+
+// Frees a list from its head entry.
+void FreeRenderList(CRenderListItem*& head);
+// Rotates the lists and fills CurrentRenderList; false (reported) when out of memory.
+bool BuildRenderList(Engine& e, int originX, int originY);
+// Unites the changed entries' rectangles into region; false on a region failure.
+bool DiffRenderLists(Engine& e, gdi::Region* region);
+// Unites the entry's rectangle into region; false on a region failure.
+bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region);
+// A region call failed: the first time switch to the slow refresh silently, later report it.
+void RegionFailure(Engine& e, const char* callName, int line, const char* place);
+
+}  // namespace fp

@@ -1,0 +1,29 @@
+#pragma once
+// The run states of one scene item: starting, advancing by one tick, passes, fades, the end of a
+// run. Every operation takes the window's drawing context, passed on to frame loading and triggers.
+namespace fp {
+
+namespace gdi { class DC; }
+struct Engine;
+struct Sprite;
+
+// Sets timeBase for the item's timing mode.
+void SetTimeBase(Engine& e, Sprite& s);
+// The item's modeDigit allows it to take part in the current SceneMode.
+bool ModeMatches(const Engine& e, const Sprite& s);
+// Starts the item when its start condition holds; answers whether it is now to be advanced.
+bool StartCheck(Engine& e, Sprite& s, gdi::DC* dc);
+// Begins a run (loads the frames); false when the frames could not be loaded or after an error.
+bool Start(Engine& e, Sprite& s, gdi::DC* dc);
+// Advances a running item by one tick.
+void Tick(Engine& e, Sprite& s, gdi::DC* dc);
+// Counts a completed pass; true to go on, false to end the run.
+bool CountPass(Sprite& s);
+// Holds (Frozen) or begins the fade-out at the end of a run; true when a fade-out has begun.
+bool BeginFadeOut(Engine& e, Sprite& s);
+// The end of a run: reschedule, back to Idle, or Finished and released.
+void Finish(Engine& e, Sprite& s, gdi::DC* dc);
+// Place: drawX/drawY from x/y and the alignment, using the first frame's size.
+void PlaceSprite(Sprite& s);
+
+}  // namespace fp
