@@ -1,10 +1,37 @@
 #pragma once
-// Wave sounds scheduled by the script.
+// Wave sounds scheduled by the script and by triggers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace fp {
+namespace gdi { class DC; }
 struct Engine;
-void OpenSound(Engine& e);
-void CloseSound(Engine& e);
+struct SoundEntry;
+
+// Opens the sound device when the SoundEnabled setting is on; answers the open flag.
+bool OpenSound(Engine& e);
+// Closes the sound device; answers the open flag.
+bool CloseSound(Engine& e);
+// Frees every sound; the list ends empty.
 void FreeSounds(Engine& e);
-// Plays due sounds; called first thing by Animate.
+// Steps every sound of the list once (called first thing by Animate).
 void SoundStep(Engine& e);
+// The due test and what follows it for one entry; the entry may be removed from the list (it is
+// then gone: do not touch it afterwards).
+void SoundStep(Engine& e, SoundEntry& entry);
+// Trigger firing: every sound whose trigger key is `key` gets its trigger time and mode 's' and is
+// stepped at once.
+void FireSoundTriggers(Engine& e, int32_t key);
+// Plays one wave file from its start and returns when it has finished; false when the device is
+// not open or the file cannot be opened or played.
+bool PlayWave(Engine& e, const std::string& path);
+
+// The sound verb's checks and declaration-time adjustments.
+// True when `name` fits the 31-character limit of a sound name.
+bool IsValidSoundName(std::string_view name);
+// Steps 9 to 13 of a declaration: catch-up of a past absolute start, the chime's first strike,
+// the single-burst form -2, then puts the entry at the front of the list. Answers false when the
+// entry is discarded (all its bursts lie in the past); that is not an error.
+bool AddSound(Engine& e, SoundEntry entry);
 }  // namespace fp

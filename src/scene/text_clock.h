@@ -1,0 +1,27 @@
+#pragma once
+// The analogue clock, the digital clock and the text written out word by word: the per-tick
+// updates (called by Tick for specialMode 3, 4 and 5) and the stroke drawing that RenderSpecial
+// calls on TextSurface (black text, white background, a one-pixel black pen already selected).
+namespace fp {
+namespace gdi { class DC; }
+struct Engine;
+struct Sprite;
+
+constexpr int kSpecialAnalogueClock = 3;
+constexpr int kSpecialDigitalClock = 4;
+constexpr int kSpecialText = 5;
+
+// Per-tick updates.
+void UpdateAnalogueClock(Engine& e, Sprite& s);
+void UpdateDigitalClock(Engine& e, Sprite& s);
+void StepText(Engine& e, Sprite& s);
+
+// Stroke drawing onto `textSurface` (TextSurface with the sprite's stroke mask selected).
+void DrawClockHands(Engine& e, Sprite& s, gdi::DC* textSurface);
+void DrawClockText(Engine& e, Sprite& s, gdi::DC* textSurface);
+void DrawTextWord(Engine& e, Sprite& s, gdi::DC* textSurface);
+
+// Selects font fontId into TextSurface unless it is CurrentFont already, and records it.
+void SelectTextFont(Engine& e, Sprite& s);
+
+}  // namespace fp
