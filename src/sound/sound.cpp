@@ -1,18 +1,214 @@
 #include "sound/sound.h"
 
+#include <cstdio>
+
 #include "app/engine.h"
+#include "scene/run_state.h"
+#include "sound/wave_file.h"
+#include "sound/wave_player.h"
+#include "view/error_report.h"
 
 namespace fp {
-bool OpenSound(Engine& e) { return e.sound.deviceOpen; }
-bool CloseSound(Engine& e) { return e.sound.deviceOpen; }
-void FreeSounds(Engine& e) { e.sound.sounds.clear(); }
-void SoundStep(Engine&) {}
-void SoundStep(Engine&, SoundEntry&) {}
-void FireSoundTriggers(Engine&, int32_t) {}
-bool PlayWave(Engine&, const std::string&) { return false; }
-bool IsValidSoundName(std::string_view name) { return !name.empty() && name.size() <= kSoundNameLimit; }
+
+namespace {
+
+// Strikes of the hour chime for a burst start: the hour on a twelve-hour dial (12 for 0). Starts
+// that have moved past midnight still strike their hour of the day.
+int32_t ChimeStrikes(int32_t burstStart) {
+  int32_t hours = (burstStart >= 0 ? burstStart : 0) / 3600;
+  hours %= 12;
+  return hours == 0 ? 12 : hours;
+}
+
+bool IsDue(const Engine& e, const SoundEntry& s) {
+  switch (s.mode) {
+    case 'a': return s.due <= e.view.ClockSeconds;
+    case 'r': return s.due <= e.view.SceneSeconds && !e.scene.Preparing;
+    case 'i': return s.due <= e.view.SceneSeconds + e.scene.PrepareSeconds;
+    case 's': return static_cast<int64_t>(s.triggerTime) + s.due <= e.view.ClockSeconds;
+    default: return false;  // 't' waits for its key
+  }
+}
+
+void Record(Engine& e, const char* text) {
+  if (e.traceSink) e.traceSink("sound", text);
+}
+
+std::string ClockText(int32_t seconds) {
+  char buffer[16];
+  const int32_t s = seconds < 0 ? 0 : seconds;
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", static_cast<int>(s / 3600),
+                static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+  return buffer;
+}
+
+// The wave's file name without folder and extension, for the trace.
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
+  return name;
+}
+
+std::list<SoundEntry>::iterator Find(Engine& e, const SoundEntry& entry) {
+  for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end(); ++it) {
+    if (&*it == &entry) return it;
+  }
+  return e.sound.sounds.end();
+}
+
+// The end of a burst: the creator trigger, then the next burst, the next chime or the removal.
+// Answers false when the entry has been removed.
+bool EndBurst(Engine& e, SoundEntry& s, gdi::DC* dc) {
+  if (s.creatorTrigger != 0) {
+    const int32_t key = s.creatorTrigger;
+    for (Sprite* q = e.scene.SceneList.next; q != nullptr;) {
+      Sprite* following = q->next;  // StartCheck may change the list around q
+      if (q->triggerIndex == key) {
+        q->triggerTime = e.view.ClockSeconds;
+        q->absRel = 's';
+        StartCheck(e, *q, dc);
+      }
+      q = following;
+    }
+  }
+  if (s.rescheduleCount == -1) {
+    s.burstStart += s.rescheduleDelay;
+    s.due = s.burstStart;
+    s.playsLeft = ChimeStrikes(s.burstStart);
+    return true;
+  }
+  if (s.rescheduleCount == 0) {
+    auto it = Find(e, s);
+    if (it != e.sound.sounds.end()) e.sound.sounds.erase(it);
+    return false;
+  }
+  // A negative count (other than -1) never runs out; it is left as it is.
+  if (s.rescheduleCount > 0) s.rescheduleCount -= 1;
+  s.burstStart += s.rescheduleDelay;
+  s.due = s.burstStart;
+  s.playsLeft = s.repeatCount;
+  return true;
+}
+
+}  // namespace
+
+bool IsValidSoundName(std::string_view name) {
+  return !name.empty() && name.size() <= kSoundNameLimit;
+}
+
 bool AddSound(Engine& e, SoundEntry entry) {
+  // A single burst (-2) is a count of 0; taken before the catch-up, so that a single burst whose
+  // time has passed is dropped like any other past burst.
+  if (entry.rescheduleCount == -2) entry.rescheduleCount = 0;
+  // Catch-up of a past absolute start.
+  if (entry.mode == 'a' && entry.burstStart < e.view.ClockSeconds && entry.rescheduleCount != -1) {
+    if (entry.rescheduleDelay <= 0) {
+      // The bursts never move on: all of them lie in the past.
+      entry.rescheduleCount = -1;
+    } else {
+      while (entry.burstStart < e.view.ClockSeconds) {
+        if (entry.rescheduleCount == 0) {
+          entry.rescheduleCount = -1;
+          break;
+        }
+        if (entry.rescheduleCount > 0) entry.rescheduleCount -= 1;
+        entry.burstStart += entry.rescheduleDelay;
+      }
+    }
+    if (entry.rescheduleCount == -1) return false;
+  }
+  entry.playsLeft = entry.repeatCount;
+  entry.due = entry.burstStart;
+  if (entry.rescheduleCount == -1) {
+    entry.burstStart += e.view.StartHour * 3600;
+    if (entry.burstStart < e.view.SceneStartSeconds) entry.burstStart += 3600;
+    entry.due = entry.burstStart;
+    entry.playsLeft = ChimeStrikes(entry.burstStart);
+  }
   e.sound.sounds.push_front(std::move(entry));
   return true;
 }
+
+void SoundStep(Engine& e, SoundEntry& s, gdi::DC* dc) {
+  if (!IsDue(e, s)) return;
+  if (s.mode == 's') s.mode = 't';
+  if (e.app.ScreenFiles) {
+    PlayWave(e, e.script.ImagesFolder + "wav/" + s.name + ".wav");
+  }
+  s.playsLeft -= 1;
+  if (s.playsLeft > 0) {
+    s.due += s.repeatDelay;
+    return;
+  }
+  EndBurst(e, s, dc);
+}
+
+void SoundStep(Engine& e, gdi::DC* dc) {
+  for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end();) {
+    auto following = std::next(it);  // the entry may be removed
+    SoundStep(e, *it, dc);
+    it = following;
+  }
+}
+
+void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc) {
+  if (key == 0) return;
+  for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end();) {
+    auto following = std::next(it);
+    if (it->triggerKey == key) {
+      it->triggerTime = e.view.ClockSeconds;
+      it->mode = 's';
+      SoundStep(e, *it, dc);
+    }
+    it = following;
+  }
+}
+
+void FreeSounds(Engine& e) { e.sound.sounds.clear(); }
+
+bool OpenSound(Engine& e) {
+  if (e.app.settings.SoundEnabled != 0 && !e.sound.deviceOpen) {
+    e.sound.deviceOpen = e.sound.player != nullptr && e.sound.player->OpenDevice();
+    if (e.sound.deviceOpen) e.sound.deviceId = 1;
+  }
+  return e.sound.deviceOpen;
+}
+
+bool CloseSound(Engine& e) {
+  if (e.sound.deviceOpen) {
+    if (e.sound.player == nullptr || e.sound.player->CloseDevice()) {
+      e.sound.deviceOpen = false;
+      e.sound.deviceId = 0;
+    }
+  }
+  return e.sound.deviceOpen;
+}
+
+bool PlayWave(Engine& e, const std::string& path) {
+  char line[1200];
+  const std::string when = ClockText(e.view.ClockSeconds);
+  const std::string name = NameOf(path);
+  if (!e.sound.deviceOpen || e.sound.player == nullptr) {
+    std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=closed", when.c_str(),
+                  name.c_str(), path.c_str());
+    Record(e, line);
+    return false;
+  }
+  WaveData wave;
+  const WaveReadResult read = ReadWaveFile(path, wave);
+  if (read != WaveReadResult::Ok) {
+    std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=%s", when.c_str(),
+                  name.c_str(), path.c_str(), read == WaveReadResult::Missing ? "missing" : "broken");
+    Record(e, line);
+    return false;
+  }
+  const bool played = e.sound.player->PlayPcm(wave.format, wave.pcm.data(), wave.pcm.size());
+  std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=%d result=%s", when.c_str(),
+                name.c_str(), path.c_str(), static_cast<int>(wave.DurationMs()),
+                played ? "played" : "failed");
+  Record(e, line);
+  return played;
+}
+
 }  // namespace fp

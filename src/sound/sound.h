@@ -16,13 +16,13 @@ bool CloseSound(Engine& e);
 // Frees every sound; the list ends empty.
 void FreeSounds(Engine& e);
 // Steps every sound of the list once (called first thing by Animate).
-void SoundStep(Engine& e);
+void SoundStep(Engine& e, gdi::DC* dc = nullptr);
 // The due test and what follows it for one entry; the entry may be removed from the list (it is
 // then gone: do not touch it afterwards).
-void SoundStep(Engine& e, SoundEntry& entry);
+void SoundStep(Engine& e, SoundEntry& entry, gdi::DC* dc);
 // Trigger firing: every sound whose trigger key is `key` gets its trigger time and mode 's' and is
 // stepped at once.
-void FireSoundTriggers(Engine& e, int32_t key);
+void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc);
 // Plays one wave file from its start and returns when it has finished; false when the device is
 // not open or the file cannot be opened or played.
 bool PlayWave(Engine& e, const std::string& path);

@@ -1,0 +1,24 @@
+#pragma once
+// Reading a RIFF wave file: uncompressed PCM, 8 or 16 bits, any channel count and rate.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/wave_player.h"
+
+namespace fp {
+
+struct WaveData {
+  WavePlayer::Format format;
+  std::vector<uint8_t> pcm;  // the data chunk, whole frames only
+  int32_t DurationMs() const;
+};
+
+enum class WaveReadResult : int { Ok = 0, Missing = 1, Broken = 2 };
+
+// Reads and checks a wave file; the chunk walk never reads past the file.
+WaveReadResult ReadWaveFile(const std::string& path, WaveData& out);
+// The same on bytes already in memory.
+WaveReadResult ParseWave(const uint8_t* bytes, std::size_t size, WaveData& out);
+
+}  // namespace fp
