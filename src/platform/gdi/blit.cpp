@@ -1,0 +1,396 @@
+// Block copies with ternary raster operations.
+//
+// The raster operation's index byte is the truth table of a boolean function of pattern,
+// source and target, applied bit by bit. One generic evaluator handles all 256; the operations
+// the engine draws with every frame have their own row loops. Monochrome targets are worked a
+// byte (eight pixels) at a time, which the bitwise definition allows for every operation.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace fp::gdi {
+
+bool MakeBrushSource(const DC& dc, const Brush* brush, BrushSource* out) {
+  *out = BrushSource{};
+  if (brush == nullptr || brush->GetStyle() == Brush::Style::Null) return false;
+  const Bitmap* target = dc.SelectedBitmap();
+  bool monoTarget = target != nullptr && target->IsMono();
+  if (brush->GetStyle() == Brush::Style::Solid) {
+    out->solid = true;
+    out->value = dc.DrawValue(brush->Color());
+    return true;
+  }
+  out->solid = false;
+  out->w = brush->PatternWidth();
+  out->h = brush->PatternHeight();
+  Pixel on = dc.DrawValue(dc.BkColor()), off = dc.DrawValue(dc.TextColor());
+  for (int y = 0; y < out->h; ++y) {
+    for (int x = 0; x < out->w; ++x) {
+      Pixel v = brush->PatternAt(x, y);
+      Pixel r;
+      if (brush->PatternMono()) {
+        // Monochrome pattern: set bits take the background colour, clear bits the text colour;
+        // on a monochrome target the bits are used as they are.
+        r = monoTarget ? v : (v ? on : off);
+      } else {
+        r = monoTarget ? dc.DrawValue(PixelToColor(v)) : v;
+      }
+      out->pattern[y * 8 + x] = r;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+inline Pixel Eval(int index, Pixel p, Pixel s, Pixel d) { return EvaluateRop(index, p, s, d); }
+
+// How source pixels read for a target of the other format.
+struct SourceRules {
+  bool monoTarget = false;
+  bool monoSource = false;
+  Pixel sourceBk = 0;    // colour source onto monochrome: this value gives a set bit
+  Pixel monoOn = 0;      // monochrome source onto colour: set bits
+  Pixel monoOff = 0;     // clear bits
+};
+
+inline Pixel ReadSource(const Bitmap& src, const SourceRules& r, int x, int y) {
+  Pixel v = src.Get(x, y);
+  if (r.monoTarget) return r.monoSource ? v : (v == r.sourceBk ? 1u : 0u);
+  return r.monoSource ? (v ? r.monoOn : r.monoOff) : v;
+}
+
+struct BlitJob {
+  Bitmap* dst = nullptr;
+  const Bitmap* src = nullptr;  // nullptr when the operation uses no source
+  int index = 0;
+  SourceRules rules;
+  BrushSource brush;
+  bool usePattern = false;
+  int dx = 0, dy = 0;  // source position = target position + (dx, dy)
+};
+
+// ---- the reference path: one pixel at a time ----------------------------------------------------
+
+void GenericPiece(const BlitJob& j, const RECT& r) {
+  Pixel mask = j.rules.monoTarget ? 1u : 0xFFFFFFu;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      Pixel p = j.usePattern ? j.brush.At(x, y) : 0;
+      Pixel s = j.src != nullptr ? ReadSource(*j.src, j.rules, x + j.dx, y + j.dy) : 0;
+      Pixel d = j.dst->Get(x, y);
+      j.dst->Set(x, y, Eval(j.index, p, s, d) & mask);
+    }
+  }
+}
+
+// ---- colour targets ----------------------------------------------------------------------------
+
+template <typename F>
+inline void RowLoop(Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n, F f) {
+  if (p != nullptr) {
+    for (int i = 0; i < n; ++i) d[i] = f(p[i], s ? s[i] : 0, d[i]) & 0xFFFFFF;
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = f(pc, s ? s[i] : 0, d[i]) & 0xFFFFFF;
+  }
+}
+
+void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n) {
+  switch (index) {
+    case 0xCC:  // SRCCOPY
+      std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
+      return;
+    case 0x88:  // SRCAND
+      for (int i = 0; i < n; ++i) d[i] &= s[i];
+      return;
+    case 0xEE:  // SRCPAINT
+      for (int i = 0; i < n; ++i) d[i] |= s[i];
+      return;
+    case 0x66:  // SRCINVERT
+      for (int i = 0; i < n; ++i) d[i] ^= s[i];
+      return;
+    case 0x22:  // D & ~S
+      for (int i = 0; i < n; ++i) d[i] &= ~s[i] & 0xFFFFFF;
+      return;
+    case 0x33:  // NOTSRCCOPY
+      for (int i = 0; i < n; ++i) d[i] = ~s[i] & 0xFFFFFF;
+      return;
+    case 0xC0:  // MERGECOPY
+      if (p == nullptr) {
+        for (int i = 0; i < n; ++i) d[i] = s[i] & pc;
+      } else {
+        for (int i = 0; i < n; ++i) d[i] = s[i] & p[i];
+      }
+      return;
+    case 0xCF:  // S | ~P
+      RowLoop(d, s, p, pc, n, [](Pixel pp, Pixel ss, Pixel) { return ss | ~pp; });
+      return;
+    case 0xF0:  // PATCOPY
+      if (p == nullptr) {
+        std::fill(d, d + n, pc);
+      } else {
+        std::memcpy(d, p, static_cast<std::size_t>(n) * sizeof(Pixel));
+      }
+      return;
+    case 0x5A:  // PATINVERT
+      RowLoop(d, s, p, pc, n, [](Pixel pp, Pixel, Pixel dd) { return pp ^ dd; });
+      return;
+    case 0x00:
+      std::fill(d, d + n, 0u);
+      return;
+    case 0xFF:
+      std::fill(d, d + n, 0xFFFFFFu);
+      return;
+    case 0x55:  // DSTINVERT
+      for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0xFFFFFF;
+      return;
+    case 0xAA:  // D
+      return;
+    default:
+      RowLoop(d, s, p, pc, n,
+              [index](Pixel pp, Pixel ss, Pixel dd) { return Eval(index, pp, ss, dd); });
+      return;
+  }
+}
+
+// Eight pixels of a monochrome byte, most significant bit first, as colours.
+struct MonoExpander {
+  Pixel table[256][8];
+  MonoExpander(Pixel on, Pixel off) {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i) table[b][i] = ((b >> (7 - i)) & 1) ? on : off;
+  }
+  void Row(const std::uint8_t* bits, int x, int n, Pixel* out) const {
+    int i = 0;
+    // Leading pixels up to a byte boundary, then whole bytes, then the tail.
+    while (i < n && ((x + i) & 7) != 0) {
+      int px = x + i;
+      out[i] = table[bits[px >> 3]][px & 7];
+      ++i;
+    }
+    while (i + 8 <= n) {
+      std::memcpy(out + i, table[bits[(x + i) >> 3]], sizeof(table[0]));
+      i += 8;
+    }
+    while (i < n) {
+      int px = x + i;
+      out[i] = table[bits[px >> 3]][px & 7];
+      ++i;
+    }
+  }
+};
+
+void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
+  int maxWidth = 0;
+  for (const RECT& r : pieces) maxWidth = std::max(maxWidth, int(r.right - r.left));
+  std::vector<Pixel> srcRow, patRow;
+  const bool monoSource = j.src != nullptr && j.src->IsMono();
+  std::unique_ptr<MonoExpander> expander;
+  if (monoSource) {
+    srcRow.resize(maxWidth);
+    expander = std::make_unique<MonoExpander>(j.rules.monoOn, j.rules.monoOff);
+  }
+  const bool patternRows = j.usePattern && !j.brush.solid;
+  if (patternRows) patRow.resize(maxWidth);
+  for (const RECT& r : pieces) {
+    int n = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+      Pixel* d = j.dst->Row32(y) + r.left;
+      const Pixel* s = nullptr;
+      if (j.src != nullptr) {
+        if (monoSource) {
+          expander->Row(j.src->Row(y + j.dy), r.left + j.dx, n, srcRow.data());
+          s = srcRow.data();
+        } else {
+          s = j.src->Row32(y + j.dy) + r.left + j.dx;
+        }
+      }
+      const Pixel* p = nullptr;
+      if (patternRows) {
+        const Pixel* pr = j.brush.pattern + (y % j.brush.h) * 8;
+        int px = r.left % j.brush.w;
+        for (int i = 0; i < n; ++i) {
+          patRow[i] = pr[px];
+          if (++px == j.brush.w) px = 0;
+        }
+        p = patRow.data();
+      }
+      ColourRow(j.index, d, s, p, j.usePattern ? j.brush.value : 0, n);
+    }
+  }
+}
+
+// ---- monochrome targets ------------------------------------------------------------------------
+
+inline std::uint8_t MonoOp(int index, std::uint8_t p, std::uint8_t s, std::uint8_t d) {
+  switch (index) {
+    case 0xCC:
+      return s;
+    case 0x88:
+      return s & d;
+    case 0xEE:
+      return s | d;
+    case 0x66:
+      return s ^ d;
+    case 0xC0:
+      return s & p;
+    case 0xCF:
+      return std::uint8_t(s | ~p);
+    case 0x22:
+      return std::uint8_t(d & ~s);
+    case 0xF0:
+      return p;
+    default:
+      return static_cast<std::uint8_t>(Eval(index, p, s, d));
+  }
+}
+
+void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
+  std::vector<std::uint8_t> srcBytes, patBytes;
+  for (const RECT& r : pieces) {
+    int firstByte = r.left >> 3, lastByte = (r.right - 1) >> 3;
+    int nBytes = lastByte - firstByte + 1;
+    srcBytes.assign(nBytes, 0);
+    patBytes.assign(nBytes, 0);
+    for (int y = r.top; y < r.bottom; ++y) {
+      // Source bits placed at the target's bit positions.
+      if (j.src != nullptr) {
+        int sx0 = r.left + j.dx;
+        if (j.src->IsMono() && ((sx0 - r.left) & 7) == 0) {
+          const std::uint8_t* sr = j.src->Row(y + j.dy);
+          int shiftBytes = (sx0 - r.left) >> 3;  // exact: same alignment
+          for (int b = 0; b < nBytes; ++b) {
+            int sb = firstByte + b + shiftBytes;
+            // Bytes at the edges may reach outside the source row; those bits are masked off.
+            srcBytes[b] = (sb >= 0 && sb < j.src->Pitch()) ? sr[sb] : 0;
+          }
+        } else {
+          std::fill(srcBytes.begin(), srcBytes.end(), 0);
+          for (int x = r.left; x < r.right; ++x) {
+            if (ReadSource(*j.src, j.rules, x + j.dx, y + j.dy))
+              srcBytes[(x >> 3) - firstByte] |= std::uint8_t(0x80 >> (x & 7));
+          }
+        }
+      }
+      if (j.usePattern) {
+        if (j.brush.solid) {
+          std::fill(patBytes.begin(), patBytes.end(), j.brush.value ? 0xFF : 0x00);
+        } else {
+          std::fill(patBytes.begin(), patBytes.end(), 0);
+          for (int x = firstByte * 8; x < (lastByte + 1) * 8; ++x) {
+            if (j.brush.At(x, y)) patBytes[(x >> 3) - firstByte] |= std::uint8_t(0x80 >> (x & 7));
+          }
+        }
+      }
+      std::uint8_t* d = j.dst->Row(y);
+      for (int b = 0; b < nBytes; ++b) {
+        int byte = firstByte + b;
+        std::uint8_t mask = 0xFF;
+        if (byte == firstByte) mask &= std::uint8_t(0xFF >> (r.left & 7));
+        if (byte == lastByte) mask &= std::uint8_t(0xFF << (7 - ((r.right - 1) & 7)));
+        std::uint8_t old = d[byte];
+        std::uint8_t v = MonoOp(j.index, patBytes[b], srcBytes[b], old);
+        d[byte] = std::uint8_t((old & ~mask) | (v & mask));
+      }
+    }
+  }
+}
+
+// ---- set-up shared by both paths ---------------------------------------------------------------
+
+BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop,
+            bool generic) {
+  if (dst == nullptr || dst->SelectedBitmap() == nullptr) return FALSE;
+  if (dst->GetDevice().Faults().ShouldFail(FaultKind::Blit)) return FALSE;
+  const int index = RopIndex(rop);
+  const bool usesSource = RopUsesSource(rop);
+  if (usesSource && (src == nullptr || src->SelectedBitmap() == nullptr)) return FALSE;
+  if (w <= 0 || h <= 0) return TRUE;
+
+  BlitJob j;
+  j.dst = dst->SelectedBitmap();
+  j.index = index;
+  j.rules.monoTarget = j.dst->IsMono();
+  j.usePattern = RopUsesPattern(rop);
+  if (j.usePattern && !MakeBrushSource(*dst, dst->SelectedBrush(), &j.brush)) {
+    // A null brush draws as an all-clear pattern.
+    j.brush = BrushSource{};
+  }
+
+  RECT area{x, y, x + w, y + h};
+  std::unique_ptr<Bitmap> temp;
+  if (usesSource) {
+    const Bitmap* s = src->SelectedBitmap();
+    // Clip to the source picture.
+    RECT srcArea{x - sx, y - sy, x - sx + s->Width(), y - sy + s->Height()};
+    if (!IntersectRect(&area, &area, &srcArea)) return TRUE;
+    j.src = s;
+    j.dx = sx - x;
+    j.dy = sy - y;
+    j.rules.monoSource = s->IsMono();
+    if (!j.rules.monoTarget && j.rules.monoSource) {
+      j.rules.monoOn = dst->DrawValue(dst->BkColor());
+      j.rules.monoOff = dst->DrawValue(dst->TextColor());
+    }
+    if (j.rules.monoTarget && !j.rules.monoSource) j.rules.sourceBk = src->DrawValue(src->BkColor());
+    if (s == j.dst) {
+      // Source and target share the picture: work from a copy of the source block so that
+      // every overlap (and every clip rectangle order) reads the original pixels.
+      RECT bounds{0, 0, j.dst->Width(), j.dst->Height()}, need = area;
+      if (!IntersectRect(&need, &need, &bounds)) return TRUE;
+      OffsetRect(&need, j.dx, j.dy);
+      temp = std::make_unique<Bitmap>(need.right - need.left, need.bottom - need.top, s->IsMono());
+      if (!temp->Valid()) return FALSE;
+      for (int yy = need.top; yy < need.bottom; ++yy) {
+        if (s->IsMono()) {
+          for (int xx = need.left; xx < need.right; ++xx)
+            temp->Set(xx - need.left, yy - need.top, s->Get(xx, yy));
+        } else {
+          std::memcpy(temp->Row32(yy - need.top), s->Row32(yy) + need.left,
+                      static_cast<std::size_t>(need.right - need.left) * sizeof(Pixel));
+        }
+      }
+      j.src = temp.get();
+      j.dx -= need.left;
+      j.dy -= need.top;
+    }
+  }
+
+  std::vector<RECT> pieces;
+  ForEachClipped(*dst, *j.dst, area, [&](const RECT& r) { pieces.push_back(r); });
+  if (pieces.empty()) return TRUE;
+  if (generic) {
+    for (const RECT& r : pieces) GenericPiece(j, r);
+  } else if (j.rules.monoTarget) {
+    MonoPieces(j, pieces);
+  } else {
+    ColourPieces(j, pieces);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  return DoBlit(dst, x, y, w, h, src, sx, sy, rop, false);
+}
+
+BOOL BitBltGeneric(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  return DoBlit(dst, x, y, w, h, src, sx, sy, rop, true);
+}
+
+BOOL PatBlt(HDC dst, int x, int y, int w, int h, DWORD rop) {
+  if (RopUsesSource(rop)) return FALSE;
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+  return DoBlit(dst, x, y, w, h, nullptr, 0, 0, rop, false);
+}
+
+}  // namespace fp::gdi
