@@ -5,6 +5,8 @@
 
 namespace fp {
 
+namespace ui { class DialogHost; }  // platform/dialog/dialog_host.h
+
 enum RunMode : int { Saver = 0, Test = 1, Preview = 2, Configure = 3, NoSwitch = 4, ChangePassword = 5 };
 
 enum class OsKind : int { Other = 0, WindowsNT = 1, Win32s = 2, Windows95 = 3 };
@@ -39,6 +41,10 @@ struct AppState {
   Settings settings;
   bool ScreenFiles = false;
   TestChoice testChoice;
+  // The settings store's folder (empty: $XDG_CONFIG_HOME, else ~/.config); tests set their own.
+  std::string configRoot;
+  // Runs the modal dialogs (the backend's, or a scripted one in tests); none: dialogs cancel.
+  ui::DialogHost* dialogHost = nullptr;
 };
 
 }  // namespace fp

@@ -1,5 +1,11 @@
 #include "app/password.h"
+
+#include "app/engine.h"
+
 namespace fp {
-// Placeholder until the password services land: no password option, so the window closes.
+
 bool VerifyPasswordForClose(Engine&) { return true; }
+void RunChangePassword(Engine&, std::intptr_t) {}
+bool PasswordOptionOn(Engine&) { return false; }
+
 }  // namespace fp

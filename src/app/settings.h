@@ -1,9 +1,52 @@
 #pragma once
-// The per-user settings store and the six settings.
+// The six settings of section "Config" and the profile functions over the settings store.
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+
 namespace fp {
+
 struct Engine;
-// Reads the six settings of section "Config" into e.app.settings, in their stored order.
+class SettingsStore;
+
+// The program's name as the key path uses it (the file name without extension).
+inline constexpr const char* kApplicationName = "frostpane";
+inline constexpr const char* kConfigSection = "Config";
+// The desktop's key, holding "ScreenSaveUsePassword".
+inline constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+
+// One of the six settings: its stored name, default and field.
+struct SettingInfo {
+  const char* name;
+  int32_t defaultValue;
+  int32_t Settings::*member;
+};
+// In their stored (and reading) order.
+inline constexpr SettingInfo kSettingsTable[] = {
+    {"SoundEnabled", 0, &Settings::SoundEnabled},
+    {"TrueSaverEnabled", 1, &Settings::TrueSaverEnabled},
+    {"TrueSaverDelay", 300, &Settings::TrueSaverDelay},
+    {"ForceNoComplexClip", 0, &Settings::ForceNoComplexClip},
+    {"ForceLoadGraphics", 0, &Settings::ForceLoadGraphics},
+    {"ForceRandomSeed", -1, &Settings::ForceRandomSeed},
+};
+const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nullptr if unknown
+
+// "Software\<company key>\frostpane\<section>".
+std::string ProfileKeyPath(const Engine& e, std::string_view section);
+// The store of this engine (e.app.configRoot, else the environment's folder).
+SettingsStore OpenSettingsStore(const Engine& e);
+
+// The stored value, or def when the key cannot be opened or the value cannot be read. Opening
+// the section creates the key path (and the file) when it is missing.
+int32_t GetProfileInt(Engine& e, const char* section, const char* name, int32_t def);
+// Stores a 4-byte integer value; answers success.
+bool WriteProfileInt(Engine& e, const char* section, const char* name, int32_t value);
+
+// Reads the six settings of section "Config" into e.app.settings, in their stored order. In
+// Preview the true saver is forced on with a delay of 5 seconds, whatever is stored.
 void ReadSettings(Engine& e);
+
 }  // namespace fp
