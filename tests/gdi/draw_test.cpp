@@ -1,0 +1,101 @@
+// Rectangles, pixels and lines at their exclusive edges.
+#include "gdi_test_util.h"
+
+namespace fp::gdi::test {
+namespace {
+
+// Draws into a 10 x 8 black picture and answers the picture as text rows: '.' black, 'o' pen,
+// '#' brush.
+std::vector<std::string> Picture(const Surface& s) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < s.bm().Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < s.bm().Width(); ++x) {
+      Pixel p = s.at(x, y);
+      row += p == 0 ? '.' : p == 0xFF0000 ? 'o' : p == 0x0000FF ? '#' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(GdiDraw, RectangleOutlineInsideAndExclusiveEdges) {
+  Surface s(8, 5, false);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  HPEN op = SelectObject(s.dc(), pen);
+  HBRUSH ob = SelectObject(s.dc(), brush);
+  ASSERT_EQ(Rectangle(s.dc(), 1, 0, 6, 4), TRUE);
+  std::vector<std::string> want = {".ooooo..", ".o###o..", ".o###o..", ".ooooo..", "........"};
+  EXPECT_EQ(Picture(s), want);
+  // A null pen leaves out the outline and the figure is a pixel smaller each way.
+  SelectObject(s.dc(), GetStockPen(NULL_PEN));
+  Rectangle(s.dc(), 0, 0, 8, 5);
+  want = {"#######.", "#######.", "#######.", "#######.", "........"};
+  EXPECT_EQ(Picture(s), want);
+  SelectObject(s.dc(), op);
+  SelectObject(s.dc(), ob);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+TEST(GdiDraw, SameColourPenAndBrushFillExactly) {
+  Surface s(6, 6, false);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(s.dc(), pen);
+  SelectObject(s.dc(), brush);
+  Rectangle(s.dc(), -2, 2, 4, 8);  // clipped at the picture's edges
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(s.at(x, y), (x < 4 && y >= 2) ? 0x0000FFu : 0u) << x << "," << y;
+  SelectObject(s.dc(), GetStockPen(BLACK_PEN));
+  SelectObject(s.dc(), GetStockBrush(WHITE_BRUSH));
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+TEST(GdiDraw, LinesLeaveOutTheLastPoint) {
+  struct Case {
+    const char* name;
+    POINT from, to;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"horizontal", {1, 1}, {5, 1}, {"......", ".oooo.", "......", "......"}},
+      {"vertical up", {2, 3}, {2, 0}, {"......", "..o...", "..o...", "..o..."}},
+      {"diagonal", {0, 0}, {3, 3}, {"o.....", ".o....", "..o...", "......"}},
+      {"single point", {4, 2}, {4, 2}, {"......", "......", "......", "......"}},
+      {"clipped", {-2, 0}, {3, 0}, {"ooo...", "......", "......", "......"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface s(6, 4, false);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HPEN old = SelectObject(s.dc(), pen);
+    POINT prev;
+    MoveToEx(s.dc(), c.from.x, c.from.y, &prev);
+    ASSERT_EQ(LineTo(s.dc(), c.to.x, c.to.y), TRUE);
+    EXPECT_EQ(Picture(s), c.want);
+    EXPECT_EQ(s.dc()->CurrentPosition().x, c.to.x);
+    SelectObject(s.dc(), old);
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiDraw, PixelsInsideAndOutside) {
+  Surface s(3, 3, false);
+  EXPECT_EQ(SetPixel(s.dc(), 1, 2, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(s.at(1, 2), 0x010203u);
+  EXPECT_EQ(GetPixel(s.dc(), 1, 2), RGB(1, 2, 3));
+  EXPECT_EQ(SetPixel(s.dc(), 3, 0, 0), CLR_INVALID);
+  EXPECT_EQ(SetPixel(s.dc(), -1, 0, 0), CLR_INVALID);
+  EXPECT_EQ(GetPixel(s.dc(), 0, 3), CLR_INVALID);
+  Surface m(9, 1, true);
+  SetPixel(m.dc(), 8, 0, RGB(255, 255, 255));
+  EXPECT_EQ(m.at(8, 0), 1u);
+  EXPECT_EQ(GetPixel(m.dc(), 8, 0), RGB(255, 255, 255));
+  SetPixel(m.dc(), 8, 0, RGB(40, 40, 40));
+  EXPECT_EQ(m.at(8, 0), 0u);
+}
+
+}  // namespace
+}  // namespace fp::gdi::test
