@@ -1,0 +1,343 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/window/virtual_keys.h"
+
+namespace fp {
+namespace {
+
+uint32_t ReadLe32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The playing time of a wave file from its header: data bytes / bytes per second; 0 when the
+// header cannot be read. Reads through bounded chunks only.
+int WaveDurationMs(std::FILE* f) {
+  unsigned char header[12];
+  if (std::fread(header, 1, 12, f) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0) {
+    return 0;
+  }
+  uint32_t byteRate = 0;
+  for (int guard = 0; guard < 64; ++guard) {
+    unsigned char chunk[8];
+    if (std::fread(chunk, 1, 8, f) != 8) return 0;
+    uint32_t size = ReadLe32(chunk + 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+      unsigned char fmt[16];
+      if (std::fread(fmt, 1, 16, f) != 16) return 0;
+      byteRate = ReadLe32(fmt + 8);
+      if (std::fseek(f, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0) return 0;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (byteRate == 0) return 0;
+      return static_cast<int>(static_cast<uint64_t>(size) * 1000u / byteRate);
+    } else if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
+
+HeadlessBackend::HeadlessBackend(const Options& options) : m_options(options) {
+  // The local time of the run is the rule given, not the machine's zone.
+  setenv("TZ", m_options.timeZone.empty() ? "UTC0" : m_options.timeZone.c_str(), 1);
+  tzset();
+  std::tm tm{};
+  tm.tm_year = m_options.year - 1900;
+  tm.tm_mon = m_options.month - 1;
+  tm.tm_mday = m_options.day;
+  tm.tm_hour = m_options.hour;
+  tm.tm_min = m_options.minute;
+  tm.tm_sec = m_options.second;
+  tm.tm_isdst = -1;
+  m_startEpoch = static_cast<int64_t>(std::mktime(&tm));
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+LocalDateTime HeadlessBackend::LocalNow() {
+  LocalDateTime out;
+  std::time_t t = static_cast<std::time_t>(m_startEpoch + m_nowMs / 1000);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  out.year = tm.tm_year + 1900;
+  out.month = tm.tm_mon + 1;
+  out.day = tm.tm_mday;
+  out.hour = tm.tm_hour;
+  out.minute = tm.tm_min;
+  out.second = tm.tm_sec;
+  out.weekday = tm.tm_wday;
+  out.yearDay = tm.tm_yday;
+  out.isDst = tm.tm_isdst > 0;
+  out.utcOffsetSeconds = static_cast<int32_t>(tm.tm_gmtoff);
+  // The C library's `timezone` is the standard offset west of UTC.
+  out.dstShiftSeconds = out.isDst ? static_cast<int32_t>(tm.tm_gmtoff + timezone) : 0;
+  if (out.isDst && out.dstShiftSeconds == 0) out.dstShiftSeconds = 3600;
+  out.epochSeconds = static_cast<int64_t>(t);
+  out.millisecond = static_cast<int32_t>(m_nowMs % 1000);
+  return out;
+}
+
+NativeHandle HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) {
+  if (spec.parent != 0) {
+    int32_t pw = 0;
+    int32_t ph = 0;
+    if (!ForeignWindowSize(spec.parent, pw, ph)) return 0;
+    // A child covers what it asked for; the caller asks for the parent's client area.
+  }
+  if (width <= 0 || height <= 0) return 0;
+  NativeHandle h = m_nextHandle++;
+  WindowState& st = m_windows[h];
+  st.spec = spec;
+  st.width = width;
+  st.height = height;
+  st.screen = std::make_unique<gdi::Bitmap>(width, height, false);
+  return h;
+}
+
+void HeadlessBackend::DestroyNativeWindow(NativeHandle window) { m_windows.erase(window); }
+
+void HeadlessBackend::ShowNativeWindow(NativeHandle window, bool show) {
+  auto it = m_windows.find(window);
+  if (it != m_windows.end()) it->second.visible = show;
+}
+
+bool HeadlessBackend::ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) {
+  auto it = m_options.foreignWindows.find(id);
+  if (it == m_options.foreignWindows.end()) return false;
+  width = it->second.first;
+  height = it->second.second;
+  return true;
+}
+
+void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
+  auto it = m_windows.find(window);
+  if (it == m_windows.end() || !it->second.screen) return;
+  WindowState& st = it->second;
+  gdi::Bitmap& screen = *st.screen;
+  st.lastPresent.clear();
+  int w = std::min(screen.Width(), picture.Width());
+  int h = std::min(screen.Height(), picture.Height());
+  for (const gdi::RECT& r : rects) {
+    int left = std::max<int>(0, r.left);
+    int top = std::max<int>(0, r.top);
+    int right = std::min<int>(w, r.right);
+    int bottom = std::min<int>(h, r.bottom);
+    if (left >= right || top >= bottom) continue;
+    for (int y = top; y < bottom; ++y) {
+      std::memcpy(screen.Row32(y) + left, picture.Row32(y) + left, static_cast<size_t>(right - left) * 4);
+    }
+    st.lastPresent.push_back(gdi::RECT{left, top, right, bottom});
+  }
+  ++st.presentCount;
+}
+
+void HeadlessBackend::SetCursor(CursorShape shape) { m_cursor = shape; }
+
+void HeadlessBackend::SetScreenSaverRunning(bool running) {
+  m_saverRunning = running;
+  Record("saver-running", running ? "1" : "0");
+}
+
+bool HeadlessBackend::KeyToggled(int32_t virtualKey) {
+  auto it = m_toggled.find(virtualKey);
+  return it != m_toggled.end() && it->second;
+}
+
+void HeadlessBackend::AddInput(uint32_t atMs, const InputEvent& event) {
+  ScriptedInput in{atMs, event};
+  auto pos = std::upper_bound(m_inputs.begin() + static_cast<std::ptrdiff_t>(m_nextInput), m_inputs.end(), in,
+                              [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
+  m_inputs.insert(pos, in);
+}
+
+bool HeadlessBackend::WaitEvent(uint32_t untilTick, InputEvent& event) {
+  if (m_nextInput < m_inputs.size()) {
+    const ScriptedInput& next = m_inputs[m_nextInput];
+    bool inTime = untilTick == kNoDeadline || static_cast<int32_t>(untilTick - next.atMs) >= 0;
+    bool beforeEnd = m_options.endMs == kNoDeadline || next.atMs <= m_options.endMs;
+    if (inTime && beforeEnd) {
+      if (static_cast<int32_t>(next.atMs - m_nowMs) > 0) m_nowMs = next.atMs;
+      event = next.event;
+      if (event.kind == InputKind::SysKeyDown || event.kind == InputKind::KeyDown) {
+        // Lock keys toggle as they would on a keyboard.
+        if (event.key == VK_CAPITAL || event.key == VK_NUMLOCK || event.key == VK_SCROLL) {
+          m_toggled[event.key] = !KeyToggled(event.key);
+        }
+      }
+      ++m_nextInput;
+      return true;
+    }
+  }
+  bool pastEnd = m_options.endMs != kNoDeadline &&
+                 (untilTick == kNoDeadline || static_cast<int64_t>(untilTick) > m_options.endMs);
+  if (pastEnd || untilTick == kNoDeadline) {
+    if (!m_quitSent) {
+      m_quitSent = true;
+      if (m_options.endMs != kNoDeadline && m_options.endMs > m_nowMs) m_nowMs = m_options.endMs;
+      event = InputEvent{};
+      event.kind = InputKind::Quit;
+      return true;
+    }
+    return false;
+  }
+  if (static_cast<int32_t>(untilTick - m_nowMs) > 0) m_nowMs = untilTick;
+  return false;
+}
+
+int HeadlessBackend::MessageBox(NativeHandle, const std::string& text, const std::string& caption, uint32_t type) {
+  Record("messagebox", caption + ": " + text);
+  if (!m_answers.empty()) {
+    int a = m_answers.front();
+    m_answers.erase(m_answers.begin());
+    return a;
+  }
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    case MB_RETRYCANCEL:
+      return IDRETRY;
+    default:
+      return IDOK;
+  }
+}
+
+bool HeadlessBackend::PlayWave(const std::string& path, int& durationMs) {
+  durationMs = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  durationMs = WaveDurationMs(f);
+  std::fclose(f);
+  Record("sound", path);
+  return true;
+}
+
+bool HeadlessBackend::HasEnvironmentVariable(const std::string& name) {
+  return m_options.environment.count(name) != 0;
+}
+
+void HeadlessBackend::SetEnvironmentVariable(const std::string& name, bool present) {
+  if (present) m_options.environment.insert(name); else m_options.environment.erase(name);
+}
+
+void HeadlessBackend::DebugOutput(const std::string& text) { Record("debug", text); }
+
+void HeadlessBackend::Record(const std::string& kind, const std::string& text) {
+  m_records.push_back({kind, text, m_nowMs});
+  if (onRecord) onRecord(m_records.back());
+}
+
+const HeadlessBackend::WindowState* HeadlessBackend::Window(NativeHandle window) const {
+  if (window == 0) window = MainHandle();
+  auto it = m_windows.find(window);
+  return it == m_windows.end() ? nullptr : &it->second;
+}
+
+NativeHandle HeadlessBackend::MainHandle() const { return m_windows.empty() ? 0 : m_windows.begin()->first; }
+
+const gdi::Bitmap* HeadlessBackend::Screen(NativeHandle window) const {
+  const WindowState* st = Window(window);
+  return st != nullptr ? st->screen.get() : nullptr;
+}
+
+bool HeadlessBackend::CapturePng(const std::string& path, NativeHandle window) const {
+  const gdi::Bitmap* screen = Screen(window);
+  return screen != nullptr && gdi::SavePng(*screen, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+bool ParseInt(const std::string& s, int32_t& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0' || v < -1000000 || v > 100000000) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find(sep, start);
+    parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error) {
+  out.clear();
+  if (text.empty()) return true;
+  for (const std::string& item : Split(text, ',')) {
+    std::vector<std::string> f = Split(item, ':');
+    int32_t tick = 0;
+    if (f.size() < 2 || !ParseInt(f[0], tick) || tick < 0) {
+      error = "bad input event \"" + item + "\" (expected TICK:EVENT)";
+      return false;
+    }
+    ScriptedInput in;
+    in.atMs = static_cast<uint32_t>(tick) * 100u;
+    const std::string& what = f[1];
+    if ((what == "key" || what == "syskey") && f.size() == 3) {
+      int32_t key = VirtualKeyFromName(f[2].c_str());
+      if (key < 0) {
+        error = "unknown key \"" + f[2] + "\"";
+        return false;
+      }
+      in.event.key = key;
+      // Alt, and keys pressed as system keys, arrive as system keys.
+      in.event.kind = (what == "syskey" || key == VK_MENU) ? InputKind::SysKeyDown : InputKind::KeyDown;
+    } else if (what == "mouse" && f.size() == 4) {
+      in.event.kind = InputKind::MouseMove;
+      if (!ParseInt(f[2], in.event.x) || !ParseInt(f[3], in.event.y)) {
+        error = "bad mouse position in \"" + item + "\"";
+        return false;
+      }
+    } else if (what == "button" && (f.size() == 3 || f.size() == 5)) {
+      in.event.kind = InputKind::ButtonDown;
+      if (f[2] == "left") in.event.button = 0;
+      else if (f[2] == "middle") in.event.button = 1;
+      else if (f[2] == "right") in.event.button = 2;
+      else {
+        error = "unknown button \"" + f[2] + "\"";
+        return false;
+      }
+      if (f.size() == 5 && (!ParseInt(f[3], in.event.x) || !ParseInt(f[4], in.event.y))) {
+        error = "bad button position in \"" + item + "\"";
+        return false;
+      }
+    } else if (what == "deactivate" && f.size() == 2) {
+      in.event.kind = InputKind::Deactivate;
+    } else if (what == "activate" && f.size() == 2) {
+      in.event.kind = InputKind::Activate;
+    } else if (what == "close" && f.size() == 2) {
+      in.event.kind = InputKind::CloseRequest;
+    } else {
+      error = "unknown input event \"" + item + "\"";
+      return false;
+    }
+    out.push_back(in);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
+  return true;
+}
+
+}  // namespace fp
