@@ -21,6 +21,10 @@ void DrawClockHands(Engine& e, Sprite& s, gdi::DC* textSurface);
 void DrawClockText(Engine& e, Sprite& s, gdi::DC* textSurface);
 void DrawTextWord(Engine& e, Sprite& s, gdi::DC* textSurface);
 
+// Forgets the hand positions kept for the scene, so that the next analogue clock update draws
+// (for a new scene after a day change).
+void ResetClockHands(Engine& e);
+
 // Selects font fontId into TextSurface unless it is CurrentFont already, and records it.
 void SelectTextFont(Engine& e, Sprite& s);
 
