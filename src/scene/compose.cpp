@@ -1,18 +1,309 @@
 #include "scene/compose.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "app/engine.h"
+#include "effects/snow.h"
+#include "effects/star.h"
+#include "gfx/sprite_frame.h"
+#include "platform/backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/virtual_keys.h"
+#include "scene/draw_modes.h"
+#include "scene/frame_access.h"
 #include "scene/render_list.h"
 #include "scene/scheduling.h"
+#include "view/error_report.h"
 
 namespace fp {
-void UpdateView(Engine& e, gdi::DC* dc, bool repaintOnly) {
-  if (!repaintOnly) Animate(e, dc);
+
+namespace {
+
+constexpr const char* kSlowRefreshNotice =
+    "[INFO: Slow screen refresh method employed to combat resource shortages]";
+
+void DeleteRegion(gdi::HRGN& r) {
+  if (r) gdi::DeleteObject(r);
+  r = nullptr;
 }
-void Compose(Engine&, gdi::DC*) {}
-void Present(Engine&, gdi::DC*) {}
-void PaintBackground(Engine&) {}
+
+gdi::RECT SceneRect(const ViewState& v) {
+  return {v.SceneOffsetX, v.SceneOffsetY, v.SceneOffsetX + v.SceneWidth,
+          v.SceneOffsetY + v.SceneHeight};
+}
+
+bool WindowPictureLoaded(const Engine& e) {
+  return e.scene.WindowSprite.loaded && e.scene.WindowSprite.frames;
+}
+
+// The window picture's rectangle in window coordinates.
+gdi::RECT WindowRect(const Engine& e) {
+  const int left = e.script.WindowX + e.view.SceneOffsetX;
+  const int top = e.script.WindowY + e.view.SceneOffsetY;
+  const SpriteFrame* f = e.scene.WindowSprite.frames;
+  return {left, top, left + FrameWidth(f), top + FrameHeight(f)};
+}
+
+uint32_t NowTicks(Engine& e) { return e.backend ? e.backend->TickCount() : 0; }
+
+void PaintBorders(Engine& e, gdi::DC* pDC) {
+  const ViewState& v = e.view;
+  const DrawResources& d = e.draw;
+  const int sw = e.app.ScreenWidth;
+  const int sh = e.app.ScreenHeight;
+  gdi::HBRUSH oldBrush = gdi::SelectObject(pDC, d.borderBrush);
+  gdi::HPEN oldPen = gdi::SelectObject(pDC, d.borderPen);
+  if (d.PlainBackground) {
+    gdi::Rectangle(pDC, 0, 0, sw, sh);
+  } else if (!v.SceneCoversScreen) {
+    const int top = v.SceneOffsetY;
+    const int bottom = v.SceneOffsetY + v.SceneHeight;
+    gdi::Rectangle(pDC, 0, 0, sw, top);
+    gdi::Rectangle(pDC, 0, bottom, sw, sh);
+    gdi::Rectangle(pDC, 0, top, v.SceneOffsetX, bottom);
+    gdi::Rectangle(pDC, v.SceneOffsetX + v.SceneWidth, top, sw, bottom);
+  }
+  if (oldBrush) gdi::SelectObject(pDC, oldBrush);
+  if (oldPen) gdi::SelectObject(pDC, oldPen);
+}
+
+// Test run mode: with NumLock on, the scene is blanked on the window before each frame.
+void NumLockBlanking(Engine& e, gdi::DC* pDC) {
+  if (e.app.runMode != Test) return;
+  const bool numLock = e.backend && e.backend->KeyToggled(VK_NUMLOCK);
+  if (numLock) {
+    const gdi::RECT r = SceneRect(e.view);
+    gdi::HRGN region = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    if (!region) CheckCreateRectRgn(e, 1027, "UpdateView");
+    if (gdi::SelectClipRgn(e.draw.ComposeSurface, region) == gdi::ERROR)
+      CheckSelectClipRgn(e, 1028, "UpdateViewm_dc");
+    gdi::Rectangle(pDC, r.left, r.top, r.right, r.bottom);
+    e.scene.NumLockBlanked = true;
+    DeleteRegion(region);
+  } else if (e.scene.NumLockBlanked) {
+    e.view.FullRedraw = true;
+    e.scene.NumLockBlanked = false;
+  }
+}
+
+void RecordDirtyRects(Engine& e, gdi::HRGN region, bool full) {
+  e.scene.lastFrameFull = full;
+  e.scene.lastDirtyRects.clear();
+  if (region) {
+    const auto& rects = gdi::RegionRects(region);
+    e.scene.lastDirtyRects.assign(rects.begin(), rects.end());
+  }
+}
+
+}  // namespace
+
+void UpdateView(Engine& e, gdi::DC* pDC, bool repaintOnly) {
+  ViewState& v = e.view;
+  if (repaintOnly || v.FullRedraw || v.AlwaysFullRedraw) PaintBorders(e, pDC);
+  if (v.AlwaysFullRedraw || v.SlowRefresh) v.FullRedraw = true;
+  if (!repaintOnly) Animate(e, pDC);
+  NumLockBlanking(e, pDC);
+  if (repaintOnly) {
+    Present(e, pDC);
+  } else if (!v.ErrorStopped) {
+    Compose(e, pDC);
+  }
+  if (e.scene.SceneMode == 4) e.scene.SceneMode = -1;
+}
+
+void PaintBackground(Engine& e) {
+  const ViewState& v = e.view;
+  DrawResources& d = e.draw;
+  if (d.PlainBackground) {
+    gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
+    gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
+    const gdi::RECT r = SceneRect(v);
+    gdi::Rectangle(d.ComposeSurface, r.left, r.top, r.right, r.bottom);
+    if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
+    if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
+  }
+  const Sprite& backdrop = e.scene.BackdropSprite;
+  if (backdrop.loaded && backdrop.frames) {
+    // A backdrop loaded after the resources were made (a day change) is shown, not the first.
+    if (d.BackdropSurface && d.BackdropSurface->SelectedBitmap() != backdrop.frames->image) {
+      gdi::HBITMAP previous = gdi::SelectObject(d.BackdropSurface, backdrop.frames->image);
+      if (previous && !d.backdropReplaced) {
+        d.previousBackdropPicture = previous;
+        d.backdropReplaced = true;
+      }
+    }
+    if (!gdi::BitBlt(d.ComposeSurface, v.SceneOffsetX, v.SceneOffsetY, backdrop.frames->width,
+                     backdrop.frames->height, d.BackdropSurface, 0, 0, gdi::SRCCOPY))
+      CheckBitBlt(e, 578, "BitBltBack");
+  }
+}
+
+void Present(Engine& e, gdi::DC* pDC) {
+  ViewState& v = e.view;
+  if (v.StarStarted && !v.ModalActive) {
+    if (StarFrame(e, pDC)) return;
+    v.FullRedraw = true;
+    v.TrueSaverMark = v.ClockSeconds;
+    v.StarStarted = false;
+  }
+  gdi::DC* compose = e.draw.ComposeSurface;
+  if (v.FullRedraw && !v.SceneCoversScreen) {
+    if (!gdi::BitBlt(pDC, v.SceneOffsetX, v.SceneOffsetY, v.SceneWidth, v.SceneHeight, compose,
+                     v.SceneOffsetX, v.SceneOffsetY, gdi::SRCCOPY))
+      CheckBitBlt(e, 601, "NoStar");
+  } else {
+    if (!gdi::BitBlt(pDC, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight, compose, 0, 0,
+                     gdi::SRCCOPY))
+      CheckBitBlt(e, 597, "NoStar");
+  }
+}
+
+void Compose(Engine& e, gdi::DC* pDC) {
+  ViewState& v = e.view;
+  DrawResources& d = e.draw;
+  SceneState& sc = e.scene;
+  const int ox = v.SceneOffsetX;
+  const int oy = v.SceneOffsetY;
+  const bool windowLoaded = WindowPictureLoaded(e);
+  const gdi::RECT windowRect = windowLoaded ? WindowRect(e) : gdi::RECT{0, 0, 1, 1};
+  gdi::DC* compose = d.ComposeSurface;
+
+  BuildRenderList(e, ox, oy);
+
+  // The dirty region: the window rectangle (repainted every frame) and every changed sprite.
+  gdi::HRGN D = nullptr;
+  if (!v.FullRedraw) {
+    D = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
+    if (!D) {
+      if (windowLoaded) CheckCreateRectRgn(e, 748, "Window");
+      else CheckCreateRectRgn(e, 752, "NoWindow");
+      v.FullRedraw = true;
+    } else if (!DiffRenderLists(e, D)) {
+      v.FullRedraw = true;
+      DeleteRegion(D);
+    } else {
+      if (v.ShowFrameRate) {
+        gdi::HRGN rate = gdi::CreateRectRgn(ox + 2, oy + 202, ox + 42, oy + 222);
+        if (!rate) CheckCreateRectRgn(e, 777, "Frame");
+        else if (gdi::CombineRgn(D, D, rate, gdi::RGN_OR) == gdi::ERROR) CheckCombineRgn(e, 778, "Frame");
+        DeleteRegion(rate);
+      }
+      if (!v.SceneCoversScreen) {
+        const gdi::RECT r = SceneRect(v);
+        gdi::HRGN outer = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        if (!outer) RegionFailure(e, "CreateRectRgn()", 788, "Outer");
+        else if (gdi::CombineRgn(D, D, outer, gdi::RGN_AND) == gdi::ERROR)
+          RegionFailure(e, "CombineRgn()", 789, "OuterComplex");
+        DeleteRegion(outer);
+      }
+    }
+  }
+
+  FreeRenderList(sc.PreviousRenderList);
+  sc.PreviousRenderList = sc.CurrentRenderList;
+  sc.CurrentRenderList = nullptr;
+
+  if (v.FullRedraw) {
+    DeleteRegion(D);
+    if (v.SceneCoversScreen) {
+      D = gdi::CreateRectRgn(0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+      if (!D) CheckCreateRectRgn(e, 823, "FullGraphicsSize");
+    } else {
+      const gdi::RECT r = SceneRect(v);
+      D = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+      if (!D) CheckCreateRectRgn(e, 818, "FullGraphicsSize");
+    }
+  }
+
+  if (!v.ModalActive) {
+    bool clipSet = false;
+    if (sc.BackdropSprite.loaded || d.PlainBackground) {
+      if (!v.FullRedraw) {
+        if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
+          RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
+        clipSet = true;
+      }
+      PaintBackground(e);
+    }
+
+    const gdi::COLORREF oldComposeBk = gdi::SetBkColor(compose, gdi::RGB(255, 255, 255));
+    const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));
+    const gdi::COLORREF oldImageBk = gdi::SetBkColor(d.ImageSurface, gdi::RGB(0, 0, 0));
+
+    Sprite* walk = sc.FirstSceneItem;
+    if (windowLoaded) {
+      gdi::HRGN W = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right,
+                                       windowRect.bottom);
+      if (!W) CheckCreateRectRgn(e, 862, "Window");
+      if (gdi::SelectClipRgn(compose, W) == gdi::ERROR) CheckSelectClipRgn(e, 864, "Windowm_dc");
+      clipSet = false;
+      // The window band, behind the window picture, then the snow, then the picture itself.
+      for (; walk && walk->zOrder < 0; walk = walk->next)
+        DrawSprite(e, *walk, windowRect.left, windowRect.top, compose);
+      SnowStep(e, compose);
+      DrawSprite(e, sc.WindowSprite, windowRect.left, windowRect.top, compose);
+      DeleteRegion(W);
+    }
+
+    if (!clipSet && gdi::SelectClipRgn(compose, D) == gdi::ERROR)
+      RegionFailure(e, "SelectClipRgn()", 881, "Foregroundm_dc");
+
+    for (; walk; walk = walk->next) {
+      if (!walk->IsVisible()) continue;
+      if (!v.FullRedraw) {
+        // The first frame's size decides whether the sprite touches the dirty region.
+        const SpriteFrame* first = walk->frames;
+        const gdi::RECT r{ox + walk->drawX, oy + walk->drawY,
+                          ox + walk->drawX + FrameWidth(first), oy + walk->drawY + FrameHeight(first)};
+        if (!gdi::RectInRegion(D, &r)) continue;
+      }
+      DrawSprite(e, *walk, ox, oy, compose);
+    }
+
+    if (v.ShowFrameRate) {
+      const uint32_t now = NowTicks(e);
+      std::memmove(sc.frameTimes, sc.frameTimes + 1, sizeof(sc.frameTimes) - sizeof(sc.frameTimes[0]));
+      sc.frameTimes[kFrameTimeHistory - 1] = now;
+      // Eleven entries span ten frames; the same tick everywhere counts as one millisecond.
+      uint32_t span = now - sc.frameTimes[0];
+      if (span == 0) span = 1;
+      char text[32];
+      std::snprintf(text, sizeof text, "%u%s", 10000u / span, v.FullRedraw ? " F" : "");
+      gdi::TextOutA(compose, ox + 2, oy + 202, text, static_cast<int>(std::strlen(text)));
+    }
+    if (v.SlowRefresh) {
+      gdi::TextOutA(compose, std::max(ox, 0), std::max(oy, 0), kSlowRefreshNotice,
+                    static_cast<int>(std::strlen(kSlowRefreshNotice)));
+    }
+
+    if (gdi::SelectClipRgn(compose, nullptr) == gdi::ERROR)
+      CheckSelectClipRgn(e, 935, "Clip-pm_dc-NULL");
+    if (!v.FullRedraw && gdi::SelectClipRgn(pDC, D) == gdi::ERROR)
+      RegionFailure(e, "SelectClipRgn()", 942, "ComplexClippDC");
+    RecordDirtyRects(e, D, v.FullRedraw);
+    DeleteRegion(D);
+
+    const bool starWasRunning = v.StarStarted;
+    Present(e, pDC);
+    gdi::SetBkColor(compose, oldComposeBk);
+    gdi::SetTextColor(compose, oldComposeText);
+    gdi::SetBkColor(d.ImageSurface, oldImageBk);
+    // The end of the star opening asks for a whole-scene frame; it is kept for the next frame
+    // rather than cleared with this one's.
+    v.FullRedraw = starWasRunning && !v.StarStarted;
+  } else {
+    RecordDirtyRects(e, nullptr, false);
+  }
+
+  if (gdi::SelectClipRgn(pDC, nullptr) == gdi::ERROR) CheckSelectClipRgn(e, 961, "Clip-pDC-NULL");
+  DeleteRegion(D);
+}
+
 void FreeRenderLists(Engine& e) {
   FreeRenderList(e.scene.CurrentRenderList);
   FreeRenderList(e.scene.PreviousRenderList);
 }
+
 }  // namespace fp

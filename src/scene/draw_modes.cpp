@@ -1,8 +1,166 @@
 #include "scene/draw_modes.h"
 
 #include "app/engine.h"
+#include "gfx/sprite_frame.h"
+#include "platform/gdi/gdi.h"
+#include "scene/frame_access.h"
+#include "scene/text_clock.h"
+#include "view/error_report.h"
 
 namespace fp {
-void DrawSprite(Engine&, Sprite&, int, int, gdi::DC*) {}
-void RenderSpecial(Engine&, Sprite&) {}
+
+namespace {
+
+constexpr const char* kBuildTime = __TIME__;
+
+// A block copy whose failure is reported with its label and line.
+void Blit(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* src, int sx, int sy,
+          gdi::DWORD rop, int line, const char* place) {
+  if (!gdi::BitBlt(dst, x, y, w, h, src, sx, sy, rop)) CheckBitBlt(e, line, place);
+}
+
+gdi::Brush* FadeBrush(const DrawResources& d, int32_t level) {
+  if (level < 1 || level > kFadeBrushCount) return nullptr;
+  return d.FadeBrushes[level - 1];
+}
+
+}  // namespace
+
+void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target) {
+  if (!s.IsVisible()) return;
+  if (s.specialMode != 0) s.changed = 0;
+
+  SpriteFrame* f = FrameNumber(s, s.currentFrame);
+  if (!f) {
+    SceneMessageBox(e, "Error: sprite absent.");
+    return;
+  }
+
+  DrawResources& d = e.draw;
+  gdi::HBITMAP previousImage = gdi::SelectObject(d.ImageSurface, f->image);
+  if (!previousImage) {
+    CheckSelectObject(e, 1807, "Rendering");
+    return;
+  }
+
+  const int x = originX + s.drawX;
+  const int y = originY + s.drawY;
+  const int w = f->width;
+  const int h = f->height;
+  const bool masked = f->mask != nullptr;
+
+  if (s.fadeLevel == 0) {
+    if (!masked) {
+      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCCOPY, 1767, "AnimPaint");
+    } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
+      Blit(e, target, x, y, w, h, d.MaskSurface, 0, 0, gdi::SRCAND, 1749, "AnimAnd");
+      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCPAINT, 1751, "AnimOr");
+      gdi::SelectObject(d.MaskSurface, previousMask);
+    } else {
+      CheckSelectObject(e, 1815, "Rendering");
+    }
+  } else {
+    gdi::Brush* pattern = FadeBrush(d, s.fadeLevel);
+    // The faded picture is built at (0, 0) of the fade surfaces, as large as the fade size; the
+    // part of a larger frame outside it is left out.
+    const int fw = w < d.fadeWidth ? w : d.fadeWidth;
+    const int fh = h < d.fadeHeight ? h : d.fadeHeight;
+    gdi::HBRUSH previousBrush = gdi::SelectObject(d.FadeColourSurface, pattern);
+    Blit(e, d.FadeColourSurface, 0, 0, fw, fh, d.ImageSurface, 0, 0, gdi::MERGECOPY, 1833,
+         "FadeAndSprite");
+    if (previousBrush) gdi::SelectObject(d.FadeColourSurface, previousBrush);
+    if (!masked) {
+      Blit(e, target, x, y, fw, fh, d.FadeColourSurface, 0, 0, gdi::SRCCOPY, 1774,
+           "FadeAnimPaint");
+    } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
+      gdi::HBRUSH previousMaskBrush = gdi::SelectObject(d.FadeMaskSurface, pattern);
+      Blit(e, d.FadeMaskSurface, 0, 0, fw, fh, d.MaskSurface, 0, 0, gdi::ROP_SRC_OR_NOT_PAT,
+           1845, "FadeAndSprite");
+      if (previousMaskBrush) gdi::SelectObject(d.FadeMaskSurface, previousMaskBrush);
+      Blit(e, target, x, y, fw, fh, d.FadeMaskSurface, 0, 0, gdi::SRCAND, 1758, "FadeAnimAnd");
+      Blit(e, target, x, y, fw, fh, d.FadeColourSurface, 0, 0, gdi::SRCPAINT, 1760, "FadeAnimOr");
+      gdi::SelectObject(d.MaskSurface, previousMask);
+    } else {
+      CheckSelectObject(e, 1839, "Rendering");
+    }
+  }
+
+  gdi::SelectObject(d.ImageSurface, previousImage);
+}
+
+void RenderSpecial(Engine& e, Sprite& s) {
+  SpriteFrame* f = s.frames;
+  if (!f) {
+    SceneMessageBox(e, "Error: sprite absent.");
+    return;
+  }
+  DrawResources& d = e.draw;
+  const int w = f->width;
+  const int h = f->height;
+  WorkSpriteFrame* work = dynamic_cast<WorkSpriteFrame*>(f);
+  gdi::Bitmap* source = work ? work->source : nullptr;
+
+  gdi::HBITMAP previousMask = f->mask ? gdi::SelectObject(d.TextSurface, f->mask) : nullptr;
+  if (!previousMask) CheckSelectObject(e, 1914, "SpecialMask");
+  gdi::HBITMAP previousWork = f->image ? gdi::SelectObject(d.SpecialSurface, f->image) : nullptr;
+  if (!previousWork) CheckSelectObject(e, 1916, "SpecialBitmap");
+  gdi::HBITMAP previousSource = source ? gdi::SelectObject(d.SourceSurface, source) : nullptr;
+  if (!previousSource) CheckSelectObject(e, 1918, "SpecialSource");
+
+  if (previousMask && previousWork && previousSource) {
+    s.changed = 1;
+    gdi::DC* text = d.TextSurface;
+
+    // A text adds each later word to the mask it already has; anything else starts afresh.
+    const bool addWord = s.specialMode == kSpecialText && s.textCursor > 0 && s.scrollLines == 0;
+    if (!addWord) {
+      gdi::HBRUSH oldBrush = gdi::SelectObject(text, gdi::GetStockBrush(gdi::WHITE_BRUSH));
+      gdi::HPEN oldPen = gdi::SelectObject(text, gdi::GetStockPen(gdi::WHITE_PEN));
+      if (s.scrollLines > 0) {
+        const int n = s.scrollLines;
+        const int font = (s.fontId >= 0 && s.fontId < kFontCount) ? s.fontId : 0;
+        const int lineHeight = d.LineHeight[font];
+        const int keep = s.textY - (n - 1) * lineHeight;
+        Blit(e, text, 0, 0, w, keep, text, 0, n * lineHeight, gdi::SRCCOPY, 1933, "Scroll");
+        gdi::Rectangle(text, 0, keep, w + 1, h + 1);
+        s.scrollLines = 0;
+      } else {
+        gdi::Rectangle(text, 0, 0, w + 1, h + 1);
+      }
+      if (oldBrush) gdi::SelectObject(text, oldBrush);
+      if (oldPen) gdi::SelectObject(text, oldPen);
+    }
+
+    const gdi::COLORREF oldText = gdi::SetTextColor(text, gdi::RGB(0, 0, 0));
+    const gdi::COLORREF oldBk = gdi::SetBkColor(text, gdi::RGB(255, 255, 255));
+    gdi::HPEN oldPen = gdi::SelectObject(text, gdi::GetStockPen(gdi::BLACK_PEN));
+    switch (s.specialMode) {
+      case kSpecialAnalogueClock:
+        DrawClockHands(e, s, text);
+        break;
+      case kSpecialDigitalClock:
+        DrawClockText(e, s, text);
+        break;
+      case kSpecialText:
+        DrawTextWord(e, s, text);
+        break;
+      default:
+        break;
+    }
+
+    // The work image: the source picture where strokes were drawn, black elsewhere.
+    Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0, gdi::SRCCOPY, 1970, "SpecialCpy");
+    Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC, 1972,
+         "SpecialNotAnd");
+
+    if (oldPen) gdi::SelectObject(text, oldPen);
+    gdi::SetTextColor(text, oldText);
+    gdi::SetBkColor(text, oldBk);
+  }
+
+  if (previousSource) gdi::SelectObject(d.SourceSurface, previousSource);
+  if (previousWork) gdi::SelectObject(d.SpecialSurface, previousWork);
+  if (previousMask) gdi::SelectObject(d.TextSurface, previousMask);
+}
+
 }  // namespace fp

@@ -1,8 +1,19 @@
 #include "scene/render_list.h"
 
+#include <new>
+
 #include "app/engine.h"
+#include "platform/gdi/gdi.h"
+#include "scene/frame_access.h"
+#include "view/error_report.h"
 
 namespace fp {
+
+namespace {
+constexpr const char* kBuildTime = __TIME__;
+constexpr const char* kListBuildTime = "10:38:34";
+}  // namespace
+
 void FreeRenderList(CRenderListItem*& head) {
   while (head) {
     CRenderListItem* n = head->next;
@@ -10,12 +21,108 @@ void FreeRenderList(CRenderListItem*& head) {
     head = n;
   }
 }
+
 SceneState::~SceneState() {
   FreeRenderList(CurrentRenderList);
   FreeRenderList(PreviousRenderList);
 }
-bool BuildRenderList(Engine&, int, int) { return true; }
-bool DiffRenderLists(Engine&, gdi::Region*) { return true; }
-bool AddToClip(Engine&, const CRenderListItem&, gdi::Region*) { return true; }
-void RegionFailure(Engine&, const char*, int, const char*) {}
+
+void RegionFailure(Engine& e, const char* callName, int line, const char* place) {
+  if (!e.view.SlowRefresh) {
+    // The first shortage switches to whole-scene redraws for good, silently.
+    e.view.SlowRefresh = true;
+    return;
+  }
+  ReportApiFailure(e, callName, line, place, kBuildTime);
+}
+
+bool BuildRenderList(Engine& e, int originX, int originY) {
+  SceneState& sc = e.scene;
+  if (!sc.PreviousRenderList) {
+    sc.PreviousRenderList = sc.CurrentRenderList;
+    sc.CurrentRenderList = nullptr;
+  } else if (sc.CurrentRenderList) {
+    FreeRenderList(sc.PreviousRenderList);
+    sc.PreviousRenderList = sc.CurrentRenderList;
+    sc.CurrentRenderList = nullptr;
+  }
+
+  CRenderListItem* head = new (std::nothrow) CRenderListItem;
+  if (!head) {
+    ReportApiFailure(e, "new CRenderListItem", 2813, "Starting", kListBuildTime);
+    return false;
+  }
+  CRenderListItem* tail = head;
+  for (Sprite* s = sc.SceneList.next; s; s = s->next) {
+    if (s->zOrder < 0 || !s->IsVisible()) continue;
+    CRenderListItem* entry = new (std::nothrow) CRenderListItem;
+    if (!entry) {
+      ReportApiFailure(e, "new CRenderListItem", 2827, "adding", kListBuildTime);
+      FreeRenderList(head);
+      return false;
+    }
+    const SpriteFrame* f = FrameNumber(*s, s->currentFrame);
+    entry->id = s->id;
+    entry->x = originX + s->drawX;
+    entry->y = originY + s->drawY;
+    entry->fadeLevel = s->fadeLevel;
+    entry->changed = s->changed;
+    entry->frame = s->currentFrame;
+    entry->width = FrameWidth(f);
+    entry->height = FrameHeight(f);
+    tail->next = entry;
+    tail = entry;
+  }
+  sc.CurrentRenderList = head;
+  return true;
+}
+
+bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
+  gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, entry.x + entry.width, entry.y + entry.height);
+  if (!r) {
+    RegionFailure(e, "CreateRectRgn()", 2970, "AddtoClipCreate");
+    return false;
+  }
+  const bool ok = gdi::CombineRgn(region, region, r, gdi::RGN_OR) != gdi::ERROR;
+  gdi::DeleteObject(r);
+  if (!ok) {
+    RegionFailure(e, "CombineRgn()", 2981, "AddtoClip");
+    return false;
+  }
+  return true;
+}
+
+// The render lists are merged by id (both are in ascending id): an entry found in one list only
+// is a sprite that appeared or went away; an entry in both dirties its old and new rectangles
+// when its position, fade or frame changed, and its current one when its picture was redrawn.
+bool DiffRenderLists(Engine& e, gdi::Region* region) {
+  const CRenderListItem* q = e.scene.CurrentRenderList ? e.scene.CurrentRenderList->next : nullptr;
+  const CRenderListItem* s = e.scene.PreviousRenderList ? e.scene.PreviousRenderList->next : nullptr;
+  while (q) {
+    if (!s) {
+      for (; q; q = q->next)
+        if (!AddToClip(e, *q, region)) return false;
+      return true;
+    }
+    if (q->id < s->id) {
+      if (!AddToClip(e, *q, region)) return false;
+      q = q->next;
+    } else if (q->id > s->id) {
+      if (!AddToClip(e, *s, region)) return false;
+      s = s->next;
+    } else {
+      if (q->x != s->x || q->y != s->y || q->fadeLevel != s->fadeLevel || q->frame != s->frame) {
+        if (!AddToClip(e, *q, region) || !AddToClip(e, *s, region)) return false;
+      } else if (q->changed) {
+        if (!AddToClip(e, *q, region)) return false;
+      }
+      q = q->next;
+      s = s->next;
+    }
+  }
+  for (; s; s = s->next)
+    if (!AddToClip(e, *s, region)) return false;
+  return true;
+}
+
 }  // namespace fp

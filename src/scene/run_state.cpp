@@ -1,15 +1,285 @@
 #include "scene/run_state.h"
 
+#include <cstdlib>
+
 #include "app/engine.h"
+#include "gfx/sprite_loading.h"
+#include "scene/frame_access.h"
+#include "scene/pixie.h"
+#include "scene/text_clock.h"
+#include "scene/triggers.h"
 
 namespace fp {
-void SetTimeBase(Engine&, Sprite&) {}
-bool ModeMatches(const Engine&, const Sprite&) { return true; }
-bool StartCheck(Engine&, Sprite&, gdi::DC*) { return false; }
-bool Start(Engine&, Sprite&, gdi::DC*) { return false; }
-void Tick(Engine&, Sprite&, gdi::DC*) {}
-bool CountPass(Sprite&) { return false; }
-bool BeginFadeOut(Engine&, Sprite&) { return false; }
-void Finish(Engine&, Sprite&, gdi::DC*) {}
-void PlaceSprite(Sprite&) {}
+
+void SetTimeBase(Engine& e, Sprite& s) {
+  switch (s.absRel) {
+    case 'r':
+    case 'i':
+      s.timeBase = e.view.SceneSeconds;
+      break;
+    case 't':
+      s.timeBase = e.view.ClockSeconds - s.triggerTime;
+      break;
+    default:
+      s.timeBase = e.view.ClockSeconds;
+      break;
+  }
+}
+
+bool ModeMatches(const Engine& e, const Sprite& s) {
+  return s.modeDigit == 0 || s.modeDigit == e.scene.SceneMode;
+}
+
+// The start condition of the item's timing mode.
+static bool StartConditionHolds(const Engine& e, const Sprite& s) {
+  const ViewState& v = e.view;
+  switch (s.absRel) {
+    case 'a':
+      return v.ClockSeconds >= s.startTime;
+    case 'r':
+      return v.SceneSeconds >= s.startTime;
+    case 'i':
+      return int64_t(v.SceneSeconds) + e.scene.PrepareSeconds >= s.startTime;
+    case 's':
+      return int64_t(v.ClockSeconds) >= int64_t(s.triggerTime) + s.startTime;
+    case 'p':
+      return true;
+    default:  // 't' waits for its trigger
+      return false;
+  }
+}
+
+bool StartCheck(Engine& e, Sprite& s, gdi::DC* dc) {
+  if (s.kind == Modify) return true;
+  if (s.IsIdleOrFrozen() && ModeMatches(e, s) && StartConditionHolds(e, s)) {
+    if (s.absRel == 's') s.absRel = 't';
+    return Start(e, s, dc);
+  }
+  return s.state == Running || s.state == Frozen;
+}
+
+bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
+  if (e.view.ErrorStopped) return false;
+  if (s.kind == Control) {
+    StartControl(e, s, dc);
+    return true;
+  }
+  if (!LoadFrames(e, s, s.setName, dc, !s.noMask)) return false;
+  s.passCount = 0;
+  s.forward = 1;
+  if (s.kind == Pixie) SetUpPath(e, s);
+  if (s.specialMode == kSpecialText) {
+    s.textCursor = 0;
+    s.wordLength = 0;
+    s.textX = 1;
+    s.textY = 0;
+    s.textDelay = 0;
+  }
+  s.fadeOutStep = 0;
+  s.fadeLevel = 0;
+  s.currentFrame = (s.frameCount > 1 || s.kind == Pixie) ? 0 : 1;
+  // The first frame step comes on the first tick.
+  s.frameTick = s.frameInterval > 0 ? s.frameInterval - 1 : -1;
+  if (s.startPassed) {
+    // The start time had passed when the script was read: skip the fade-in.
+    s.startPassed = 0;
+    s.ticksSinceStart = 9;
+  } else {
+    s.ticksSinceStart = -1;
+  }
+  if (s.drawPath) s.pathPending = 1;
+  s.state = Running;
+  SetTimeBase(e, s);
+  return true;
+}
+
+bool CountPass(Sprite& s) {
+  s.passCount += 1;
+  int64_t n = s.repeatCount < 0 ? -int64_t(s.repeatCount) : int64_t(s.repeatCount);
+  if (s.repeatCount == -32766) n = 0;  // forwards and backwards without end
+  return n == 0 || s.passCount != n;
+}
+
+bool BeginFadeOut(Engine& e, Sprite& s) {
+  if (s.holdAtEnd) {
+    if (ModeMatches(e, s)) s.state = Frozen;
+    return false;
+  }
+  if (s.fadeOut) {
+    s.fadeOutStep = 1;
+    return true;
+  }
+  return false;
+}
+
+void Finish(Engine& e, Sprite& s, gdi::DC*) {
+  if (s.reschedule && s.rescheduleMin > 0 && s.rescheduleMax > 0) {
+    if (s.absRel == 't') s.absRel = 'r';
+    const int64_t r = e.view.random.Next();
+    const int64_t base =
+        (s.absRel == 'r' || s.absRel == 'i') ? e.view.SceneSeconds : e.view.ClockSeconds;
+    const int64_t start =
+        s.rescheduleMin + r * (int64_t(s.rescheduleMax) - s.rescheduleMin) / 32767 + base;
+    s.startTime = static_cast<int32_t>(start);
+    if (s.state != Frozen) s.state = Idle;
+    return;
+  }
+  if (s.state == Frozen) return;
+  if (s.persistent) {
+    s.state = Idle;
+    if (s.discardFrames) UnloadFrames(s);
+  } else {
+    s.state = Finished;
+    s.Release();
+  }
+}
+
+void PlaceSprite(Sprite& s) {
+  s.drawX = s.x;
+  s.drawY = s.y;
+  if (s.frames) {
+    const SpriteFrame* first = s.frames;
+    const int32_t w = FrameWidth(first);
+    const int32_t h = FrameHeight(first);
+    if (s.alignX == 1) s.drawX -= w / 2;
+    else if (s.alignX == 2) s.drawX -= w;
+    if (s.alignY == 1) s.drawY -= h / 2;
+    else if (s.alignY == 2) s.drawY -= h;
+  }
+  if (s.currentFrame == 0) s.currentFrame = 1;
+}
+
+// The end of a run: the creator trigger, then a hold or fade-out, or the end.
+static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc) {
+  FireTrigger(e, s, dc, s.creatorTrigger);
+  if (BeginFadeOut(e, s)) {
+    PlaceSprite(s);
+    return;
+  }
+  Finish(e, s, dc);
+}
+
+// One-frame sets: has the current pass's time run out?
+static bool OneFramePassOver(const Engine& e, const Sprite& s) {
+  const int64_t d = s.duration;
+  switch (s.absRel) {
+    case 'a':
+      return s.startTime + d <= e.view.ClockSeconds;
+    case 'r':
+    case 'i':
+      return s.timeBase + d <= e.view.SceneSeconds;
+    case 't':
+      return int64_t(s.triggerTime) + s.timeBase + d <= e.view.ClockSeconds;
+    default:
+      return false;
+  }
+}
+
+void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
+  if (s.state != Running) return;
+
+  switch (s.specialMode) {
+    case kSpecialAnalogueClock:
+      UpdateAnalogueClock(e, s);
+      break;
+    case kSpecialDigitalClock:
+      UpdateDigitalClock(e, s);
+      break;
+    case kSpecialText:
+      StepText(e, s);
+      break;
+    default:
+      break;
+  }
+
+  if (e.scene.FreezeUnderStar && e.view.StarStarted && !(s.fadeIn && s.ticksSinceStart < 10) &&
+      s.fadeOutStep == 0) {
+    PlaceSprite(s);
+    return;
+  }
+
+  const int32_t t = ++s.ticksSinceStart;
+
+  if (s.fadeIn && t <= 10) {
+    s.fadeLevel = 10 - t;
+    if (s.fadeLevel == 0) SetTimeBase(e, s);  // the duration counts from the end of the fade-in
+    if (s.currentFrame == 0) s.currentFrame = 1;
+    PlaceSprite(s);
+    return;
+  }
+
+  if (s.fadeOutStep != 0) {
+    if (s.fadeOutStep >= 11) {
+      s.fadeOutStep = 0;
+      Finish(e, s, dc);
+      return;
+    }
+    s.fadeLevel = s.fadeOutStep;
+    s.fadeOutStep += 1;
+    PlaceSprite(s);
+    return;
+  }
+
+  if (s.kind == Pixie) {
+    PixieFlightStep(e, s, dc);
+    return;
+  }
+
+  if (s.frameInterval > 0) {
+    s.frameTick += 1;
+    if (s.frameTick != s.frameInterval) {
+      PlaceSprite(s);
+      return;
+    }
+    s.frameTick = 0;
+    if (s.forward) {
+      if (s.currentFrame == s.frameCount) {
+        if (!CountPass(s) || !ModeMatches(e, s)) {
+          EndOfRun(e, s, dc);
+          return;
+        }
+        if (s.repeatCount >= 0) {
+          s.currentFrame = 1;
+        } else {
+          s.currentFrame -= 1;
+          s.forward = 0;
+        }
+      } else {
+        s.currentFrame += 1;
+      }
+    } else {
+      if (s.currentFrame == 1) {
+        if (!CountPass(s) || !ModeMatches(e, s)) {
+          EndOfRun(e, s, dc);
+          return;
+        }
+        s.currentFrame = 2;
+        s.forward = 1;
+      } else {
+        s.currentFrame -= 1;
+      }
+    }
+    PlaceSprite(s);
+    return;
+  }
+
+  // One-frame set.
+  if (s.kind == Simple) {
+    PlaceSprite(s);
+    return;
+  }
+  const bool matches = ModeMatches(e, s);
+  const bool passOver = (s.duration > 0 && OneFramePassOver(e, s)) || !matches;
+  if (!passOver) {
+    PlaceSprite(s);
+    return;
+  }
+  if (!CountPass(s) || !ModeMatches(e, s)) {
+    EndOfRun(e, s, dc);
+    return;
+  }
+  s.timeBase += s.duration;
+  PlaceSprite(s);
+}
+
 }  // namespace fp

@@ -1,9 +1,183 @@
 #include "view/draw_resources.h"
 
 #include "app/engine.h"
+#include "gfx/sprite_frame.h"
+#include "gfx/sprite_loading.h"
+#include "platform/gdi/gdi.h"
+#include "view/error_report.h"
 
 namespace fp {
-DrawResources::~DrawResources() = default;
-bool Initialise(Engine&, gdi::DC*) { return true; }
-void Destroy(Engine&) {}
+
+namespace {
+
+constexpr const char* kBuildTime = __TIME__;
+
+struct FontSpec {
+  int height;
+  int weight;
+  gdi::DWORD family;
+  int reportLine;
+};
+// Fonts 0..6: the numbers of text and clock items.
+constexpr FontSpec kFonts[kFontCount] = {
+    {14, gdi::FW_DONTCARE, gdi::FF_SWISS, 487}, {16, gdi::FW_DONTCARE, gdi::FF_SWISS, 498},
+    {26, gdi::FW_DONTCARE, gdi::FF_SWISS, 509}, {14, gdi::FW_DONTCARE, gdi::FF_ROMAN, 520},
+    {16, gdi::FW_DONTCARE, gdi::FF_ROMAN, 532}, {26, gdi::FW_DONTCARE, gdi::FF_ROMAN, 543},
+    {19, gdi::FW_BOLD, gdi::FF_ROMAN, 554},
+};
+
+template <typename T>
+void DeleteAndClear(T*& object) {
+  if (object) gdi::DeleteObject(object);
+  object = nullptr;
+}
+
+void DeleteSurface(gdi::DC*& dc) {
+  if (dc) gdi::DeleteDC(dc);
+  dc = nullptr;
+}
+
+// Releases everything in the order of Destroy. With an engine, a failure to put back the text
+// surface's font is reported.
+void ReleaseResources(DrawResources& d, Engine* e) {
+  for (auto& brush : d.FadeBrushes) DeleteAndClear(brush);
+
+  if (d.backdropReplaced && d.BackdropSurface) gdi::SelectObject(d.BackdropSurface, d.previousBackdropPicture);
+  if (d.fadePicturesReplaced) {
+    if (d.FadeColourSurface) gdi::SelectObject(d.FadeColourSurface, d.previousFadeColourPicture);
+    if (d.FadeMaskSurface) gdi::SelectObject(d.FadeMaskSurface, d.previousFadeMaskPicture);
+  }
+  d.backdropReplaced = d.fadePicturesReplaced = false;
+
+  DeleteAndClear(d.blankBrush);
+  DeleteAndClear(d.backgroundBrush);
+  DeleteAndClear(d.borderBrush);
+  DeleteAndClear(d.backgroundPen);
+  DeleteAndClear(d.blankPen);
+  DeleteAndClear(d.borderPen);
+
+  DeleteSurface(d.ComposeSurface);
+  DeleteSurface(d.BackdropSurface);
+  DeleteSurface(d.ImageSurface);
+  DeleteSurface(d.MaskSurface);
+
+  if (d.previousTextFont && d.TextSurface) {
+    if (!gdi::SelectObject(d.TextSurface, d.previousTextFont) && e)
+      ReportApiFailure(*e, "SelectObject", 715, "Destroy", kBuildTime);
+  }
+  d.previousTextFont = nullptr;
+  DeleteSurface(d.TextSurface);
+
+  DeleteSurface(d.SourceSurface);
+  DeleteSurface(d.SpecialSurface);
+  DeleteSurface(d.FadeColourSurface);
+  DeleteSurface(d.FadeMaskSurface);
+
+  // An engine is made per scene build here (tests make many), so the fonts and the three
+  // pictures are released too rather than left to the end of the process.
+  for (auto& font : d.fonts) DeleteAndClear(font);
+  DeleteAndClear(d.composePicture);
+  DeleteAndClear(d.fadeColourPicture);
+  DeleteAndClear(d.fadeMaskPicture);
+  d.initialised = false;
+}
+
+}  // namespace
+
+DrawResources::~DrawResources() { ReleaseResources(*this, nullptr); }
+
+bool Initialise(Engine& e, gdi::DC* dc) {
+  DrawResources& d = e.draw;
+  if (d.initialised) ReleaseResources(d, &e);  // made once; a second call starts afresh
+  d.initialised = true;
+
+  d.ComposeSurface = gdi::CreateCompatibleDC(dc);
+  d.BackdropSurface = gdi::CreateCompatibleDC(dc);
+  d.ImageSurface = gdi::CreateCompatibleDC(dc);
+  d.MaskSurface = gdi::CreateCompatibleDC(dc);
+  d.TextSurface = gdi::CreateCompatibleDC(dc);
+  d.SourceSurface = gdi::CreateCompatibleDC(dc);
+  d.SpecialSurface = gdi::CreateCompatibleDC(dc);
+
+  for (int i = 0; i < kFontCount; ++i) {
+    const FontSpec& f = kFonts[i];
+    d.fonts[i] = gdi::CreateFont(f.height, 0, 0, 0, f.weight, 0, 0, 0, gdi::ANSI_CHARSET,
+                                 gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
+                                 gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | f.family, "");
+    if (!d.fonts[i]) ReportApiFailure(e, "CreateFont", f.reportLine, "Initialise", kBuildTime);
+  }
+
+  for (int i = 0; i < kFontCount; ++i) {
+    if (d.TextSurface && d.fonts[i]) {
+      gdi::HFONT previous = gdi::SelectObject(d.TextSurface, d.fonts[i]);
+      if (i == 0 || !d.previousTextFont) {
+        if (!d.previousTextFont) d.previousTextFont = previous;
+      }
+    }
+    gdi::TEXTMETRIC tm;
+    if (!gdi::GetTextMetrics(d.TextSurface, &tm)) {
+      ReportApiFailure(e, "GetTextMetrics", 569, "Initialise", kBuildTime);
+    }
+    d.LineHeight[i] = tm.tmHeight + tm.tmExternalLeading;
+    gdi::SIZE blank;
+    if (gdi::GetTextExtentPoint(d.TextSurface, " ", 1, &blank)) d.SpaceWidth[i] = blank.cx;
+    d.CurrentFont = i;
+  }
+
+  d.FadeColourSurface = gdi::CreateCompatibleDC(dc);
+  d.FadeMaskSurface = gdi::CreateCompatibleDC(dc);
+
+  const int screenW = e.app.ScreenWidth;
+  const int screenH = e.app.ScreenHeight;
+  d.composePicture = gdi::CreateCompatibleBitmap(dc, screenW, screenH);
+  if (d.ComposeSurface && d.composePicture) gdi::SelectObject(d.ComposeSurface, d.composePicture);
+
+  d.blankBrush = gdi::CreateSolidBrush(d.BlankColour);
+  d.backgroundBrush = gdi::CreateSolidBrush(d.BackgroundColour);
+  d.borderBrush = gdi::CreateSolidBrush(d.BorderColour);
+  d.backgroundPen = gdi::CreatePen(gdi::PS_SOLID, 1, d.BackgroundColour);
+  d.blankPen = gdi::CreatePen(gdi::PS_SOLID, 1, d.BlankColour);
+  d.borderPen = gdi::CreatePen(gdi::PS_SOLID, 1, d.BorderColour);
+
+  if (d.ComposeSurface) {
+    gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
+    gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
+    gdi::Rectangle(d.ComposeSurface, 0, 0, screenW, screenH);
+    if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
+    if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
+  }
+
+  if (e.scene.BackdropSprite.frames && d.BackdropSurface) {
+    d.previousBackdropPicture = gdi::SelectObject(d.BackdropSurface, e.scene.BackdropSprite.frames->image);
+    d.backdropReplaced = d.previousBackdropPicture != nullptr;
+  }
+
+  d.fadeWidth = e.script.fadePatternWidth;
+  d.fadeHeight = e.script.fadePatternHeight;
+  d.fadeColourPicture = gdi::CreateCompatibleBitmap(dc, d.fadeWidth, d.fadeHeight);
+  d.fadeMaskPicture = gdi::CreateBitmap(d.fadeWidth, d.fadeHeight, 1, 1, nullptr);
+  if (d.FadeColourSurface && d.FadeMaskSurface) {
+    d.previousFadeColourPicture = gdi::SelectObject(d.FadeColourSurface, d.fadeColourPicture);
+    d.previousFadeMaskPicture = gdi::SelectObject(d.FadeMaskSurface, d.fadeMaskPicture);
+    d.fadePicturesReplaced = true;
+  }
+
+  // The fade patterns: the first ten frames of the named set, loaded without masks.
+  Sprite patterns(Plain);
+  patterns.setName = e.script.fadePatternSetName;
+  patterns.frameCount = kFadeBrushCount;
+  if (!LoadFrames(e, patterns, patterns.setName, dc, false)) return false;
+  const SpriteFrame* f = patterns.frames;
+  const SpriteFrame* last = nullptr;
+  for (int i = 0; i < kFadeBrushCount; ++i) {
+    if (f) last = f;
+    // A set of fewer than ten frames repeats its last pattern for the fainter levels.
+    if (last && last->image) d.FadeBrushes[i] = gdi::CreatePatternBrush(last->image);
+    if (f) f = f->next;
+  }
+  return true;  // the temporary sprite gives up its frames; the brushes keep copies
+}
+
+void Destroy(Engine& e) { ReleaseResources(e.draw, &e); }
+
 }  // namespace fp

@@ -49,9 +49,9 @@ struct DrawResources {
   // Brush i is made from frame i (0..9) of the fade-pattern set; fade level k (1..10) draws with
   // brush k - 1, so level 1 is the first (densest) pattern and level 10 the last.
   gdi::Brush* FadeBrushes[kFadeBrushCount] = {};
-  // Fade size: the size of the two fade surfaces.
-  int32_t fadeWidth = 320;
-  int32_t fadeHeight = 320;
+  // The size the two fade surfaces were made with (the fade-pattern verb's, at Initialise).
+  int32_t fadeWidth = 0;
+  int32_t fadeHeight = 0;
 
   // Pictures made for the surfaces, and what the surfaces held before, for Destroy.
   gdi::Bitmap* composePicture = nullptr;
