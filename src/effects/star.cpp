@@ -1,8 +1,140 @@
 #include "effects/star.h"
 
+#include <cmath>
+
 #include "app/engine.h"
+#include "gfx/sprite_frame.h"
+#include "gfx/sprite_loading.h"
+#include "scene/draw_modes.h"
+#include "scene/frame_access.h"
+#include "scene/run_state.h"
+#include "view/error_report.h"
 
 namespace fp {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr const char* kStarBuildTime = "17:55:00";
+constexpr const char* kMaskBuildTime = "18:00:29";
+constexpr int kStarBox = 202;
+
+constexpr PolyStarPlaces kNewStarPlaces{125, "starA", 126, "starB", 127, "PolyStar"};
+constexpr PolyStarPlaces kOldStarClearPlaces{427, "help", 428, "clear", 429, "StarPoly"};
+constexpr PolyStarPlaces kOldStarNewPlaces{496, "help", 497, "star", 498, "PolyStar"};
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+gdi::HRGN Square(double theta, int cx, int cy) {
+  const double c = 100.0 * std::cos(theta);
+  const double s = 100.0 * std::sin(theta);
+  gdi::POINT p[4];
+  p[0] = {Trunc(cx + c), Trunc(cy - s)};
+  p[1] = {Trunc(cx + s), Trunc(cy + c)};
+  p[2] = {Trunc(cx - c), Trunc(cy + s)};
+  p[3] = {Trunc(cx - s), Trunc(cy - c)};
+  return gdi::CreatePolygonRgn(p, 4, gdi::ALTERNATE);
+}
+
+bool Check(Engine& e, bool ok, const char* call, int line, const char* place) {
+  if (!ok) ReportApiFailure(e, call, line, place, kStarBuildTime);
+  return ok;
+}
+
+// The box's rectangle in window coordinates at the current position.
+gdi::RECT BoxRect(const StarState& s) {
+  gdi::RECT r;
+  r.left = s.x + s.offX;
+  r.top = s.y + s.offY + s.extraY;
+  r.right = r.left + s.boxWidth;
+  r.bottom = r.top + s.boxHeight;
+  return r;
+}
+
+// One axis of the clamping bounce. Where the area is not larger than the box, the box cannot
+// move on that axis: it is held with its edge on the area's edge (position 0), covering the area.
+void ClampAxis(int32_t& pos, int32_t& v, int32_t area, int32_t box) {
+  const int32_t limit = area - box;
+  if (limit <= 0) {
+    pos = 0;
+    return;
+  }
+  pos += v;
+  if (pos < 0) {
+    v = -v;
+    pos = 0;
+  }
+  if (pos >= limit) {
+    v = -v;
+    pos = limit;
+  }
+}
+
+// One axis of the reflecting bounce of the old star; the result is kept within 0..limit also
+// when a step is longer than the room left.
+void ReflectAxis(int32_t& pos, int32_t& v, int32_t area, int32_t box) {
+  const int32_t limit = area - box;
+  if (limit <= 0) {
+    pos = 0;
+    return;
+  }
+  pos += v;
+  if (pos < 0) {
+    v = -v;
+    pos = -pos;
+  }
+  if (pos >= limit) {
+    v = -v;
+    pos = pos + 2 * v;
+  }
+  if (pos < 0) pos = 0;
+  if (pos > limit) pos = limit;
+}
+
+int FrameTotal(const Sprite& s) {
+  if (s.frameCount > 0) return s.frameCount;
+  int n = 0;
+  for (const SpriteFrame* f = s.frames; f != nullptr; f = f->next) ++n;
+  return n;
+}
+
+gdi::HBRUSH BlankBrush(Engine& e) {
+  return e.draw.blankBrush != nullptr ? e.draw.blankBrush : gdi::GetStockBrush(gdi::BLACK_BRUSH);
+}
+gdi::HPEN BlankPen(Engine& e) {
+  return e.draw.blankPen != nullptr ? e.draw.blankPen : gdi::GetStockPen(gdi::BLACK_PEN);
+}
+
+// Fills a rectangle of dc with the blank colour, putting back brush and pen.
+void FillBlank(Engine& e, gdi::DC* dc, int left, int top, int right, int bottom) {
+  gdi::HBRUSH oldBrush = gdi::SelectObject(dc, BlankBrush(e));
+  gdi::HPEN oldPen = gdi::SelectObject(dc, BlankPen(e));
+  gdi::Rectangle(dc, left, top, right, bottom);
+  if (oldPen != nullptr) gdi::SelectObject(dc, oldPen);
+  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+}
+
+}  // namespace
+
+gdi::HRGN PolyStar(Engine& e, int cx, int cy, int angle, const PolyStarPlaces& places) {
+  const double theta1 = angle * 2.0 * kPi / 64.0;
+  const double theta2 = (angle + 8) * 2.0 * kPi / 64.0;
+  gdi::HRGN a = Square(theta1, cx, cy);
+  if (!Check(e, a != nullptr, "CreatePolygonRgn()", places.lineA, places.placeA)) return nullptr;
+  gdi::HRGN b = Square(theta2, cx, cy);
+  if (!Check(e, b != nullptr, "CreatePolygonRgn()", places.lineB, places.placeB)) {
+    gdi::DeleteObject(a);
+    return nullptr;
+  }
+  const int kind = gdi::CombineRgn(a, a, b, gdi::RGN_OR);
+  gdi::DeleteObject(b);
+  if (!Check(e, kind != gdi::ERROR, "CombineRgn()", places.lineUnion, places.placeUnion)) {
+    gdi::DeleteObject(a);
+    return nullptr;
+  }
+  return a;
+}
+
 void ConfigureStar(Engine& e, bool oldStar, bool newStar, int32_t vx, int32_t vy) {
   StarState& s = e.effects.star;
   s.configured = true;
@@ -10,10 +142,217 @@ void ConfigureStar(Engine& e, bool oldStar, bool newStar, int32_t vx, int32_t vy
   s.vx = vx;
   s.vy = vy;
 }
-void StartStar(Engine&, gdi::DC*, int, int, int, int, int) {}
-void StopStar(Engine&) {}
-bool StarFrame(Engine&, gdi::DC*) { return false; }
-bool NewStarFrame(Engine&, gdi::DC*) { return false; }
-bool OldStarFrame(Engine&, gdi::DC*) { return true; }
-bool PolyStar(Engine&, gdi::HRGN, int, int, int, const PolyStarPlaces&) { return false; }
+
+bool StarGateOpen(Engine& e) {
+  const std::string& gate = e.effects.star.gateSetName;
+  return gate.empty() || IsSetShowing(e.scene.SceneList, gate);
+}
+
+void StartStar(Engine& e, gdi::DC* dc, int width, int height, int hiddenTop, int left, int top) {
+  if (!e.effects.star.configured) ConfigureStar(e, false, true, 8, 8);
+  StarState& s = e.effects.star;
+  s.areaWidth = width;
+  s.areaHeight = height;
+  s.extraY = hiddenTop;
+  s.offX = left;
+  s.offY = top;
+  s.firstFrame = true;
+  s.moveX = s.moveY = 0;
+
+  if (s.variant == StarVariant::Picture) {
+    Sprite& picture = e.scene.SaverList;
+    // Frames once loaded stay with the head record and are used again.
+    const bool loaded = picture.frames != nullptr ||
+                        LoadFrames(e, picture, picture.setName, dc, true);
+    if (loaded && picture.frames != nullptr) {
+      s.boxWidth = FrameWidth(picture.frames);
+      s.boxHeight = FrameHeight(picture.frames);
+      picture.state = Running;
+      picture.currentFrame = 0;
+      picture.drawX = 0;
+      picture.drawY = 0;
+      picture.fadeLevel = 0;
+    } else {
+      s.variant = StarVariant::NewStar;
+    }
+  }
+  if (s.variant != StarVariant::Picture) {
+    s.StarAngle = 0;
+    s.boxWidth = kStarBox;
+    s.boxHeight = kStarBox;
+  }
+  if (e.app.runMode == Preview) {
+    s.x = 0;
+    s.y = 0;
+  } else {
+    s.x = (s.areaWidth - s.boxWidth) / 2 + 1;
+    s.y = (s.areaHeight - s.boxHeight) / 2 + 2;
+  }
+  // Where the area is not larger than the box, the box is held at the area's edge.
+  if (s.areaWidth - s.boxWidth <= 0) s.x = 0;
+  if (s.areaHeight - s.boxHeight <= 0) s.y = 0;
+  s.previousBox = s.newBox = s.dirty = BoxRect(s);
+}
+
+void StopStar(Engine& e) {
+  e.effects.star.firstFrame = false;
+  e.view.StarStarted = false;
+}
+
+bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
+  StarState& s = e.effects.star;
+  gdi::SelectClipRgn(windowDc, nullptr);
+
+  s.previousBox = BoxRect(s);
+  if (s.firstFrame) {
+    s.newBox = s.previousBox;
+    s.moveX = s.moveY = 0;
+  } else {
+    ClampAxis(s.x, s.vx, s.areaWidth, s.boxWidth);
+    ClampAxis(s.y, s.vy, s.areaHeight, s.boxHeight);
+    s.newBox = BoxRect(s);
+    s.moveX = s.newBox.left - s.previousBox.left;
+    s.moveY = s.newBox.top - s.previousBox.top;
+  }
+  gdi::UnionRect(&s.dirty, &s.previousBox, &s.newBox);
+  const int dirtyWidth = s.dirty.right - s.dirty.left;
+  const int dirtyHeight = s.dirty.bottom - s.dirty.top;
+
+  if (s.firstFrame) FillBlank(e, windowDc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+
+  gdi::HBITMAP surface = gdi::CreateCompatibleBitmap(windowDc, dirtyWidth + 1, dirtyHeight + 1);
+  gdi::HDC mdc = surface != nullptr ? gdi::CreateCompatibleDC(windowDc) : nullptr;
+  if (surface == nullptr || mdc == nullptr) {
+    if (e.view.SlowRefresh) {
+      if (surface == nullptr) {
+        ReportApiFailure(e, "CreateCompatibleBitmap()", 276, "NewMask", kMaskBuildTime);
+      } else {
+        ReportApiFailure(e, "CreateCompatibleDC()", 283, "NewMask", kMaskBuildTime);
+      }
+    } else {
+      e.view.SlowRefresh = true;
+    }
+    if (surface != nullptr) gdi::DeleteObject(surface);
+    return false;
+  }
+  gdi::HBITMAP oldPicture = gdi::SelectObject(mdc, surface);
+  FillBlank(e, mdc, 0, 0, dirtyWidth + 1, dirtyHeight + 1);
+
+  // The box's place in the surface.
+  const int boxX = s.newBox.left - s.dirty.left;
+  const int boxY = s.newBox.top - s.dirty.top;
+  gdi::DC* compose = e.draw.ComposeSurface;
+
+  if (s.variant == StarVariant::NewStar) {
+    s.StarAngle = (s.StarAngle + 63) % 64;
+    const int cx = s.boxWidth / 2 + s.x + s.offX - s.dirty.left;
+    const int cy = s.boxHeight / 2 + s.y + s.offY + s.extraY - s.dirty.top;
+    gdi::HRGN star = PolyStar(e, cx, cy, s.StarAngle, kNewStarPlaces);
+    if (star != nullptr) {
+      Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()", 210, "NewStarclip");
+      gdi::DeleteObject(star);
+      if (compose != nullptr) {
+        Check(e, gdi::BitBlt(mdc, 0, 0, dirtyWidth, dirtyHeight, compose, s.dirty.left, s.dirty.top,
+                             gdi::SRCCOPY) != 0,
+              "BitBlt()", 213, "NewStarmdc");
+      }
+    }
+  } else {
+    Sprite& picture = e.scene.SaverList;
+    if (picture.frames != nullptr) {
+      picture.currentFrame += 1;
+      if (picture.currentFrame > FrameTotal(picture)) picture.currentFrame = 1;
+      if (compose != nullptr) {
+        Check(e, gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left,
+                             s.newBox.top, gdi::SRCCOPY) != 0,
+              "BitBlt()", 227, "TSmdcBlt");
+      }
+      DrawSprite(e, picture, boxX, boxY, mdc);
+    }
+  }
+
+  // The opening's own items: started, advanced and drawn only here.
+  for (Sprite* q = e.scene.SaverList.next; q != nullptr;) {
+    Sprite* following = q->next;
+    if (StartCheck(e, *q, windowDc)) Tick(e, *q, windowDc);
+    q = following;
+  }
+  for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next) {
+    DrawSprite(e, *q, boxX, boxY, mdc);
+  }
+
+  if (e.app.runMode == Preview) {
+    const int fromX = s.moveX > 0 ? s.moveX : 0;
+    const int fromY = s.moveY > 0 ? s.moveY : 0;
+    Check(e, gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
+          "BitBlt()", 263, "TSDCblt");
+  } else {
+    Check(e, gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, dirtyWidth + 1, dirtyHeight + 1, mdc, 0,
+                         0, gdi::SRCCOPY) != 0,
+          "BitBlt()", 265, "TSDCblt");
+  }
+  gdi::SelectClipRgn(mdc, nullptr);
+  gdi::SelectObject(mdc, oldPicture);
+  gdi::DeleteDC(mdc);
+  gdi::DeleteObject(surface);
+  return true;
+}
+
+bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
+  StarState& s = e.effects.star;
+  const int screenWidth = e.app.ScreenWidth;
+  const int screenHeight = e.app.ScreenHeight;
+
+  gdi::HRGN oldStar = nullptr;
+  if (s.firstFrame) {
+    oldStar = gdi::CreateRectRgn(0, 0, screenWidth, screenHeight);
+    Check(e, oldStar != nullptr, "CreateRectRgn()", 406, "StarClearWhole");
+  } else {
+    const gdi::RECT box = BoxRect(s);
+    oldStar = PolyStar(e, s.boxWidth / 2 + box.left, s.boxHeight / 2 + box.top, s.StarAngle,
+                       kOldStarClearPlaces);
+  }
+  s.StarAngle = (s.StarAngle + 1) % 64;
+  ReflectAxis(s.x, s.vx, s.areaWidth, s.boxWidth);
+  ReflectAxis(s.y, s.vy, s.areaHeight, s.boxHeight);
+  s.previousBox = s.newBox;
+  s.newBox = BoxRect(s);
+  gdi::HRGN newStar = PolyStar(e, s.boxWidth / 2 + s.newBox.left, s.boxHeight / 2 + s.newBox.top,
+                               s.StarAngle, kOldStarNewPlaces);
+  if (!s.firstFrame && oldStar != nullptr && newStar != nullptr) {
+    Check(e, gdi::CombineRgn(oldStar, oldStar, newStar, gdi::RGN_DIFF) != gdi::ERROR,
+          "CombineRgn()", 503, "NotClear");
+  }
+  if (oldStar != nullptr) {
+    gdi::HBRUSH oldBrush = gdi::SelectObject(windowDc, BlankBrush(e));
+    gdi::HPEN oldPen = gdi::SelectObject(windowDc, BlankPen(e));
+    if (Check(e, gdi::SelectClipRgn(windowDc, oldStar) != gdi::ERROR, "SelectClipRgn()", 510,
+              "StarClearpDC")) {
+      gdi::Rectangle(windowDc, 0, 0, screenWidth, screenHeight);
+    }
+    if (oldPen != nullptr) gdi::SelectObject(windowDc, oldPen);
+    if (oldBrush != nullptr) gdi::SelectObject(windowDc, oldBrush);
+  }
+  if (newStar != nullptr) {
+    if (Check(e, gdi::SelectClipRgn(windowDc, newStar) != gdi::ERROR, "SelectClipRgn()", 516,
+              "StarpDC") &&
+        e.draw.ComposeSurface != nullptr) {
+      Check(e, gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
+                           e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
+            "BitBlt()", 517, "StarpDC");
+    }
+  }
+  if (oldStar != nullptr) gdi::DeleteObject(oldStar);
+  if (newStar != nullptr) gdi::DeleteObject(newStar);
+  return true;
+}
+
+bool StarFrame(Engine& e, gdi::DC* windowDc) {
+  if (windowDc == nullptr) return false;
+  const bool result = e.effects.star.variant == StarVariant::OldStar ? OldStarFrame(e, windowDc)
+                                                                      : NewStarFrame(e, windowDc);
+  e.effects.star.firstFrame = false;
+  return result;
+}
+
 }  // namespace fp

@@ -31,8 +31,11 @@ struct PolyStarPlaces {
   int lineUnion;
   const char* placeUnion;
 };
-// Builds the eight-pointed star for centre (cx, cy) and angle index 0..63 into `region` (an
-// existing region, replaced). Failures are reported; answers false after any failure.
-bool PolyStar(Engine& e, gdi::HRGN region, int cx, int cy, int angle, const PolyStarPlaces& places);
+// Builds the eight-pointed star (two squares with corners 100 pixels from the centre, the second
+// turned 45 degrees) for centre (cx, cy) and angle index 0..63, in 64ths of a turn. Failures are
+// reported; answers a new region owned by the caller, or nullptr after a failure.
+gdi::HRGN PolyStar(Engine& e, int cx, int cy, int angle, const PolyStarPlaces& places);
+// The gate of the opening: true when no gate set was named or a sprite of that set shows.
+bool StarGateOpen(Engine& e);
 
 }  // namespace fp
