@@ -54,10 +54,17 @@ struct ViewState {
   bool ModalActive = false;
   bool firstPaintDone = false;
 
+  // The frame timer's identifier of the animation window: nonzero while the timer runs.
+  uintptr_t frameTimerId = 0;
+  // Frame ticks handled by the animation window (traces and tests).
+  int32_t tickCount = 0;
+
   RandomGenerator random;
 
   // Error reporting.
   int32_t tb = 0;
+  // Texts of the error screens drawn (the first one only, as only one is drawn).
+  std::string lastFatalText;
 };
 
 }  // namespace fp

@@ -1,0 +1,392 @@
+#include "view/animation_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "effects/star.h"
+#include "gfx/sprite_frame.h"
+#include "gfx/sprite_loading.h"
+#include "platform/backend.h"
+#include "scene/compose.h"
+#include "scene/scheduling.h"
+#include "scene/sprite.h"
+#include "script/dataset.h"
+#include "script/interpret.h"
+#include "sound/sound.h"
+#include "view/draw_resources.h"
+#include "view/error_report.h"
+#include "view/time_base.h"
+
+namespace fp {
+namespace {
+
+constexpr const char* kBuildTime = __TIME__;
+
+}  // namespace
+
+AnimationWindow::AnimationWindow(Engine& e) : m_e(e) {}
+
+AnimationWindow::~AnimationWindow() {
+  if (m_e.mainWindow == this) m_e.mainWindow = nullptr;
+}
+
+bool AnimationWindow::CreateSceneWindow(uint32_t extendedStyle, uint32_t style, const gdi::RECT& rect,
+                                        NativeWindowId parent) {
+  // The window class: horizontal and vertical redraw, the program's cursor, no background.
+  SetClassCursor(CursorShape::Program);
+  return CreateEx(extendedStyle, style, rect, parent);
+}
+
+void AnimationWindow::OnSceneReady() {}
+
+UINT_PTR AnimationWindow::FrameTimer() const { return m_e.view.frameTimerId; }
+
+int AnimationWindow::OnCreate(CREATESTRUCT* create) { return Window::OnCreate(create); }
+
+void AnimationWindow::OnSize(UINT type, int cx, int cy) { Window::OnSize(type, cx, cy); }
+
+void PlaceScene(Engine& e) {
+  ViewState& v = e.view;
+  const int32_t screenW = e.app.ScreenWidth;
+  const int32_t screenH = e.app.ScreenHeight;
+  if (v.SceneWidth == 0) {
+    const Sprite& backdrop = e.scene.BackdropSprite;
+    if (backdrop.loaded && backdrop.frames != nullptr) {
+      v.SceneWidth = backdrop.frames->width;
+      v.SceneHeight = backdrop.frames->height;
+    } else {
+      v.SceneWidth = 640;
+      v.SceneHeight = 480;
+    }
+  }
+  v.SceneCoversScreen = true;
+  if (v.SceneWidth > screenW) {
+    switch (v.Gravity) {
+      case 0:
+      case 2: v.SceneOffsetX = 0; break;
+      case 10: v.SceneOffsetX = -108; break;
+      case 11: v.SceneOffsetX = -50; break;
+      default: v.SceneOffsetX = (screenW - v.SceneWidth) / 2; break;
+    }
+  } else {
+    v.SceneOffsetX = (screenW - v.SceneWidth) / 2;
+    v.SceneCoversScreen = false;
+  }
+  if (v.SceneHeight > screenH) {
+    switch (v.Gravity) {
+      case 0: v.SceneOffsetY = screenH - v.SceneHeight; break;
+      case 10: v.SceneOffsetY = -24; break;
+      case 11: v.SceneOffsetY = -43; break;
+      default: v.SceneOffsetY = (screenH - v.SceneHeight) / 2; break;
+    }
+  } else {
+    v.SceneOffsetY = (screenH - v.SceneHeight) / 2;
+    v.SceneCoversScreen = false;
+  }
+}
+
+void SeedRandom(Engine& e) {
+  int32_t forced = e.app.settings.ForceRandomSeed;
+  if (forced != -1) {
+    e.view.random.Seed(static_cast<uint32_t>(forced));
+    return;
+  }
+  uint32_t t = static_cast<uint32_t>(LocalNow(e).epochSeconds);
+  e.view.random.Seed((t << 24) + (t & 0xFFFFFFu));
+}
+
+bool AnimationWindow::MyWndCreate() {
+  Engine& e = m_e;
+  ViewState& v = e.view;
+  v.DayChangeRequested = false;
+  v.ShowFrameRate = false;
+  v.Gravity = 0;
+  v.AlwaysFullRedraw = false;
+  BuildImagesFolder(e);
+  e.scene.BackdropSprite.loaded = 0;
+  e.scene.WindowSprite.loaded = 0;
+
+  gdi::DC* dc = GetDC();
+  if (dc == nullptr) {
+    CheckGetDC(e, 265, "MyWndCreate");
+    return false;
+  }
+  v.StartDay = v.CurrentDay;
+  SelectDayAndRestartClock(e);
+  AdvanceClock(e);
+  SeedRandom(e);
+  TraceF(e, "\n     : at %ld Read script", static_cast<long>(v.SceneSeconds));
+  if (!InterpretTextFile(e, dc, true)) {
+    ReportScriptError(e);
+    ReleaseDC(dc);
+    return false;
+  }
+  AdvanceClock(e);
+  TraceF(e, "\n     : at %ld Done InterpretTextFile", static_cast<long>(v.SceneSeconds));
+  v.FullRedraw = true;
+  PlaceScene(e);
+  Initialise(e, dc);
+  if (v.ErrorStopped) {
+    ReleaseDC(dc);
+    return false;
+  }
+  StartScene(e, dc);
+  v.frameTimerId = SetTimer(kFrameTimer, kFramePeriodMs);
+  ReleaseDC(dc);
+  OpenSound(e);
+  return true;
+}
+
+void AnimationWindow::OnPaint() {
+  Engine& e = m_e;
+  PAINTSTRUCT ps;
+  gdi::DC* dc = BeginPaint(&ps);
+  if (!e.view.firstPaintDone) {
+    e.view.firstPaintDone = true;
+    if (MyWndCreate()) e.view.FullRedraw = true;
+    OnSceneReady();
+  } else if (e.view.SplashSeconds == 0 && !e.view.ErrorStopped && dc != nullptr) {
+    UpdateView(e, dc, true);
+  }
+  EndPaint(&ps);
+}
+
+void AnimationWindow::OnTimer(UINT_PTR id) {
+  Engine& e = m_e;
+  ViewState& v = e.view;
+  if (id != kFrameTimer) {
+    Window::OnTimer(id);
+    return;
+  }
+  if (v.ModalActive || v.frameTimerId == 0) return;
+  gdi::DC* dc = GetDC();
+  if (dc == nullptr) return;  // nothing can be drawn this tick; the next one tries again
+  ++v.tickCount;
+
+  if (v.DayChangeRequested) {
+    v.DayChangeRequested = false;
+    if (v.DayStepBack) {
+      v.DayStepBack = false;
+      --v.CurrentDay;
+    } else {
+      ++v.CurrentDay;
+    }
+    if (v.CurrentDay < 1) {
+      v.CurrentDay = DayCount(e);
+    } else if (v.CurrentDay > DayCount(e)) {
+      v.CurrentDay = 1;
+    }
+    ClearList(e.scene.SceneList);
+    FreeSounds(e);
+    ClearList(e.scene.SaverList);
+    SelectDayAndRestartClock(e);
+    AdvanceClock(e);
+    if (!InterpretTextFile(e, dc, false)) {
+      ReportScriptError(e);
+      PostMessage(WM_CLOSE);
+    }
+    StartScene(e, dc);
+    if (v.StarStarted) {
+      StopStar(e);
+      v.StarStarted = false;
+      v.TrueSaverMark = v.ClockSeconds;
+    }
+    v.FullRedraw = true;
+    // A splash the new script drew is shown with the whole window.
+    ReleaseDC(dc);
+    return;
+  }
+
+  AdvanceClock(e);
+  if (v.SplashSeconds != 0) {
+    if (v.SceneSeconds < v.SplashSeconds) {
+      SetPresentRects({});
+      ReleaseDC(dc);
+      return;
+    }
+    TraceF(e, "\n     : at %ld Splash Ends\n", static_cast<long>(v.SceneSeconds));
+    v.SplashSeconds = 0;
+  }
+
+  const Settings& s = e.app.settings;
+  if (s.TrueSaverEnabled != 0 && !v.StarStarted &&
+      static_cast<int64_t>(v.ClockSeconds) - v.TrueSaverMark > s.TrueSaverDelay) {
+    const std::string& gate = e.effects.star.gateSetName;
+    if (gate.empty() || IsSetShowing(e.scene.SceneList, gate)) {
+      v.StarStarted = true;
+      int32_t width = std::min(v.SceneWidth, e.app.ScreenWidth);
+      int32_t height = std::min(v.SceneHeight, e.app.ScreenHeight);
+      int32_t hiddenTop = v.SceneHeight > e.app.ScreenHeight ? v.SceneHeight - e.app.ScreenHeight : 0;
+      if (v.SceneOffsetY < 0) hiddenTop = 0;
+      StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX), std::max(0, v.SceneOffsetY));
+    }
+  }
+
+  e.scene.lastDirtyRects.clear();
+  UpdateView(e, dc, false);
+  // Only what the frame changed reaches the screen.
+  SetPresentRects(e.scene.lastDirtyRects);
+  ReleaseDC(dc);
+}
+
+void AnimationWindow::OnDestroy() {
+  Engine& e = m_e;
+  if (e.view.frameTimerId != 0) {
+    KillTimer(kFrameTimer);
+    e.view.frameTimerId = 0;
+  }
+  if (e.view.StarStarted) StopStar(e);
+  ClearList(e.scene.SceneList);
+  FreeSounds(e);
+  ClearList(e.scene.SaverList);
+  FreeRenderLists(e);
+  Destroy(e);
+  ReleaseDatasets(e);
+  CloseSound(e);
+  if (e.mainWindow == this) e.mainWindow = nullptr;
+  Window::OnDestroy();
+}
+
+void AnimationWindow::PostNcDestroy() {
+  Window::PostNcDestroy();
+  delete this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The error screen
+// ---------------------------------------------------------------------------------------------
+
+void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
+  Engine& e = m_e;
+  gdi::DC* dc = GetDC();
+  if (stopTimer && e.view.frameTimerId != 0) {
+    KillTimer(kFrameTimer);
+    e.view.frameTimerId = 0;
+  }
+  if (dc == nullptr) return;
+  gdi::HFONT oldFont = gdi::SelectObject(dc, gdi::GetStockFont(gdi::SYSTEM_FONT));
+  gdi::UINT oldAlign = gdi::SetTextAlign(dc, gdi::TA_LEFT | gdi::TA_TOP);
+
+  gdi::TEXTMETRIC tm;
+  if (!gdi::GetTextMetrics(dc, &tm)) {
+    ReportApiFailure(e, "GetTextMetrics", 1250, "Initialise", kBuildTime);
+  }
+  const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+
+  // Lines split at newlines; runs of newlines are skipped, so empty lines disappear.
+  std::vector<std::string> lines;
+  const char* p = text != nullptr ? text : "";
+  while (true) {
+    while (*p == '\n') ++p;
+    if (*p == '\0') break;
+    const char* end = std::strchr(p, '\n');
+    std::size_t len = end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
+    lines.emplace_back(p, len);
+    p += len;
+  }
+  int w = 0;
+  for (const std::string& line : lines) {
+    gdi::SIZE size;
+    if (gdi::GetTextExtentPoint(dc, line.c_str(), static_cast<int>(line.size()), &size)) w = std::max<int>(w, size.cx);
+  }
+  const int h = static_cast<int>(lines.size()) * lineHeight;
+  const int x = (e.app.ScreenWidth - w) / 2;
+  const int y = (e.app.ScreenHeight - h) / 2;
+
+  gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::BLACK_PEN));
+  gdi::COLORREF oldText = gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
+
+  gdi::HBRUSH light = gdi::GetStockBrush(gdi::LTGRAY_BRUSH);
+  gdi::HBRUSH oldBrush = gdi::SelectObject(dc, light);
+  gdi::COLORREF oldBk = gdi::SetBkColor(dc, light != nullptr ? light->Color() : gdi::RGB(192, 192, 192));
+  gdi::Rectangle(dc, x - 5, y - lineHeight - 13, x + w + 10, y - 5);
+  static const char kTitle[] = "Screen Saver Error";
+  gdi::TextOut(dc, x, y - lineHeight - 9, kTitle, static_cast<int>(sizeof kTitle - 1));
+
+  gdi::HBRUSH grey = gdi::GetStockBrush(gdi::GRAY_BRUSH);
+  gdi::SelectObject(dc, grey);
+  gdi::SetBkColor(dc, grey != nullptr ? grey->Color() : gdi::RGB(128, 128, 128));
+  gdi::Rectangle(dc, x - 5, y - 5, x + w + 10, y + h + 10);
+
+  // The lines are clipped to the text rectangle.
+  gdi::HRGN clip = gdi::CreateRectRgn(x, y, x + w, y + h);
+  if (clip != nullptr) gdi::SelectClipRgn(dc, clip);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    gdi::TextOut(dc, x, y + static_cast<int>(i) * lineHeight, lines[i].c_str(), static_cast<int>(lines[i].size()));
+  }
+  if (clip != nullptr) {
+    gdi::SelectClipRgn(dc, nullptr);
+    gdi::DeleteObject(clip);
+  }
+
+  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+  if (oldPen != nullptr) gdi::SelectObject(dc, oldPen);
+  gdi::SetTextColor(dc, oldText);
+  gdi::SetBkColor(dc, oldBk);
+  if (oldFont != nullptr) gdi::SelectObject(dc, oldFont);
+  gdi::SetTextAlign(dc, oldAlign);
+  ReleaseDC(dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash and palette sets
+// ---------------------------------------------------------------------------------------------
+
+bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetName) {
+  if (dc == nullptr) return false;
+  gdi::HBRUSH oldBrush = gdi::SelectObject(dc, gdi::GetStockBrush(gdi::BLACK_BRUSH));
+  gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::BLACK_PEN));
+  gdi::COLORREF oldText = gdi::SetTextColor(dc, gdi::RGB(255, 255, 255));
+  gdi::COLORREF oldBk = gdi::SetBkColor(dc, gdi::RGB(0, 0, 0));
+
+  gdi::Rectangle(dc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+  gdi::SelectObject(dc, gdi::GetStockPen(gdi::WHITE_PEN));
+  if (text != nullptr && text[0] != '\0') gdi::TextOut(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
+
+  bool result = true;
+  if (spriteSetName != nullptr && spriteSetName[0] != '\0') {
+    Sprite splash(Plain);
+    splash.setName = spriteSetName;
+    splash.frameCount = 1;
+    if (!LoadFrames(e, splash, spriteSetName, dc, false) || splash.frames == nullptr ||
+        splash.frames->image == nullptr) {
+      result = false;
+    } else {
+      SpriteFrame& frame = *splash.frames;
+      gdi::HDC source = gdi::CreateCompatibleDC(dc);
+      gdi::HBITMAP oldBitmap = source != nullptr ? gdi::SelectObject(source, frame.image) : nullptr;
+      int x = (e.app.ScreenWidth - frame.width) / 2;
+      int y = (e.app.ScreenHeight - frame.height) / 2;
+      if (source == nullptr || !gdi::BitBlt(dc, x, y, frame.width, frame.height, source, 0, 0, gdi::SRCCOPY)) {
+        ReportApiFailure(e, "BitBlt()", 544, "Splash", kBuildTime);
+      }
+      if (source != nullptr) {
+        if (oldBitmap != nullptr) gdi::SelectObject(source, oldBitmap);
+        gdi::DeleteDC(source);
+      }
+    }
+    UnloadFrames(splash);
+  }
+
+  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+  if (oldPen != nullptr) gdi::SelectObject(dc, oldPen);
+  gdi::SetTextColor(dc, oldText);
+  gdi::SetBkColor(dc, oldBk);
+  return result;
+}
+
+bool LoadPaletteSet(Engine& e, gdi::DC* dc, const char* spriteSetName) {
+  if (spriteSetName == nullptr || spriteSetName[0] == '\0') return true;
+  Sprite palette(Plain);
+  palette.setName = spriteSetName;
+  palette.frameCount = 1;
+  bool ok = LoadFrames(e, palette, spriteSetName, dc, false);
+  UnloadFrames(palette);
+  return ok;
+}
+
+}  // namespace fp

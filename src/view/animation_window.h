@@ -1,0 +1,62 @@
+#pragma once
+// The window in which a scene plays: it builds the scene on its first paint, advances it on a
+// 100 ms timer, rebuilds it when the day changes, starts the star opening when the true-saver
+// delay has run out, shows the error screen, and releases everything when it is destroyed. The
+// object deletes itself after its window is gone.
+#include <cstdint>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+
+namespace fp {
+
+struct Engine;
+
+constexpr UINT_PTR kFrameTimer = 1;
+constexpr UINT kFramePeriodMs = 100;
+
+class AnimationWindow : public Window {
+ public:
+  explicit AnimationWindow(Engine& e);
+  ~AnimationWindow() override;
+
+  // Creates the window (the class is registered on first use: the program's cursor, no
+  // background). Answers whether the window was created.
+  virtual bool CreateSceneWindow(uint32_t extendedStyle, uint32_t style, const gdi::RECT& rect,
+                                 NativeWindowId parent);
+  // Called once after the first paint has tried to build the scene.
+  virtual void OnSceneReady();
+
+  // The boxed error screen, drawn straight onto the window.
+  void DrawErrorScreen(const char* text, bool stopTimer);
+
+  Engine& GetEngine() { return m_e; }
+  UINT_PTR FrameTimer() const;
+
+  // The scene build run on the first paint ("MyWndCreate").
+  bool MyWndCreate();
+
+ protected:
+  int OnCreate(CREATESTRUCT* create) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
+  void PostNcDestroy() override;
+
+  Engine& m_e;
+};
+
+// Scene placement from SceneWidth/SceneHeight, ScreenWidth/ScreenHeight and Gravity.
+void PlaceScene(Engine& e);
+
+// The splash verb's picture: black screen, the text at (10, 10), the set's first frame centred.
+bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetName);
+// The palette verb: loads the set once (which installs its palette) and discards it.
+bool LoadPaletteSet(Engine& e, gdi::DC* dc, const char* spriteSetName);
+
+// Seeds the process-wide generator at the scene build: ForceRandomSeed, or from the clock.
+void SeedRandom(Engine& e);
+
+}  // namespace fp
