@@ -1,11 +1,55 @@
 #pragma once
-// Asset loading and colour adaptation state. The graphics-asset code extends this record.
+// Asset loading and colour adaptation state: the mask-failure countdown and the colour state
+// that the first conversion fixes for the whole process.
 #include <cstdint>
+#include <functional>
 
 namespace fp {
 
+namespace gdi { class Palette; }
+
+struct Rgb16 {
+  int32_t red = 0;
+  int32_t green = 0;
+  int32_t blue = 0;
+};
+
+// The 16 colours of a 16-colour display, as they start.
+inline constexpr Rgb16 kStandardColours16[16] = {
+    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
+    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
 struct GfxState {
+  // 0 normally; the test window's F4 sets 4. While above 1 every mask making lowers it by one;
+  // at 1 every mask making fails.
   int32_t maskFailureCountdown = 0;
+
+  // --- Colour state, fixed on the first conversion ----------------------------------------
+  bool classified = false;            // the first conversion has classified the display
+  int32_t displayColours = 0;         // DeviceColourCount at the first conversion
+  bool force16Colours = false;        // ZVTSS_16COL was present
+  bool SixteenColourDisplay = false;  // ZVTSS_16COL, or the display has 16 colours
+  bool SixteenColourMode = false;     // a sixteen-colour display without ZVTSS_N16COL
+  bool DitherSwitch = false;          // ZVTSS_16DITH was present
+  gdi::Palette* ScenePalette = nullptr;
+  bool PaletteDone = false;
+  Rgb16 Colours16[16] = {
+      kStandardColours16[0],  kStandardColours16[1],  kStandardColours16[2],
+      kStandardColours16[3],  kStandardColours16[4],  kStandardColours16[5],
+      kStandardColours16[6],  kStandardColours16[7],  kStandardColours16[8],
+      kStandardColours16[9],  kStandardColours16[10], kStandardColours16[11],
+      kStandardColours16[12], kStandardColours16[13], kStandardColours16[14],
+      kStandardColours16[15]};
+
+  // Environment query for the colour switches (presence only); empty: the process environment.
+  // Tests install their own.
+  std::function<const char*(const char* name)> getEnv;
+
+  GfxState() = default;
+  GfxState(const GfxState&) = delete;
+  GfxState& operator=(const GfxState&) = delete;
+  ~GfxState();  // releases ScenePalette
 };
 
 }  // namespace fp

@@ -1,15 +1,174 @@
 #include "gfx/sprite_loading.h"
 
+#include <cstdio>
+
+#include "app/engine.h"
+#include "gfx/asset_directory.h"
+#include "gfx/frame_files.h"
+#include "gfx/sprite_frame.h"
 #include "scene/sprite.h"
+#include "view/animation_window.h"
+#include "view/error_report.h"
 
 namespace fp {
 
-// Placeholder until the asset loader lands.
-bool LoadFrames(Engine&, Sprite&, const std::string&, gdi::DC*, bool) { return false; }
-void UnloadFrames(Sprite& sprite) {
+namespace {
+
+constexpr const char* kLoadError = "Bitmap load Error: ";
+constexpr const char* kFollowOnError = "Bitmap load Error (follow on): ";
+
+// Whether another sprite of the sprite's scene list points to the same frame list.
+bool ListSharedByOther(const Sprite& sprite) {
+  if (sprite.owner == nullptr || sprite.frames == nullptr) return false;
+  for (const Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
+    if (s != &sprite && s->frames == sprite.frames) return true;
+  }
+  return false;
+}
+
+// Frees the sprite's frame list unless another sprite of its list holds it too.
+void DropFrameList(Sprite& sprite) {
+  if (sprite.frames != nullptr && !ListSharedByOther(sprite)) FreeFrameList(sprite.frames);
   sprite.frames = nullptr;
+}
+
+int ReportId(Engine& e, const char* label, const char* format, int32_t id) {
+  char detail[64];
+  std::snprintf(detail, sizeof detail, format, id);
+  return ReportProblem(e, label, detail);
+}
+
+}  // namespace
+
+Window* ConversionWindow(Engine& e) { return e.mainWindow; }
+
+bool ShareFrames(Sprite& sprite, Sprite& other, bool resourceMode) {
+  sprite.frames = other.frames;
+  if (resourceMode) sprite.frameCount = other.frameCount;
+  return sprite.ComputeFrameInterval();
+}
+
+void UnloadFrames(Sprite& sprite) {
+  if (sprite.frames == nullptr) {
+    sprite.loaded = 0;
+    return;
+  }
+  if (sprite.owner != nullptr && sprite.loaded && !sprite.setName.empty()) {
+    for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
+      if (s == &sprite || s->loaded || s->state == Finished || s->setName != sprite.setName)
+        continue;
+      // Hand the list over to a sprite that still needs it. Its frame count comes along, so
+      // that a sprite that never loaded has the set's count.
+      ShareFrames(*s, sprite, true);
+      s->loaded = 1;
+      break;
+    }
+  }
+  DropFrameList(sprite);
   sprite.loaded = 0;
 }
-bool ShareFrames(Sprite&, Sprite&, bool) { return false; }
+
+bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* dc, bool wantMask) {
+  // 1. Loaded frames are kept.
+  if (sprite.loaded) return true;
+
+  // 2. A loaded sprite of the same list lends its frames.
+  const bool resourceMode = !e.app.ScreenFiles;
+  if (sprite.owner != nullptr && !sprite.setName.empty()) {
+    for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
+      if (s == &sprite || !s->loaded || s->setName != sprite.setName) continue;
+      if (ShareFrames(sprite, *s, resourceMode)) {
+        sprite.loaded = 1;
+        return true;
+      }
+      UnloadFrames(sprite);
+      ReportProblem(e, kLoadError, "FB-Copied");
+      return false;
+    }
+  }
+
+  // 3. Frames held while not loaded are replaced (and freed unless another sprite holds them).
+  if (sprite.frames != nullptr) {
+    ShowFatal(e, "Overloading Bitmaps.\nPress a key to abort.");
+    DropFrameList(sprite);
+  }
+
+  // 4. The first frame; a clock or text sprite's first frame is a work frame.
+  const bool special = sprite.specialMode == 3 || sprite.specialMode == 4 || sprite.specialMode == 5;
+  SpriteFrame* first = special ? new WorkSpriteFrame : new SpriteFrame;
+  sprite.frames = first;
+  Window* window = ConversionWindow(e);
+
+  std::string name, path;
+  int32_t firstId = 0;
+  if (!resourceMode) {
+    // 5. Discrete files below the images folder.
+    FirstFrameFileName(e, name, setName);
+    const bool fits = FramePath(e, name, path);
+    if (!fits) Checktb(e, -78);
+    if (!fits || !first->LoadFromFile(e, window, dc, wantMask, path)) {
+      ReportProblem(e, kLoadError, path.c_str());
+      UnloadFrames(sprite);
+      return false;
+    }
+  } else {
+    // 6. The built-in resources.
+    int32_t count = 0;
+    if (!FindAsset(setName.c_str(), firstId, count)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s%s.\nPress a Key to abort", "Unable to to get baseID for ",
+                    setName.c_str());
+      ShowFatal(e, text);
+      UnloadFrames(sprite);
+      return false;
+    }
+    if (!first->LoadFromResource(e, window, dc, wantMask, firstId)) {
+      UnloadFrames(sprite);
+      ReportId(e, kLoadError, "BMid = %d", firstId);
+      return false;
+    }
+    sprite.frameCount = count;
+  }
+  first->ReadSize();
+
+  // 7. The frame interval needs frames.
+  if (!sprite.ComputeFrameInterval()) {
+    UnloadFrames(sprite);
+    ReportId(e, kLoadError, "FB-BMid = %d", firstId);
+    return false;
+  }
+
+  // 8. The other frames, appended in set order.
+  SpriteFrame* last = first;
+  for (int32_t i = 1; i < sprite.frameCount; ++i) {
+    SpriteFrame* frame = new SpriteFrame;
+    bool ok;
+    if (!resourceMode) {
+      NextFrameFileName(name);
+      const bool fits = FramePath(e, name, path);
+      if (!fits) Checktb(e, -78);
+      ok = fits && frame->LoadFromFile(e, window, dc, wantMask, path);
+    } else {
+      ok = frame->LoadFromResource(e, window, dc, wantMask, firstId + i);
+    }
+    if (!ok) {
+      delete frame;
+      if (!resourceMode) {
+        ReportProblem(e, kFollowOnError, path.c_str());
+      } else {
+        ReportId(e, kFollowOnError, "BMid = %d", firstId + i);
+      }
+      UnloadFrames(sprite);
+      return false;
+    }
+    frame->ReadSize();
+    last->next = frame;
+    last = frame;
+  }
+
+  // 9. Done.
+  sprite.loaded = 1;
+  return true;
+}
 
 }  // namespace fp

@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fp {
 
@@ -15,7 +16,14 @@ bool FindResource(ResourceType type, int32_t id, ResourceData& out) {
   if (it == end || it->type != t || it->id != id) return false;
   out.data = it->data;
   out.size = it->size;
+  out.name = it->name;
   return true;
+}
+
+const char* LoadResourceString(int32_t id) {
+  ResourceData d;
+  if (!FindResource(ResourceType::String, id, d) || d.size == 0) return nullptr;
+  return reinterpret_cast<const char*>(d.data);
 }
 
 }  // namespace fp

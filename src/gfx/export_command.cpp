@@ -1,0 +1,140 @@
+#include "gfx/export_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "gfx/asset_directory.h"
+#include "gfx/dib.h"
+#include "platform/resources.h"
+#include "script/scramble.h"
+
+namespace fp {
+
+namespace {
+
+bool WriteBytes(const std::filesystem::path& path, const void* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+}
+
+// A bitmap file from a packed bitmap: the 14-byte file header in front.
+std::vector<uint8_t> BitmapFile(const ResourceData& d) {
+  std::vector<uint8_t> file{'B', 'M'};
+  uint32_t offset = 14 + 40;
+  if (d.size >= 40) {
+    gdi::BITMAPINFOHEADER h;
+    std::memcpy(&h, d.data, sizeof h);
+    const int32_t n = DIBColourCount(h);
+    if (n > 0 && n <= 256) offset += 4 * uint32_t(n);
+  }
+  Put32(file, uint32_t(14 + d.size));
+  Put32(file, 0);
+  Put32(file, offset);
+  file.insert(file.end(), d.data, d.data + d.size);
+  return file;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: frostpane export DIR\n"
+               "Writes the built-in sprite sets as DIR/images/<set>/<set>N.bmp, the wave files as\n"
+               "DIR/images/wav/*.wav and the built-in script as DIR/Script.txt.\n");
+  return 2;
+}
+
+}  // namespace
+
+std::string BuiltInScriptText() {
+  std::string script;
+  bool any = false;
+  for (int32_t id = kScriptFirstId; id < kScriptFirstId + kScriptCount; ++id) {
+    ResourceData d;
+    if (!FindResource(ResourceType::Text, id, d) || d.size == 0) continue;
+    std::string_view stored(reinterpret_cast<const char*>(d.data), d.size);
+    std::string text = UnscrambleScriptText(stored);
+    if (text.empty()) continue;
+    for (char& c : text)
+      if (c == kScriptLineSeparator) c = '\n';
+    if (any) script += '\n';
+    script += text;
+    any = true;
+  }
+  if (any) script += '\n';
+  return script;
+}
+
+int RunExportCommand(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const char* dir = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (a == nullptr || (i == 1 && std::strcmp(a, "export") == 0)) continue;
+    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+      Usage();
+      return 0;
+    }
+    if (dir != nullptr || a[0] == '-') return Usage();
+    dir = a;
+  }
+  if (dir == nullptr) return Usage();
+
+  const fs::path root(dir);
+  std::error_code ec;
+  int sets = 0, frames = 0, waves = 0;
+  for (int s = 0; s < kAssetCount; ++s) {
+    const AssetEntry& a = AssetDirectory[s];
+    if (a.setName[0] == '_') continue;
+    const fs::path folder = root / "images" / a.setName;
+    fs::create_directories(folder, ec);
+    for (int32_t f = 0; f < a.frameCount; ++f) {
+      ResourceData d;
+      if (!FindResource(ResourceType::Bitmap, a.firstId + f, d)) {
+        std::fprintf(stderr, "frostpane export: bitmap resource %d (set %s) is missing\n",
+                     a.firstId + f, a.setName);
+        return 1;
+      }
+      const fs::path file = folder / (std::string(a.setName) + std::to_string(f + 1) + ".bmp");
+      const std::vector<uint8_t> bytes = BitmapFile(d);
+      if (!WriteBytes(file, bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "frostpane export: cannot write %s: %s\n", file.c_str(),
+                     std::strerror(errno));
+        return 1;
+      }
+      ++frames;
+    }
+    ++sets;
+  }
+  bool ok = true;
+  ForEachResource(ResourceType::Wave, [&](int32_t, const ResourceData& d) {
+    if (!ok || d.name == nullptr) return;
+    const fs::path folder = root / "images" / "wav";
+    fs::create_directories(folder, ec);
+    if (!WriteBytes(folder / d.name, d.data, d.size)) {
+      std::fprintf(stderr, "frostpane export: cannot write %s\n", (folder / d.name).c_str());
+      ok = false;
+    }
+    ++waves;
+  });
+  if (!ok) return 1;
+  const std::string script = BuiltInScriptText();
+  const fs::path scriptPath = root / "Script.txt";
+  if (!WriteBytes(scriptPath, script.data(), script.size())) {
+    std::fprintf(stderr, "frostpane export: cannot write %s\n", scriptPath.c_str());
+    return 1;
+  }
+  std::printf("exported %d sets (%d frames), %d wave files and Script.txt to %s\n", sets, frames,
+              waves, dir);
+  return 0;
+}
+
+}  // namespace fp

@@ -1,0 +1,53 @@
+#include "gfx/frame_files.h"
+
+#include <sys/stat.h>
+
+#include "app/engine.h"
+
+namespace fp {
+
+bool FramePath(Engine& e, const std::string& name, std::string& path) {
+  path = e.script.ImagesFolder + name;
+  return path.size() < kFramePathSize;
+}
+
+bool FrameFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void FirstFrameFileName(Engine& e, std::string& name, const std::string& setName) {
+  name = setName + "/" + setName + "1.bmp";
+  std::string path;
+  if (FramePath(e, name, path) && FrameFileExists(path)) return;
+  name = setName + "/" + setName + "01.bmp";
+}
+
+void NextFrameFileName(std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot == std::string::npos) return;
+  std::size_t i = dot;
+  while (i > 0 && name[i - 1] == '9') {
+    name[i - 1] = '0';
+    --i;
+  }
+  if (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '8') {
+    ++name[i - 1];
+  } else {
+    name.insert(i, 1, '1');  // 9 became 10, 99 became 100
+  }
+}
+
+int32_t CountFrameFiles(Engine& e, const std::string& setName) {
+  std::string name, path;
+  FirstFrameFileName(e, name, setName);
+  int32_t count = 0;
+  while (FramePath(e, name, path) && FrameFileExists(path) && count < INT32_MAX) {
+    ++count;
+    NextFrameFileName(name);
+  }
+  return count;
+}
+
+}  // namespace fp

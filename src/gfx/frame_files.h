@@ -1,0 +1,26 @@
+#pragma once
+// Names of the numbered frame files of a sprite set in the discrete-file mode, relative to the
+// images folder: <set>/<set>1.bmp, <set>/<set>2.bmp, ... (or <set>/<set>01.bmp, ...).
+#include <cstdint>
+#include <string>
+
+namespace fp {
+
+struct Engine;
+
+// Full paths are composed in a buffer of this size (with the terminator).
+inline constexpr std::size_t kFramePathSize = 100;
+
+// <set>/<set>1.bmp if that file is accessible below the images folder, else <set>/<set>01.bmp.
+void FirstFrameFileName(Engine& e, std::string& name, const std::string& setName);
+// Adds one to the decimal number right before the first "." of the file part of the name.
+void NextFrameFileName(std::string& name);
+// Number of consecutive frame files that exist, from the first.
+int32_t CountFrameFiles(Engine& e, const std::string& setName);
+
+// The images folder followed by the name; false when the path does not fit the buffer.
+bool FramePath(Engine& e, const std::string& name, std::string& path);
+// Whether a file of that path exists (a file-status query succeeds).
+bool FrameFileExists(const std::string& path);
+
+}  // namespace fp

@@ -1,0 +1,246 @@
+#include "gfx/get_ddb.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/engine.h"
+#include "gfx/colours.h"
+#include "gfx/dib.h"
+#include "platform/window/window.h"
+#include "view/error_report.h"
+
+#ifndef FP_BUILD_TIME
+#define FP_BUILD_TIME "unknown"
+#endif
+
+namespace fp {
+
+namespace {
+
+// Allocation that answers nullptr instead of throwing.
+std::unique_ptr<uint8_t[]> Allocate(std::size_t bytes) {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes == 0 ? 1 : bytes]);
+}
+
+// Header with its colour table, as a local copy.
+struct InfoCopy {
+  gdi::BITMAPINFO info;
+  void From(const DibLayout& layout, const uint8_t* dib) {
+    info.bmiHeader = layout.header;
+    std::memcpy(info.bmiColors, dib + 40, 4 * std::size_t(layout.colours));
+  }
+};
+
+// What one conversion holds and gives back on every path.
+struct Conversion {
+  Window* window = nullptr;
+  gdi::DC* windowDc = nullptr;
+  gdi::DC* memory = nullptr;
+  gdi::Bitmap* previousBitmap = nullptr;
+  gdi::Palette* previousPalette = nullptr;
+  bool paletteSelected = false;
+
+  ~Conversion() {
+    if (memory != nullptr) {
+      if (paletteSelected) gdi::SelectPalette(memory, previousPalette, gdi::TRUE);
+      if (previousBitmap != nullptr) gdi::SelectObject(memory, previousBitmap);
+      gdi::DeleteDC(memory);
+    }
+    if (window != nullptr && windowDc != nullptr) window->ReleaseDC(windowDc);
+  }
+};
+
+bool Fail(Engine& e, int32_t code) {
+  Checktb(e, code);
+  return false;
+}
+
+void Replace(gdi::Bitmap*& surface, gdi::Bitmap* made) {
+  if (surface != nullptr) gdi::DeleteObject(surface);
+  surface = made;
+}
+
+}  // namespace
+
+bool MakeMask(Engine& e, gdi::DC* dc, gdi::DC* pictureDc, gdi::Bitmap*& mask, int32_t width,
+              int32_t height) {
+  int32_t& countdown = e.gfx.maskFailureCountdown;
+  if (countdown > 1) {
+    --countdown;
+  } else if (countdown == 1) {
+    return false;
+  }
+  gdi::SetBkColor(pictureDc, gdi::RGB(0, 0, 0));
+  gdi::DC* maskDc = gdi::CreateCompatibleDC(dc);
+  if (maskDc == nullptr) return false;
+  Replace(mask, gdi::CreateBitmap(width, height, 1, 1, nullptr));
+  if (mask == nullptr) {
+    gdi::DeleteDC(maskDc);
+    return false;
+  }
+  gdi::Bitmap* previous = gdi::SelectObject(maskDc, mask);
+  if (previous == nullptr) {
+    gdi::DeleteDC(maskDc);
+    return false;
+  }
+  const bool copied = gdi::BitBlt(maskDc, 0, 0, width, height, pictureDc, 0, 0, gdi::SRCCOPY) != 0;
+  gdi::SelectObject(maskDc, previous);
+  gdi::DeleteDC(maskDc);
+  return copied;
+}
+
+bool MakeMaskFromDIB(Engine& e, gdi::DC* dc, const uint8_t* pixels, std::size_t pixelsSize,
+                     const gdi::BITMAPINFO* info, gdi::Bitmap*& mask, int32_t width,
+                     int32_t height) {
+  gdi::DC* memory = gdi::CreateCompatibleDC(dc);
+  if (memory == nullptr) return Fail(e, 31);
+  gdi::Bitmap* temp = gdi::CreateCompatibleBitmap(dc, width, height);
+  gdi::Bitmap* previous = temp != nullptr ? gdi::SelectObject(memory, temp) : nullptr;
+  bool ok = previous != nullptr;
+  if (!ok) {
+    Checktb(e, 31);
+  } else if (gdi::StretchDIBitsBounded(memory, 0, 0, width, height, 0, 0, width, height, pixels,
+                                       pixelsSize, info, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1) {
+    ok = Fail(e, 73);
+  } else if (!MakeMask(e, dc, memory, mask, width, height)) {
+    ok = Fail(e, 31);
+  }
+  if (previous != nullptr) gdi::SelectObject(memory, previous);
+  gdi::DeleteDC(memory);
+  if (temp != nullptr) gdi::DeleteObject(temp);
+  return ok;
+}
+
+bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const uint8_t* dib,
+            std::size_t dibSize, gdi::Bitmap*& mask, bool wantMask) {
+  Conversion conv;
+  // 1. The device context: the window's own when there is a window.
+  if (window != nullptr) {
+    gdi::DC* own = window->GetDC();
+    if (own == nullptr) {
+      ReportApiFailure(e, "GetDC()", 866, "GetDDB", FP_BUILD_TIME);
+      return false;
+    }
+    conv.window = window;
+    conv.windowDc = own;
+    window->SetPresentRects({});  // nothing is drawn on the window itself
+    dc = own;
+  }
+  // 2. The display is classified on the first conversion of the process.
+  GfxState& g = e.gfx;
+  if (!g.classified) ClassifyDisplay(e, dc);
+
+  // 3. The header must describe a picture with a colour table that fits its block.
+  DibLayout layout;
+  const DibProblem problem = CheckDIB(dib, dibSize, layout);
+  if (problem == DibProblem::TrueColour) {
+    ReportApiFailure(e, "(Not actually API) Unsupported true colour image", 891, "colours",
+                     FP_BUILD_TIME);
+    return false;
+  }
+  if (problem != DibProblem::None) {
+    ReportApiFailure(e, DibProblemText(problem), 892, "GetDDB", FP_BUILD_TIME);
+    return false;
+  }
+  const int32_t n = layout.colours;
+  const int32_t width = layout.width;
+  const int32_t height = layout.height;
+
+  // 4. On a sixteen-colour display the mask comes from a copy of the original colours.
+  const bool maskFromCopy = g.SixteenColourDisplay && wantMask;
+  InfoCopy maskInfo;
+  if (maskFromCopy) maskInfo.From(layout, dib);
+
+  // 5-6. The working copy and its colour changes.
+  InfoCopy work;
+  work.From(layout, dib);
+  ChangeColourTable(e, work.info.bmiColors, n, wantMask, maskFromCopy);
+
+  // 7. The first conversion makes the scene palette.
+  if (!g.PaletteDone && !MakeScenePalette(e, dc, &work.info)) return false;
+
+  // 8. The memory context with the scene palette, and the image surface.
+  conv.memory = gdi::CreateCompatibleDC(dc);
+  if (conv.memory == nullptr) return Fail(e, 12);
+  if (g.ScenePalette != nullptr) {
+    conv.previousPalette = gdi::SelectPalette(conv.memory, g.ScenePalette, gdi::FALSE);
+    conv.paletteSelected = conv.previousPalette != nullptr;
+    gdi::RealizePalette(conv.memory);
+  }
+  Replace(image, gdi::CreateCompatibleBitmap(dc, width, height));
+  if (image == nullptr) return Fail(e, 11);
+  conv.previousBitmap = gdi::SelectObject(conv.memory, image);
+  if (conv.previousBitmap == nullptr) return Fail(e, 11);
+
+  // 9. Run-length pixels are decoded here when they are dithered or masked from a copy.
+  const uint8_t* pixels = dib + layout.pixelOffset;
+  std::size_t pixelsSize = layout.pixelBytes;
+  gdi::BITMAPINFO* current = &work.info;
+  const bool dither = ShouldDither(e, n) && layout.header.biBitCount >= 4;
+  const bool ownDecoder = e.app.osKind != OsKind::WindowsNT && e.app.osKind != OsKind::Windows95;
+  std::unique_ptr<uint8_t[]> decoded;
+  if (layout.rle && (dither || maskFromCopy || ownDecoder)) {
+    decoded = Allocate(layout.decodedBytes);
+    if (!decoded) return Fail(e, 56);
+    DecodeRLE(e, pixels, pixelsSize, decoded.get(), layout.decodedBytes,
+              static_cast<int32_t>(layout.header.biCompression), width, layout.stride, height);
+    work.info.bmiHeader.biCompression = gdi::BI_RGB;
+    work.info.bmiHeader.biSizeImage = static_cast<gdi::DWORD>(layout.decodedBytes);
+    pixels = decoded.get();
+    pixelsSize = layout.decodedBytes;
+  }
+
+  // 10. The mask from the copy: black stays transparent, other blacks become grey.
+  if (maskFromCopy) {
+    gdi::BITMAPINFOHEADER& mh = maskInfo.info.bmiHeader;
+    mh.biCompression = gdi::BI_RGB;
+    mh.biSizeImage = current->bmiHeader.biSizeImage;
+    maskInfo.info.bmiColors[0] = gdi::RGBQUAD{0, 0, 0, 0};
+    for (int32_t i = 1; i < n; ++i) {
+      gdi::RGBQUAD& c = maskInfo.info.bmiColors[i];
+      const bool black = c.rgbRed == 0 && c.rgbGreen == 0 && c.rgbBlue == 0;
+      const bool nearBlack = c.rgbRed == 1 && c.rgbGreen == 1 && c.rgbBlue == 1;
+      if (black || nearBlack) c = gdi::RGBQUAD{128, 128, 128, 0};
+    }
+    if (!MakeMaskFromDIB(e, dc, pixels, pixelsSize, &maskInfo.info, mask, width, height))
+      return Fail(e, 33);
+  }
+
+  // 11. Dithering to the 16 colours.
+  std::unique_ptr<uint8_t[]> dithered;
+  InfoCopy ditherInfo;
+  if (dither) {
+    const int32_t stride4 = DIBStride(width, 4);
+    const std::size_t bytes = std::size_t(stride4) * std::size_t(height);
+    gdi::BITMAPINFOHEADER& dh = ditherInfo.info.bmiHeader;
+    dh = current->bmiHeader;
+    dh.biCompression = gdi::BI_RGB;
+    dh.biBitCount = 4;
+    dh.biClrUsed = 16;
+    dh.biClrImportant = 16;
+    dh.biSizeImage = static_cast<gdi::DWORD>(bytes);
+    dithered = Allocate(bytes);
+    if (!dithered) return Fail(e, 66);
+    std::memset(dithered.get(), 0, bytes);
+    Dither16(e, width, height, pixels, current->bmiColors, n, layout.header.biBitCount,
+             dithered.get(), stride4, ditherInfo.info.bmiColors);
+    current = &ditherInfo.info;
+    pixels = dithered.get();
+    pixelsSize = bytes;
+  }
+
+  // 12. Draw the picture one to one.
+  if (gdi::StretchDIBitsBounded(conv.memory, 0, 0, width, height, 0, 0, width, height, pixels,
+                                pixelsSize, current, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1)
+    return Fail(e, 71);
+
+  // 13. The mask from the drawn picture.
+  if (wantMask && !maskFromCopy && !MakeMask(e, dc, conv.memory, mask, width, height))
+    return Fail(e, 36);
+
+  // 14-15. The context and the copies are released by `conv` and the buffers.
+  return true;
+}
+
+}  // namespace fp

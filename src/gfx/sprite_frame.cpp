@@ -1,0 +1,65 @@
+#include "gfx/sprite_frame.h"
+
+#include "gfx/dib_loading.h"
+#include "platform/gdi/gdi.h"
+#include "view/error_report.h"
+
+namespace fp {
+
+SpriteFrame::~SpriteFrame() {
+  if (image != nullptr) gdi::DeleteObject(image);
+  if (mask != nullptr) gdi::DeleteObject(mask);
+}
+
+bool SpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
+                                   int32_t id) {
+  return LoadDIBResource(e, window, dc, image, mask, wantMask, id);
+}
+
+bool SpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
+                               const std::string& path) {
+  return LoadDIBFile(e, window, dc, image, mask, wantMask, path);
+}
+
+void SpriteFrame::ReadSize() {
+  gdi::BITMAP info;
+  if (image != nullptr && gdi::GetObject(image, sizeof info, &info) != 0) {
+    width = info.bmWidth;
+    height = info.bmHeight;
+  } else {
+    width = height = 0;
+  }
+}
+
+WorkSpriteFrame::~WorkSpriteFrame() {
+  if (source != nullptr) gdi::DeleteObject(source);
+}
+
+bool WorkSpriteFrame::MakeWorkSurface(Engine& e, gdi::DC* dc) {
+  gdi::BITMAP info;
+  if (source == nullptr || gdi::GetObject(source, sizeof info, &info) == 0) return false;
+  if (image != nullptr) gdi::DeleteObject(image);
+  image = gdi::CreateCompatibleBitmap(dc, info.bmWidth, info.bmHeight);
+  if (image == nullptr) Checktb(e, 11);
+  return image != nullptr;
+}
+
+bool WorkSpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
+                                       int32_t id) {
+  return LoadDIBResource(e, window, dc, source, mask, wantMask, id) && MakeWorkSurface(e, dc);
+}
+
+bool WorkSpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
+                                   const std::string& path) {
+  return LoadDIBFile(e, window, dc, source, mask, wantMask, path) && MakeWorkSurface(e, dc);
+}
+
+void FreeFrameList(SpriteFrame* head) {
+  while (head != nullptr) {
+    SpriteFrame* next = head->next;
+    delete head;
+    head = next;
+  }
+}
+
+}  // namespace fp
