@@ -87,44 +87,60 @@ void GenericPiece(const BlitJob& j, const RECT& r) {
 
 // ---- colour targets ----------------------------------------------------------------------------
 
+// Four pixels at a time through the compiler's portable vector types; the scalar tail uses the
+// same expression (the operations are written as generic lambdas).
+using V4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline V4 Load(const Pixel* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(Pixel* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+
+// d, s and p never overlap here: copies within one picture work from a copy of the source.
 template <typename F>
-inline void RowLoop(Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n, F f) {
+inline void RowKernel(Pixel* __restrict d, const Pixel* __restrict s, const Pixel* __restrict p,
+                      Pixel pc, int n, F f) {
+  const V4 mask = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  const V4 zero = {0, 0, 0, 0};
+  const V4 vpc = {pc, pc, pc, pc};
+  int i = 0;
   if (p != nullptr) {
-    for (int i = 0; i < n; ++i) d[i] = f(p[i], s ? s[i] : 0, d[i]) & 0xFFFFFF;
+    for (; i + 4 <= n; i += 4)
+      Store(d + i, f(Load(p + i), s ? Load(s + i) : zero, Load(d + i)) & mask);
+    for (; i < n; ++i) d[i] = f(p[i], s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
   } else {
-    for (int i = 0; i < n; ++i) d[i] = f(pc, s ? s[i] : 0, d[i]) & 0xFFFFFF;
+    for (; i + 4 <= n; i += 4) Store(d + i, f(vpc, s ? Load(s + i) : zero, Load(d + i)) & mask);
+    for (; i < n; ++i) d[i] = f(pc, s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
   }
 }
 
 void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n) {
   switch (index) {
     case 0xCC:  // SRCCOPY
-      std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
+      std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
       return;
     case 0x88:  // SRCAND
-      for (int i = 0; i < n; ++i) d[i] &= s[i];
+      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss & dd; });
       return;
     case 0xEE:  // SRCPAINT
-      for (int i = 0; i < n; ++i) d[i] |= s[i];
+      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss | dd; });
       return;
     case 0x66:  // SRCINVERT
-      for (int i = 0; i < n; ++i) d[i] ^= s[i];
+      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss ^ dd; });
       return;
     case 0x22:  // D & ~S
-      for (int i = 0; i < n; ++i) d[i] &= ~s[i] & 0xFFFFFF;
+      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return dd & ~ss; });
       return;
     case 0x33:  // NOTSRCCOPY
-      for (int i = 0; i < n; ++i) d[i] = ~s[i] & 0xFFFFFF;
+      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto) { return ~ss; });
       return;
     case 0xC0:  // MERGECOPY
-      if (p == nullptr) {
-        for (int i = 0; i < n; ++i) d[i] = s[i] & pc;
-      } else {
-        for (int i = 0; i < n; ++i) d[i] = s[i] & p[i];
-      }
+      RowKernel(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss & pp; });
       return;
     case 0xCF:  // S | ~P
-      RowLoop(d, s, p, pc, n, [](Pixel pp, Pixel ss, Pixel) { return ss | ~pp; });
+      RowKernel(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss | ~pp; });
       return;
     case 0xF0:  // PATCOPY
       if (p == nullptr) {
@@ -134,7 +150,7 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
       }
       return;
     case 0x5A:  // PATINVERT
-      RowLoop(d, s, p, pc, n, [](Pixel pp, Pixel, Pixel dd) { return pp ^ dd; });
+      RowKernel(d, nullptr, p, pc, n, [](auto pp, auto, auto dd) { return pp ^ dd; });
       return;
     case 0x00:
       std::fill(d, d + n, 0u);
@@ -143,13 +159,13 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
       std::fill(d, d + n, 0xFFFFFFu);
       return;
     case 0x55:  // DSTINVERT
-      for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0xFFFFFF;
+      RowKernel(d, nullptr, nullptr, 0, n, [](auto, auto, auto dd) { return ~dd; });
       return;
     case 0xAA:  // D
       return;
     default:
-      RowLoop(d, s, p, pc, n,
-              [index](Pixel pp, Pixel ss, Pixel dd) { return Eval(index, pp, ss, dd); });
+      for (int i = 0; i < n; ++i)
+        d[i] = Eval(index, p ? p[i] : pc, s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
       return;
   }
 }
@@ -182,17 +198,36 @@ struct MonoExpander {
 };
 
 void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
-  int maxWidth = 0;
-  for (const RECT& r : pieces) maxWidth = std::max(maxWidth, int(r.right - r.left));
-  std::vector<Pixel> srcRow, patRow;
+  int maxWidth = 0, maxRight = 0;
+  for (const RECT& r : pieces) {
+    maxWidth = std::max(maxWidth, int(r.right - r.left));
+    maxRight = std::max(maxRight, int(r.right));
+  }
+  std::vector<Pixel> srcRow;
   const bool monoSource = j.src != nullptr && j.src->IsMono();
   std::unique_ptr<MonoExpander> expander;
   if (monoSource) {
     srcRow.resize(maxWidth);
     expander = std::make_unique<MonoExpander>(j.rules.monoOn, j.rules.monoOff);
   }
+  // A pattern brush as whole target rows, one per pattern row: row k holds the pattern for
+  // target x = 0 .. maxRight - 1, filled by doubling copies.
   const bool patternRows = j.usePattern && !j.brush.solid;
-  if (patternRows) patRow.resize(maxWidth);
+  std::vector<Pixel> patRows;
+  if (patternRows) {
+    std::size_t len = static_cast<std::size_t>(maxRight);
+    patRows.resize(len * j.brush.h);
+    for (int k = 0; k < j.brush.h; ++k) {
+      Pixel* row = patRows.data() + len * k;
+      std::size_t filled = std::min<std::size_t>(len, j.brush.w);
+      for (std::size_t i = 0; i < filled; ++i) row[i] = j.brush.pattern[k * 8 + int(i)];
+      while (filled < len) {
+        std::size_t chunk = std::min(filled, len - filled);
+        std::memcpy(row + filled, row, chunk * sizeof(Pixel));
+        filled += chunk;
+      }
+    }
+  }
   for (const RECT& r : pieces) {
     int n = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
@@ -207,15 +242,7 @@ void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
         }
       }
       const Pixel* p = nullptr;
-      if (patternRows) {
-        const Pixel* pr = j.brush.pattern + (y % j.brush.h) * 8;
-        int px = r.left % j.brush.w;
-        for (int i = 0; i < n; ++i) {
-          patRow[i] = pr[px];
-          if (++px == j.brush.w) px = 0;
-        }
-        p = patRow.data();
-      }
+      if (patternRows) p = patRows.data() + static_cast<std::size_t>(maxRight) * (y % j.brush.h) + r.left;
       ColourRow(j.index, d, s, p, j.usePattern ? j.brush.value : 0, n);
     }
   }
@@ -276,6 +303,12 @@ void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
       if (j.usePattern) {
         if (j.brush.solid) {
           std::fill(patBytes.begin(), patBytes.end(), j.brush.value ? 0xFF : 0x00);
+        } else if (8 % j.brush.w == 0) {
+          // The pattern's period divides a byte: every byte of the row is the same.
+          std::uint8_t v = 0;
+          for (int x = 0; x < 8; ++x)
+            if (j.brush.At(x, y)) v |= std::uint8_t(0x80 >> x);
+          std::fill(patBytes.begin(), patBytes.end(), v);
         } else {
           std::fill(patBytes.begin(), patBytes.end(), 0);
           for (int x = firstByte * 8; x < (lastByte + 1) * 8; ++x) {

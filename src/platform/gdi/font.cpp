@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <unistd.h>
 
@@ -61,7 +62,14 @@ std::string MatchFile(const char* family, bool bold) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   std::string found;
-  if (FcInit()) {
+  // fontconfig keeps its configuration for the process; it is released at exit so that leak
+  // checkers see a clean end.
+  static const bool initialised = [] {
+    bool ok = FcInit() == FcTrue;
+    if (ok) std::atexit(FcFini);
+    return ok;
+  }();
+  if (initialised) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern != nullptr) {
       FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

@@ -1,0 +1,147 @@
+// Speed of the drawing layer's block copies, each next to memcpy of the same bytes, at two
+// screen sizes. Read the figures as ratios to BM_Memcpy of the same size.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+using namespace fp::gdi;
+
+namespace {
+
+struct Pictures {
+  int w, h;
+  Bitmap target, image, mask, pattern;
+  HDC dst, img, msk;
+  HBRUSH brush;
+  Pictures(int width, int height)
+      : w(width), h(height), target(width, height, false), image(width, height, false),
+        mask(width, height, true), pattern(8, 8, false) {
+    std::uint32_t seed = 1;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        image.Set(x, y, seed >> 8);
+        mask.Set(x, y, (x / 7 + y / 5) & 1);
+      }
+    }
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) pattern.Set(x, y, ((x + y) & 1) ? 0xFFFFFF : 0);
+    dst = CreateWindowDC(&target);
+    img = CreateWindowDC(&image);
+    msk = CreateWindowDC(&mask);
+    brush = CreatePatternBrush(&pattern);
+    SelectObject(dst, brush);
+  }
+  ~Pictures() {
+    SelectObject(dst, GetStockBrush(WHITE_BRUSH));
+    DeleteObject(brush);
+    DeleteDC(dst);
+    DeleteDC(img);
+    DeleteDC(msk);
+  }
+};
+
+std::int64_t Bytes(const Pictures& p) { return std::int64_t(p.w) * p.h * 4; }
+
+void BM_Memcpy(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) {
+    std::memcpy(p.target.Bits(), p.image.Bits(), p.target.ByteSize());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
+void BM_SrcCopy(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) {
+    BitBlt(p.dst, 0, 0, p.w, p.h, p.img, 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
+void BM_MaskedPair(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  SetBkColor(p.dst, RGB(255, 255, 255));
+  SetTextColor(p.dst, RGB(0, 0, 0));
+  for (auto _ : state) {
+    BitBlt(p.dst, 0, 0, p.w, p.h, p.msk, 0, 0, SRCAND);
+    BitBlt(p.dst, 0, 0, p.w, p.h, p.img, 0, 0, SRCPAINT);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
+void BM_MergeCopy(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) {
+    BitBlt(p.dst, 0, 0, p.w, p.h, p.img, 0, 0, MERGECOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
+// A clip of 50 separate rectangles (a 10 x 5 grid of cells, each the inner half of its cell),
+// the shape of a frame's dirty region; bytes counted are the bytes inside the clip.
+void BM_ClippedCopy50(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 10; ++col) {
+      int cw = p.w / 10, ch = p.h / 5;
+      HRGN cell = CreateRectRgn(col * cw + cw / 4, row * ch + ch / 4, col * cw + cw * 3 / 4,
+                                row * ch + ch * 3 / 4);
+      CombineRgn(clip, clip, cell, RGN_OR);
+      DeleteObject(cell);
+    }
+  }
+  std::int64_t inside = 0;
+  for (const RECT& r : RegionRects(clip)) inside += std::int64_t(r.right - r.left) * (r.bottom - r.top) * 4;
+  state.counters["rects"] = double(RegionRects(clip).size());
+  SelectClipRgn(p.dst, clip);
+  for (auto _ : state) {
+    BitBlt(p.dst, 0, 0, p.w, p.h, p.img, 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  SelectClipRgn(p.dst, nullptr);
+  DeleteObject(clip);
+  state.SetBytesProcessed(state.iterations() * inside);
+}
+
+// memcpy of the bytes the clipped copy moves, row piece by row piece.
+void BM_MemcpyClippedBytes(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  int cw = p.w / 10, ch = p.h / 5;
+  std::int64_t inside = 0;
+  for (auto _ : state) {
+    inside = 0;
+    for (int row = 0; row < 5; ++row) {
+      for (int col = 0; col < 10; ++col) {
+        int x0 = col * cw + cw / 4, x1 = col * cw + cw * 3 / 4;
+        for (int y = row * ch + ch / 4; y < row * ch + ch * 3 / 4; ++y) {
+          std::memcpy(p.target.Row32(y) + x0, p.image.Row32(y) + x0, std::size_t(x1 - x0) * 4);
+          inside += std::int64_t(x1 - x0) * 4;
+        }
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * inside);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) { b->Args({800, 600})->Args({1920, 1080}); }
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy)->Apply(Sizes);
+BENCHMARK(BM_SrcCopy)->Apply(Sizes);
+BENCHMARK(BM_MaskedPair)->Apply(Sizes);
+BENCHMARK(BM_MergeCopy)->Apply(Sizes);
+BENCHMARK(BM_ClippedCopy50)->Apply(Sizes);
+BENCHMARK(BM_MemcpyClippedBytes)->Apply(Sizes);
+
+BENCHMARK_MAIN();
