@@ -79,7 +79,10 @@ bool Window::CreateEx(uint32_t exStyle, uint32_t style, const gdi::RECT& rect, N
   create.cy = height;
   create.parent = parent;
   if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    // A failed creation leaves the object to its creator: no PostNcDestroy.
+    m_creating = true;
     DestroyWindow();
+    m_creating = false;
     return false;
   }
   SendMessage(WM_SIZE, 0, PackPoint(width, height));
@@ -98,7 +101,7 @@ BOOL Window::DestroyWindow() {
   m_created = false;
   app->RemoveWindow(this);
   if (app->m_mainWindow == this) app->m_mainWindow = nullptr;
-  PostNcDestroy();  // may delete this
+  if (!m_creating) PostNcDestroy();  // may delete this
   return 1;
 }
 

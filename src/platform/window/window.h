@@ -113,7 +113,8 @@ class Window {
   // Creates the window: a native window of the backend and a picture of its client size, then
   // WM_CREATE (OnCreate answering -1 fails the creation) and WM_SIZE. With WS_VISIBLE the window
   // is shown and invalid, so it is painted by the message loop. parent is a native window id
-  // (0: none). Answers whether it was created.
+  // (0: none). Answers whether it was created; after a failure the object still belongs to the
+  // caller (PostNcDestroy is not called).
   bool CreateEx(uint32_t exStyle, uint32_t style, const gdi::RECT& rect, NativeWindowId parent);
   bool IsCreated() const { return m_created; }
   NativeHandle Handle() const { return m_native; }
@@ -204,6 +205,7 @@ class Window {
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   bool m_created = false;
   bool m_destroying = false;
+  bool m_creating = false;
   bool m_visible = false;
   bool m_invalid = false;
   uint32_t m_style = 0;

@@ -1,0 +1,13 @@
+#include "app/screen_saver_app.h"
+
+#include "app/engine.h"
+#include "app/startup.h"
+
+namespace fp {
+
+ScreenSaverApp::ScreenSaverApp(Engine& e, Backend& backend, int argc, const char* const* argv)
+    : Application(backend), m_e(e), m_argc(argc), m_argv(argv) {}
+
+bool ScreenSaverApp::InitInstance() { return StartUp(m_e, m_argc, m_argv); }
+
+}  // namespace fp
