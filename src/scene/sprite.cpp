@@ -17,7 +17,8 @@ Sprite::~Sprite() { Release(); }
 void Sprite::Reset() {
   const int32_t keepId = id;
   const SpriteKind keepKind = kind;
-  // Fields take their "new" values; the strings are emptied without being released here.
+  // Frames still held are given up first, so that resetting a loaded sprite leaks nothing.
+  if (frames) UnloadFrames(*this);
   setName.clear();
   label.clear();
   text.clear();

@@ -19,13 +19,15 @@ bool ContainsTxt(const std::string& s) { return s.find(".txt") != std::string::n
 bool OpenFileSource(Engine& e) {
   ScriptState& st = e.script;
   std::string name;
-  if (e.app.hasCommandTail && ContainsTxt(e.app.CommandTail)) {
+  if (!st.scriptPathOverride.empty()) {
+    name = st.scriptPathOverride;
+  } else if (e.app.hasCommandTail && ContainsTxt(e.app.CommandTail)) {
     name = e.app.CommandTail;
   } else {
     name = (e.app.hasCommandTail ? e.app.CommandTail : std::string()) + kDefaultScriptName;
   }
   std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) {
+  if (!f && st.scriptPathOverride.empty()) {
     name = kDefaultScriptName;
     f = std::fopen(name.c_str(), "rb");
   }
@@ -140,14 +142,17 @@ bool GetBuiltInLine(Engine& e) {
 }  // namespace
 
 bool OpenScriptSource(Engine& e) {
-  e.script.sourceLineNumber = 0;
-  return e.app.ScreenFiles ? OpenFileSource(e) : OpenBuiltInSource(e);
+  ScriptState& st = e.script;
+  CloseScriptSource(e);
+  st.sourceLineNumber = 0;
+  st.fileSource = e.app.ScreenFiles || !st.scriptPathOverride.empty();
+  return st.fileSource ? OpenFileSource(e) : OpenBuiltInSource(e);
 }
 
 bool GetNextLine(Engine& e) {
   ScriptState& st = e.script;
   if (!st.lineAvailable) return true;
-  const bool ok = e.app.ScreenFiles ? GetFileLine(e) : GetBuiltInLine(e);
+  const bool ok = st.fileSource ? (st.scriptFile ? GetFileLine(e) : false) : GetBuiltInLine(e);
   if (st.lineAvailable) ++st.sourceLineNumber;
   st.showingExpansion = false;
   st.shownLineNumber = st.sourceLineNumber;

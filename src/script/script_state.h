@@ -58,6 +58,7 @@ struct ScriptState {
   std::string resourceText;         // unscrambled text of the resource being split
   std::size_t readPosition = 0;
   bool readPositionValid = false;   // the read position is inside resourceText
+  bool fileSource = false;          // this reading takes its lines from a script file
   std::FILE* scriptFile = nullptr;  // file source; closed at the end of each reading
   std::string scriptFileName;       // the name the file was opened under (for messages)
   bool ScriptErrorTextSet = false;  // ScriptErrorText has been set at least once
@@ -103,6 +104,9 @@ struct ScriptState {
   // --- Checking ----------------------------------------------------------------------------
   // Set by `frostpane check`: pictures are looked up but not decoded.
   bool checkOnly = false;
+  // When set, the script is read from this file whatever the ScreenFiles flag says (pictures
+  // still follow ScreenFiles).
+  std::string scriptPathOverride;
 };
 
 }  // namespace fp

@@ -18,7 +18,7 @@ struct VerbCall {
 using VerbFunction = bool (*)(VerbCall& call);
 
 // The colour count that PickByColours looks at (the display's colour count).
-int ScriptColourCount(Engine& e, gdi::DC* dc);
+int ScriptColourCount(Engine& e, gdi::DC* dc);  // outside.cpp
 
 // CurrentDay lies within ActiveDays.
 bool DayInRange(const Engine& e);

@@ -1,0 +1,224 @@
+#include "script/check_command.h"
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "app/engine.h"
+#include "script/calendar.h"
+#include "script/interpret.h"
+#include "script/field_readers.h"
+#include "sound/sound.h"
+#include "script/dataset.h"
+#include "view/time_base.h"
+
+namespace fp {
+
+namespace {
+
+const char kUsage[] =
+    "usage: frostpane check [SCRIPT | --files PATH] [--time HH:MM] [--days A-B]\n"
+    "  SCRIPT        a script file; pictures are looked up in the built-in directory\n"
+    "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and images/\n"
+    "  --time HH:MM  the time of day of the readings (default 12:00)\n"
+    "  --days A-B    the days to check (required for an Absolute calendar)\n"
+    "With no script, the built-in script is checked.\n";
+
+bool ParseTimeOption(const char* text, int32_t& hours, int32_t& minutes) {
+  int h = 0, m = 0;
+  char extra = 0;
+  if (std::sscanf(text, "%d:%d%c", &h, &m, &extra) != 2) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59) return false;
+  hours = h;
+  minutes = m;
+  return true;
+}
+
+bool ParseDaysOption(const char* text, int32_t& first, int32_t& last) {
+  long a = 0, b = 0;
+  char extra = 0;
+  const int n = std::sscanf(text, "%ld-%ld%c", &a, &b, &extra);
+  if (n == 1) b = a;
+  else if (n != 2) return false;
+  if (a < 1 || b < a || b > 32000) return false;
+  first = static_cast<int32_t>(a);
+  last = static_cast<int32_t>(b);
+  return true;
+}
+
+// One reading of the script for one day, in a fresh engine without a window.
+DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
+  auto e = std::make_unique<Engine>();
+  e->app.runMode = Test;  // keeps the chosen day when the script picks its calendar
+  e->app.testChoice.realTime = false;
+  e->app.testChoice.hours = o.hours;
+  e->app.testChoice.minutes = o.minutes;
+  e->app.settings.TrueSaverEnabled = 1;
+  if (!o.filesPath.empty()) {
+    e->app.ScreenFiles = true;
+    e->app.hasCommandTail = true;
+    e->app.CommandTail = o.filesPath;
+  } else if (!o.scriptPath.empty()) {
+    e->script.scriptPathOverride = o.scriptPath;
+  }
+  e->script.checkOnly = true;
+  e->view.CurrentDay = day;
+  e->view.StartDay = day;
+  BuildImagesFolder(*e);
+  SelectDayAndRestartClock(*e);
+  AdvanceClock(*e);
+
+  DayCheck r;
+  r.day = day;
+  r.ok = InterpretTextFile(*e, nullptr, false);
+  calendarMode = e->view.CalendarMode;
+  if (!r.ok) {
+    const ScriptState& st = e->script;
+    r.file = st.fileSource ? st.scriptFileName : "builtin";
+    r.line = st.shownLineNumber;
+    r.message = st.ScriptErrorTextSet ? st.ScriptErrorText : "(missing parameter?)";
+    r.lineText = ShownLine(*e);
+    while (!r.lineText.empty() && (r.lineText.back() == '\n' || r.lineText.back() == '\r'))
+      r.lineText.pop_back();
+  }
+  ClearList(e->scene.SceneList);
+  ClearList(e->scene.SaverList);
+  FreeSounds(*e);
+  ReleaseDatasets(*e);
+  return r;
+}
+
+std::string DayList(const std::vector<int32_t>& days) {
+  std::string out = days.size() == 1 ? "day " : "days ";
+  for (std::size_t i = 0; i < days.size();) {
+    std::size_t j = i;
+    while (j + 1 < days.size() && days[j + 1] == days[j] + 1) ++j;
+    if (i > 0) out += ", ";
+    out += std::to_string(days[i]);
+    if (j > i) out += "\u2013" + std::to_string(days[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CheckScriptDays(const CheckOptions& o, std::vector<DayCheck>& results, int32_t& calendarMode,
+                     std::string& error) {
+  results.clear();
+  int32_t first = o.firstDay, last = o.lastDay;
+  // The first reading tells which calendar the script chose.
+  calendarMode = Season;
+  DayCheck probe = ReadForDay(o, first > 0 ? first : 1, calendarMode);
+  if (first == 0) {
+    if (calendarMode == Absolute) {
+      error = "the script counts days from 1 January 1970: give the days to check with --days A-B";
+      return false;
+    }
+    first = 1;
+    last = DayCountFor(calendarMode);
+  }
+  results.push_back(probe);
+  for (int32_t day = first + 1; day <= last; ++day) {
+    int32_t mode = calendarMode;
+    results.push_back(ReadForDay(o, day, mode));
+  }
+  return true;
+}
+
+int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
+  // Failures that are alike (same place, text and line) are reported once with their days.
+  struct Group {
+    const DayCheck* sample;
+    std::vector<int32_t> days;
+  };
+  std::vector<Group> groups;
+  std::map<std::string, std::size_t> byKey;
+  int failing = 0;
+  for (const DayCheck& r : results) {
+    if (r.ok) continue;
+    ++failing;
+    const std::string key = r.file + '\n' + std::to_string(r.line) + '\n' + r.message + '\n' + r.lineText;
+    auto it = byKey.find(key);
+    if (it == byKey.end()) {
+      byKey.emplace(key, groups.size());
+      groups.push_back({&r, {r.day}});
+    } else {
+      groups[it->second].days.push_back(r.day);
+    }
+  }
+  for (const Group& g : groups) {
+    const DayCheck& r = *g.sample;
+    out << r.file;
+    if (r.line > 0) out << ':' << r.line;
+    out << ": " << r.message << " (" << DayList(g.days) << ")\n";
+    out << "    " << r.lineText << "\n";
+  }
+  return failing;
+}
+
+int RunCheckCommand(int argc, char** argv) {
+  CheckOptions o;
+  int i = 1;
+  if (i < argc && std::strcmp(argv[i], "check") == 0) ++i;
+  for (; i < argc; ++i) {
+    const char* a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "frostpane check: " << name << " needs a value\n" << kUsage;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (std::strcmp(a, "--files") == 0) {
+      const char* v = value("--files");
+      if (!v) return 2;
+      o.filesPath = v;
+    } else if (std::strcmp(a, "--time") == 0) {
+      const char* v = value("--time");
+      if (!v) return 2;
+      if (!ParseTimeOption(v, o.hours, o.minutes)) {
+        std::cerr << "frostpane check: --time wants HH:MM, not " << v << "\n";
+        return 2;
+      }
+    } else if (std::strcmp(a, "--days") == 0) {
+      const char* v = value("--days");
+      if (!v) return 2;
+      if (!ParseDaysOption(v, o.firstDay, o.lastDay)) {
+        std::cerr << "frostpane check: --days wants A-B with 1 <= A <= B <= 32000, not " << v << "\n";
+        return 2;
+      }
+    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      std::cout << kUsage;
+      return 0;
+    } else if (a[0] == '-' && a[1] != '\0') {
+      std::cerr << "frostpane check: unknown option " << a << "\n" << kUsage;
+      return 2;
+    } else if (o.scriptPath.empty() && o.filesPath.empty()) {
+      o.scriptPath = a;
+    } else {
+      std::cerr << "frostpane check: more than one script given\n" << kUsage;
+      return 2;
+    }
+  }
+  if (!o.scriptPath.empty() && !o.filesPath.empty()) {
+    std::cerr << "frostpane check: give a SCRIPT or --files PATH, not both\n" << kUsage;
+    return 2;
+  }
+  std::vector<DayCheck> results;
+  int32_t mode = 0;
+  std::string error;
+  if (!CheckScriptDays(o, results, mode, error)) {
+    std::cerr << "frostpane check: " << error << "\n";
+    return 2;
+  }
+  const int failing = PrintCheckReport(std::cout, results);
+  if (failing == 0) {
+    std::cout << "ok: " << results.size() << (results.size() == 1 ? " day" : " days") << " read\n";
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace fp

@@ -1,0 +1,39 @@
+#pragma once
+// `frostpane check [SCRIPT | --files PATH] [--time HH:MM] [--days A-B]`: reads a script once for
+// every day of its calendar and reports the days on which it fails.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace fp {
+
+struct CheckOptions {
+  std::string scriptPath;   // a script file; pictures from the built-in directory
+  std::string filesPath;    // discrete-file mode: the command tail (a folder or a .txt file)
+  int32_t hours = 12;       // time of day of the readings
+  int32_t minutes = 0;
+  int32_t firstDay = 0;     // 0: the calendar's whole range
+  int32_t lastDay = 0;
+};
+
+// The outcome of one day's reading.
+struct DayCheck {
+  int32_t day = 0;
+  bool ok = true;
+  std::string file;
+  int32_t line = 0;         // 0: no line (the end-of-script checks)
+  std::string message;      // ScriptErrorText, or "(missing parameter?)"
+  std::string lineText;     // the offending line without its newline
+};
+
+// Reads the script for every day and answers the results in day order; `calendarMode` receives
+// the mode the script chose. False (with `error`) when the range cannot be decided.
+bool CheckScriptDays(const CheckOptions& options, std::vector<DayCheck>& results,
+                     int32_t& calendarMode, std::string& error);
+// Prints the failing days grouped by identical failures; answers the number of failing days.
+int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results);
+// argv[0] is the subcommand's name. Exit status: 0 clean, 1 some day fails, 2 usage error.
+int RunCheckCommand(int argc, char** argv);
+
+}  // namespace fp

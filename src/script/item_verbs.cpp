@@ -1,0 +1,338 @@
+// The item verbs: each line declares one Sprite and inserts it into a scene list.
+#include <memory>
+
+#include "app/engine.h"
+#include "script/field_readers.h"
+#include "script/outside.h"
+#include "script/verbs.h"
+
+namespace fp {
+
+namespace {
+
+SpriteKind KindOfVerb(const std::string& verb) {
+  if (verb == "simple" || verb == "clock") return Simple;
+  if (verb == "msimple") return MSimple;
+  if (verb == "static") return Static;
+  if (verb == "fly" || (verb.rfind("pixie", 0) == 0 && verb != "pixiepath")) return Pixie;
+  if (verb == "control") return Control;
+  if (verb == "modify") return Modify;
+  return Plain;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A reschedule delay: "-n" is n seconds (so -1 stays -1); otherwise minutes, with optional
+// ":seconds".
+int32_t RescheduleDelay(const std::string& token) {
+  if (!token.empty() && token[0] == '-') return ScriptInteger(token);
+  int64_t seconds = int64_t(ScriptInteger(token)) * 60;
+  const std::size_t colon = token.find(':');
+  if (colon != std::string::npos) seconds += ScriptInteger(std::string_view(token).substr(colon + 1));
+  return static_cast<int32_t>(seconds);
+}
+
+// The attribute letters, each at most once and in this order; whatever is left is an error.
+bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
+  const std::string& a = e.script.Attributes;
+  std::size_t i = 0;
+  auto take = [&](char letter) {
+    if (i < a.size() && a[i] == letter) {
+      ++i;
+      return true;
+    }
+    return false;
+  };
+  // A letter that takes one character after it; false when the group ends first.
+  auto takeChar = [&](char& out) {
+    if (i >= a.size()) return false;
+    out = a[i++];
+    return true;
+  };
+  auto takeDigits = [&](std::string& out) {
+    while (i < a.size() && IsDigit(a[i])) out.push_back(a[i++]);
+  };
+  char ch = 0;
+  if (take('z')) s.drawPath = 1;
+  if (take('d')) s.discardFrames = 1;
+  if (take('q')) s.noMask = 1;
+  if (i + 1 < a.size() && a[i] == 'f') {
+    ++i;
+    takeChar(ch);
+    s.fontId = ch - '0';
+    if (s.fontId >= 7) {
+      SetScriptError(e, "bad font id.");
+      return false;
+    }
+  }
+  while (i + 1 < a.size() && a[i] == 'o') {
+    ++i;
+    takeChar(ch);
+    switch (ch) {
+      case 'b': s.alignY = 2; break;
+      case 'c': s.alignX = 1; s.alignY = 1; break;
+      case 'm': s.alignY = 1; break;
+      case 'r': s.alignX = 2; break;
+      case 't': s.alignY = 0; break;
+      default: break;
+    }
+  }
+  if (i + 1 < a.size() && a[i] == 'x') {
+    ++i;
+    takeChar(ch);
+    s.specialMode = ch - '0';
+    if (s.specialMode == 5 && !e.script.CurrentText.empty()) s.text = e.script.CurrentText;
+  }
+  if (take('s')) toSaverList = true;
+  if (i + 1 < a.size() && a[i] == 'm') {
+    ++i;
+    takeChar(ch);
+    s.modeDigit = ch - '0';
+  }
+  if (take('p')) s.persistent = 1;
+  if (take('k')) {
+    std::string digits;
+    takeDigits(digits);
+    s.killTrigger = ConvertCoordinate(e, Axis::T, digits);
+  }
+  if (take('r')) {
+    std::string digits;
+    takeDigits(digits);
+    s.randomTrigger = ConvertCoordinate(e, Axis::T, digits);
+  }
+  if (take('b')) s.showBefore = 1;
+  if (i < a.size()) {
+    SetScriptError(e, "bad attributes.");
+    return false;
+  }
+  return true;
+}
+
+int64_t RandomDelay(Engine& e, const Sprite& s) {
+  const int64_t r = e.view.random.Next();
+  return s.rescheduleMin + r * (int64_t(s.rescheduleMax) - s.rescheduleMin) / 32767;
+}
+
+// Moves a past absolute start forward by random reschedule delays until it is no longer in the
+// past. False when the delays cannot carry it there (none of them positive on average), where a
+// plain loop would never end; the item is then discarded like one without a reschedule.
+bool RescheduleIntoFuture(Engine& e, Sprite& s) {
+  if (s.rescheduleMax <= 0 || int64_t(s.rescheduleMin) + s.rescheduleMax <= 0) return false;
+  int64_t start = s.startTime;
+  for (int guard = 0; start < e.view.ClockSeconds; ++guard) {
+    if (guard > 1000000) return false;
+    start += RandomDelay(e, s);
+  }
+  s.startTime = static_cast<int32_t>(start);
+  return true;
+}
+
+// Past absolute starts; false when the item is to be discarded without an error.
+bool AdjustPastStart(Engine& e, Sprite& s) {
+  s.startPassed = 0;
+  if (s.absRel != 'a' || s.startTime > e.view.ClockSeconds) return true;
+  switch (s.kind) {
+    case Static: {
+      const int64_t repeats = s.repeatCount < 0 ? -int64_t(s.repeatCount) : int64_t(s.repeatCount);
+      if (s.repeatCount == 0 || s.startTime + repeats * s.duration >= e.view.ClockSeconds) {
+        s.startPassed = 1;
+        return true;
+      }
+      if (!s.reschedule) return false;
+      return RescheduleIntoFuture(e, s);
+    }
+    case Pixie:
+      if (!s.reschedule || s.rescheduleMin <= 0 || s.rescheduleMax <= 0) return false;
+      return RescheduleIntoFuture(e, s);
+    case Simple:
+    case MSimple:
+      s.startPassed = 1;
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool VerbItem(VerbCall& c) {
+  Engine& e = c.e;
+  ScriptState& st = e.script;
+  const int32_t day = e.view.CurrentDay;
+  if (DayBeforeRange(e)) return true;  // ignored unread
+  const SpriteKind kind = KindOfVerb(c.verb);
+  if (kind == Plain) {
+    SetScriptError(e, "verb not recognised.");
+    return false;
+  }
+  if (day > st.ActiveDaysLast && !(kind == MSimple && day < st.MSimpleEnds)) return true;
+
+  auto s = std::make_unique<Sprite>(kind);
+  if (c.verb == "clock") s->specialMode = 3;
+  if (kind == Pixie && c.verb != "fly") s->alignX = s->alignY = 1;
+
+  std::string t;
+  if (!ReadToken(e, t)) return false;
+  {
+    const std::string picked = PickByColours(e, t);
+    s->setName = picked.substr(0, picked.find('-'));
+    s->label = t.substr(0, t.find(':'));
+  }
+  const Axis xAxis = kind == Control ? Axis::T : Axis::X;
+  const Axis yAxis = kind == Control ? Axis::T : Axis::Y;
+  if (!ReadCoordinate(e, xAxis, s->x)) return false;
+  if (!ReadCoordinate(e, yAxis, s->y)) return false;
+  if (!ReadCoordinate(e, Axis::Z, s->zOrder)) return false;
+  if (s->zOrder == 0) {
+    SetScriptError(e, "invalid zOrder (0 not allowed).");
+    return false;
+  }
+  if (!ReadToken(e, t)) return false;
+  s->absRel = t.empty() ? '\0' : t[0];
+  if (s->absRel == 't') {
+    if (!ReadCoordinate(e, Axis::T, s->triggerIndex)) return false;
+    if (s->triggerIndex == 0) {
+      SetScriptError(e, "invalid trigger index..");
+      return false;
+    }
+  } else if (s->absRel != 'a' && s->absRel != 'r' && s->absRel != 'i') {
+    SetScriptError(e, "invalid Abs/Rel).");
+    return false;
+  }
+  if (!ReadToken(e, t)) return false;
+  if (kind == Modify) {
+    s->startTime = ScriptInteger(t);
+  } else if (!ParseTime(e, t, s->startTime)) {
+    SetScriptError(e, "invalid Start time).");
+    return false;
+  }
+  s->state = Idle;
+  if (kind == Control) {
+    if (!ReadCoordinate(e, Axis::T, s->fadeIn)) return false;
+  } else {
+    if (!ReadInteger(e, s->fadeIn)) return false;
+  }
+
+  switch (kind) {
+    case Simple:
+      if (s->specialMode == 3 && MoreOnLine(e)) {
+        int32_t v = 0;
+        if (!ReadInteger(e, v)) return false;
+        if (v == 0) {
+          SetScriptError(e, "Clock Hrs.");
+          return false;
+        }
+        e.effects.clock.HourHandLength = v;
+        if (!ReadInteger(e, v)) return false;
+        if (v == 0) {
+          SetScriptError(e, "Clock Mins.");
+          return false;
+        }
+        e.effects.clock.MinuteHandLength = v;
+      }
+      break;
+    case MSimple:
+      if (day != st.ActiveDaysFirst) {
+        s->startTime = 0;
+        s->absRel = 'p';
+      }
+      break;
+    case Static:
+    case Control: {
+      if (!ReadToken(e, t)) return false;
+      std::string_view d = t;
+      if (kind == Static && !d.empty() && d[0] == '-') {
+        s->holdAtEnd = 1;
+        d.remove_prefix(1);
+      }
+      if (!d.empty() && d[0] == '*') {
+        s->duration = 0;
+        s->everyTick = 1;
+      } else {
+        s->everyTick = 0;
+        s->duration = kind == Control ? ConvertCoordinate(e, Axis::T, d) : ScriptInteger(d);
+      }
+      if (kind == Control) {
+        if (!ReadCoordinate(e, Axis::T, s->repeatCount)) return false;
+        if (!ReadCoordinate(e, Axis::T, s->fadeOut)) return false;
+      } else {
+        if (!ReadInteger(e, s->repeatCount)) return false;
+        if (!ReadInteger(e, s->fadeOut)) return false;
+      }
+      break;
+    }
+    case Pixie: {
+      if (!ReadToken(e, t)) return false;
+      std::string_view f = t;
+      s->everyTick = 1;
+      if (!f.empty() && f[0] == 'x') {
+        s->everyTick = 0;
+        f.remove_prefix(1);
+      }
+      s->fadeOut = ScriptInteger(f);
+      if (!ReadCoordinate(e, Axis::X, s->endX)) return false;
+      if (!ReadCoordinate(e, Axis::Y, s->endY)) return false;
+      int32_t* fields[] = {&s->radius, &s->loops, &s->steps, &s->startAngle, &s->endAngle};
+      for (int32_t* f2 : fields)
+        if (!ReadInteger(e, *f2)) return false;
+      break;
+    }
+    default:
+      break;
+  }
+
+  if (kind != Simple && MoreOnLine(e)) {
+    if (!ReadToken(e, t)) return false;
+    s->rescheduleMin = RescheduleDelay(t);
+    if (!ReadToken(e, t)) return false;
+    s->rescheduleMax = RescheduleDelay(t);
+    s->reschedule = (s->rescheduleMin == -1 && s->rescheduleMax == -1) ? 0 : 1;
+  }
+  if (MoreOnLine(e)) {
+    if (!ReadCoordinate(e, Axis::T, s->creatorTrigger)) return false;
+    if (s->creatorTrigger == 0) {
+      SetScriptError(e, "bad creator trigger.");
+      return false;
+    }
+  }
+  bool toSaverList = false;
+  if (!st.Attributes.empty() && !ApplyAttributes(e, *s, toSaverList)) return false;
+
+  if (e.app.ScreenFiles && kind != Control && !s->setName.empty() &&
+      s->setName.find('+') == std::string::npos) {
+    s->frameCount = ScriptCountFrameFiles(e, s->setName);
+    if (s->frameCount == 0) {
+      SetScriptError(e, "empty sprite directory!");
+      return false;
+    }
+  }
+  if (!AdjustPastStart(e, *s)) return true;  // discarded: its run lies in the past
+
+  if (kind == Modify && s->y != -2 && s->zOrder > kFirstDatasetId) {
+    SetScriptError(e, "invalid zOrder (dataset id) for modify (must == -32001).");
+    return false;
+  }
+  if (toSaverList) {
+    if (e.app.runMode == Preview) return true;
+    InsertByZOrder(e.scene.SaverList, s.release());
+  } else {
+    InsertByZOrder(e.scene.SceneList, s.release());
+  }
+  return true;
+}
+
+bool VerbPixiePath(VerbCall& c) {
+  std::string name;
+  if (!ReadToken(c.e, name)) return false;
+  c.e.script.PixieTarget = PickByColours(c.e, name);
+  return true;
+}
+
+bool VerbText(VerbCall& c) {
+  std::string text;
+  if (!ReadField(c.e, text)) return false;
+  c.e.script.CurrentText = text.substr(0, kMaxCurrentText);
+  return true;
+}
+
+}  // namespace fp
