@@ -45,6 +45,14 @@ struct AppState {
   std::string configRoot;
   // Runs the modal dialogs (the backend's, or a scripted one in tests); none: dialogs cancel.
   ui::DialogHost* dialogHost = nullptr;
+
+  // The preview's parent (a native window id; 0: none) and the owner window of the password
+  // change (0: the foreground window).
+  uint64_t previewParent = 0;
+  uint64_t passwordOwner = 0;
+  // The saver window's mouse reference point; -1, -1 while no position has been seen.
+  int32_t mouseRefX = -1;
+  int32_t mouseRefY = -1;
 };
 
 }  // namespace fp
