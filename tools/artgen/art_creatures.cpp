@@ -1,0 +1,588 @@
+// Creatures and people: robin, fox, reindeer and sleigh, the king and his
+// page, the poor man, carol singers, the skater, the snowman and the fairy.
+#include <algorithm>
+#include <cmath>
+
+#include "draw.h"
+#include "painters.h"
+
+namespace fp::art {
+namespace {
+
+const Rgb kSkin = Hex(0xf0c0a0);
+const Rgb kBoot = Hex(0x2a1e1a);
+
+struct Figure {
+  double x = 0, foot = 0;   // centre x and ground line
+  double h = 50;            // height to the top of the head
+  double walk = 0;          // walk phase in radians
+  double stride = 0.35;     // leg swing amplitude (radians)
+  double lean = 0;          // forward lean
+  Rgb coat = Hex(0x2a6a3a), legs = Hex(0x3a2a20), hat = Hex(0x8a1a1a);
+  bool hood = false, crown = false, beard = false, cloak = false, bent = false;
+  double mouth = 0;         // 0 closed .. 1 open
+  double armOut = 0;        // 0 down .. 1 outstretched
+};
+
+void Limb(cairo_t* cr, double x, double y, double len, double ang, Rgb c, double width) {
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x + std::sin(ang) * len, y + std::cos(ang) * len);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, c, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void DrawFigure(cairo_t* cr, const Figure& f) {
+  const double s = f.h / 50.0;
+  const double hip = f.foot - 16 * s;
+  const double bob = std::abs(std::sin(f.walk)) * 1.2 * s;
+  const double shoulder = f.foot - (f.bent ? 30 : 36) * s - bob;
+  const double headY = f.foot - (f.bent ? 36 : 44) * s - bob;
+  const double headX = f.x + (f.bent ? 8 * s : f.lean * 10 * s);
+  // legs with boots
+  for (int k = 0; k < 2; ++k) {
+    double a = std::sin(f.walk + k * kPi) * f.stride;
+    Rgb c = k == 0 ? Darker(f.legs, 0.25) : f.legs;
+    Limb(cr, f.x, hip - bob, 13 * s, a, c, 4.2 * s);
+    double bx = f.x + std::sin(a) * 13 * s, by = hip - bob + std::cos(a) * 13 * s;
+    EllipsePath(cr, bx + 1.5 * s, by, 3.2 * s, 2 * s);
+    Colour(cr, kBoot);
+    cairo_fill(cr);
+  }
+  // far arm
+  double armA = -0.3 - f.armOut * 1.2 + std::sin(f.walk) * 0.3;
+  Limb(cr, f.x + 2 * s, shoulder + 3 * s, 12 * s, -armA, Darker(f.coat, 0.35), 3.6 * s);
+  // body / coat
+  cairo_move_to(cr, f.x - 5 * s + (f.bent ? 2 * s : 0), shoulder);
+  cairo_line_to(cr, f.x + 5 * s + (f.bent ? 8 * s : 0), shoulder);
+  cairo_line_to(cr, f.x + (f.cloak ? 11 : 8) * s, hip + (f.cloak ? 8 : 2) * s - bob);
+  cairo_line_to(cr, f.x - (f.cloak ? 11 : 8) * s, hip + (f.cloak ? 8 : 2) * s - bob);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(f.x - 10 * s, 0, f.x + 10 * s, 0);
+  AddStop(p, 0, Lighter(f.coat, 0.3));
+  AddStop(p, 0.5, f.coat);
+  AddStop(p, 1, Darker(f.coat, 0.45));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  if (f.cloak) {  // ermine hem
+    cairo_rectangle(cr, f.x - 11 * s, hip + 6 * s - bob, 22 * s, 3 * s);
+    Colour(cr, Hex(0xfaf8f0));
+    cairo_fill(cr);
+    for (int i = 0; i < 5; ++i) {
+      cairo_rectangle(cr, f.x - 9 * s + i * 4.5 * s, hip + 6.8 * s - bob, 1 * s, 1.4 * s);
+      Colour(cr, Hex(0x1a1a1a));
+      cairo_fill(cr);
+    }
+  }
+  // near arm
+  Limb(cr, f.x - 1 * s, shoulder + 3 * s, 12 * s, armA + f.armOut * 2.0, f.coat, 3.8 * s);
+  // head
+  const double hr = 5.2 * s;
+  Ball(cr, headX, headY, hr, kSkin, 0.6);
+  // eye and mouth facing right
+  EllipsePath(cr, headX + 2.4 * s, headY - 0.8 * s, 0.8 * s, 0.9 * s);
+  Colour(cr, Hex(0x201818));
+  cairo_fill(cr);
+  if (f.mouth > 0.1) {
+    EllipsePath(cr, headX + 2.6 * s, headY + 2.2 * s, 1.1 * s, 1.3 * s * f.mouth);
+    Colour(cr, Hex(0x5a1a1a));
+    cairo_fill(cr);
+  }
+  GradEllipse(cr, headX + 1.2 * s, headY + 1 * s, 1.6 * s, 1.1 * s, Hex(0xf09080), kSkin, 0.9, 0);
+  if (f.beard) {
+    cairo_move_to(cr, headX - 3 * s, headY + 1 * s);
+    cairo_curve_to(cr, headX - 2 * s, headY + 9 * s, headX + 4 * s, headY + 9 * s, headX + 5 * s,
+                   headY + 1 * s);
+    cairo_close_path(cr);
+    FillPathVertical(cr, Hex(0xffffff), Hex(0xc8c8d0));
+    cairo_new_path(cr);
+  }
+  if (f.hood) {
+    cairo_arc(cr, headX - 0.5 * s, headY, hr + 1.6 * s, kPi * 0.55, kPi * 2.05);
+    cairo_line_to(cr, headX - 6 * s, headY + 5 * s);
+    cairo_close_path(cr);
+    FillPathVertical(cr, Lighter(f.hat, 0.2), Darker(f.hat, 0.3));
+    cairo_new_path(cr);
+  } else if (f.crown) {
+    cairo_move_to(cr, headX - 4.5 * s, headY - 3.5 * s);
+    for (int i = 0; i <= 4; ++i) {
+      cairo_line_to(cr, headX - 4.5 * s + i * 2.25 * s, headY - (i % 2 ? 6.5 : 10) * s);
+      cairo_line_to(cr, headX - 4.5 * s + (i + 0.5) * 2.25 * s, headY - 6.5 * s);
+    }
+    cairo_line_to(cr, headX + 4.5 * s, headY - 3.5 * s);
+    cairo_close_path(cr);
+    FillPathVertical(cr, Hex(0xfff0a0), Hex(0xb08020));
+    cairo_new_path(cr);
+    EllipsePath(cr, headX, headY - 5 * s, 1 * s, 1 * s);
+    Colour(cr, Hex(0xd02030));
+    cairo_fill(cr);
+  } else {
+    // woolly hat with bobble
+    cairo_arc(cr, headX, headY - 1 * s, hr + 0.5 * s, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    FillPathVertical(cr, Lighter(f.hat, 0.2), Darker(f.hat, 0.3));
+    cairo_new_path(cr);
+    Ball(cr, headX - 1 * s, headY - hr - 1 * s, 1.8 * s, Hex(0xf8f8f0));
+  }
+}
+
+void SnowAtFeet(cairo_t* cr, double w, double y, double depth) {
+  cairo_move_to(cr, 0, y + depth);
+  cairo_curve_to(cr, w * 0.2, y - depth * 0.2, w * 0.5, y + depth * 0.3, w * 0.8, y);
+  cairo_curve_to(cr, w * 0.9, y - depth * 0.2, w, y + depth * 0.2, w, y + depth * 0.4);
+  cairo_line_to(cr, w, y + depth * 2);
+  cairo_line_to(cr, 0, y + depth * 2);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Hex(0xffffff), Hex(0xb8c8e0));
+  cairo_new_path(cr);
+}
+
+void Antlers(cairo_t* cr, double x, double y, double s) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int k = 0; k < 2; ++k) {
+    double dx = k * 3;
+    cairo_move_to(cr, x + dx, y);
+    cairo_line_to(cr, x + dx - 3 * s, y - 7 * s);
+    cairo_move_to(cr, x + dx - 1.5 * s, y - 3.5 * s);
+    cairo_line_to(cr, x + dx + 1.5 * s, y - 6 * s);
+    cairo_move_to(cr, x + dx - 3 * s, y - 7 * s);
+    cairo_line_to(cr, x + dx - 6 * s, y - 8 * s);
+  }
+  StrokeLine(cr, Hex(0xc8a878), 1.3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+}  // namespace
+
+void Paint_robins(cairo_t* cr, const FrameInfo& f) {
+  // poses: 0-3 look about, 4-7 hop, 8-11 peck, 12-15 look about again
+  const int i = f.index;
+  double hop = 0, peck = 0, turn = 0;
+  if (i >= 4 && i < 8) hop = std::sin(kPi * (i - 4) / 3.0) * 5;
+  if (i >= 8 && i < 12) peck = std::sin(kPi * (i - 8) / 3.0);
+  if (i < 4 || i >= 12) turn = std::sin(2 * kPi * (i % 4) / 4.0);
+  const double by = 16 - hop;
+  // legs
+  if (hop < 1) {
+    cairo_move_to(cr, 13, by + 5);
+    cairo_line_to(cr, 12, 25);
+    cairo_move_to(cr, 17, by + 5);
+    cairo_line_to(cr, 17, 25);
+    StrokeLine(cr, Hex(0x4a2a1a), 1);
+  } else {
+    cairo_move_to(cr, 13, by + 5);
+    cairo_line_to(cr, 11, by + 8);
+    cairo_move_to(cr, 17, by + 5);
+    cairo_line_to(cr, 16, by + 8);
+    StrokeLine(cr, Hex(0x4a2a1a), 1);
+  }
+  // tail
+  cairo_move_to(cr, 8, by);
+  cairo_line_to(cr, 1, by - 4 + peck * 4);
+  cairo_line_to(cr, 3, by + 2);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0x5a4028));
+  cairo_fill(cr);
+  // body
+  EllipsePath(cr, 15, by, 9, 7);
+  FillPathRadial(cr, 12, by - 4, 12, Hex(0x9a7850), Hex(0x4a3420));
+  cairo_new_path(cr);
+  // red breast
+  cairo_save(cr);
+  EllipsePath(cr, 15, by, 9, 7);
+  cairo_clip(cr);
+  GradEllipse(cr, 21 + peck * 2, by + 0.5 - peck * 1, 6.5, 6.5, Hex(0xf87030), Hex(0xc83c18));
+  GradEllipse(cr, 15, by + 6, 7, 3, Hex(0xf0e8e0), Hex(0xc8b8a8));
+  cairo_restore(cr);
+  // wing
+  EllipsePath(cr, 12, by - 1, 5, 3.5);
+  FillPathVertical(cr, Hex(0x7a5a38), Hex(0x4a3420));
+  cairo_new_path(cr);
+  // head
+  const double hx = 22 + peck * 4, hy = by - 6 + peck * 7;
+  Ball(cr, hx, hy, 4.5, Hex(0x8a6a48), 0.5);
+  cairo_save(cr);
+  EllipsePath(cr, hx, hy, 4.5, 4.5);
+  cairo_clip(cr);
+  GradEllipse(cr, hx + 2 + turn, hy + 2, 3.5, 3, Hex(0xf87030), Hex(0xd84c20));
+  cairo_restore(cr);
+  EllipsePath(cr, hx + 1.2 + turn, hy - 1, 1, 1);
+  Colour(cr, Hex(0x141214));
+  cairo_fill(cr);
+  cairo_move_to(cr, hx + 4, hy - 0.5);
+  cairo_line_to(cr, hx + 7 - std::abs(turn), hy + 0.5 + peck);
+  cairo_line_to(cr, hx + 4, hy + 1.2);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0x3a2a20));
+  cairo_fill(cr);
+}
+
+void Paint_focks(cairo_t* cr, const FrameInfo&) {
+  const Rgb fox = Hex(0xd86a20);
+  // tail
+  cairo_move_to(cr, 14, 12);
+  cairo_curve_to(cr, 6, 8, 0, 14, 2, 20);
+  cairo_curve_to(cr, 8, 18, 12, 17, 16, 15);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Lighter(fox, 0.15), Darker(fox, 0.3));
+  cairo_new_path(cr);
+  GradEllipse(cr, 3, 19, 3, 2.2, Hex(0xffffff), Hex(0xd8d8d8));
+  // legs (trot: diagonal pairs)
+  const double legs[4][2] = {{16, -0.4}, {20, 0.3}, {34, 0.35}, {38, -0.35}};
+  for (auto& l : legs) {
+    cairo_move_to(cr, l[0], 16);
+    cairo_line_to(cr, l[0] + std::sin(l[1]) * 10, 16 + std::cos(l[1]) * 10);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, Hex(0x2a1a14), 2.4);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // body
+  EllipsePath(cr, 27, 13, 14, 6);
+  FillPathVertical(cr, Lighter(fox, 0.2), Darker(fox, 0.3));
+  cairo_new_path(cr);
+  GradEllipse(cr, 36, 16, 5, 3, Hex(0xfaf4ea), Hex(0xe0d0c0));
+  // head
+  cairo_move_to(cr, 37, 7);
+  cairo_line_to(cr, 49, 11);
+  cairo_line_to(cr, 40, 14);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Lighter(fox, 0.15), fox);
+  cairo_new_path(cr);
+  GradEllipse(cr, 43, 12.5, 4, 1.5, Hex(0xffffff), Hex(0xe0e0e0));
+  EllipsePath(cr, 48.5, 11, 1.2, 1.2);
+  Colour(cr, Hex(0x181414));
+  cairo_fill(cr);
+  for (double ex : {38.0, 41.0}) {
+    cairo_move_to(cr, ex, 8);
+    cairo_line_to(cr, ex + 1, 2);
+    cairo_line_to(cr, ex + 3, 8);
+    cairo_close_path(cr);
+    Colour(cr, Darker(fox, 0.2));
+    cairo_fill(cr);
+  }
+  EllipsePath(cr, 43.5, 9, 0.8, 0.8);
+  Colour(cr, Hex(0x181414));
+  cairo_fill(cr);
+}
+
+void Paint_rudolf(cairo_t* cr, const FrameInfo& f) {
+  const Rgb hide = Hex(0x8a5a34);
+  const double ph = 2 * kPi * f.index / f.count;
+  const double lift = std::sin(ph) * 1.5;
+  // legs: gallop, front and back pairs in opposition
+  for (int k = 0; k < 4; ++k) {
+    double x = k < 2 ? 34 + k * 3 : 14 + (k - 2) * 3;
+    double a = (k < 2 ? 1 : -1) * (0.7 * std::sin(ph + k * 0.5)) + (k < 2 ? 0.5 : -0.5);
+    cairo_move_to(cr, x, 16 - lift);
+    cairo_line_to(cr, x + std::sin(a) * 11, 16 - lift + std::cos(a) * 11);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, Darker(hide, k % 2 ? 0.2 : 0.4), 2.4);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // body
+  EllipsePath(cr, 24, 13 - lift, 14, 6.5);
+  FillPathVertical(cr, Lighter(hide, 0.25), Darker(hide, 0.35));
+  cairo_new_path(cr);
+  GradEllipse(cr, 12, 12 - lift, 3, 2.5, Hex(0xf8f0e0), Hex(0xd0c0a8));
+  // neck and head
+  cairo_move_to(cr, 33, 11 - lift);
+  cairo_line_to(cr, 39, 4 - lift);
+  cairo_line_to(cr, 42, 7 - lift);
+  cairo_line_to(cr, 37, 15 - lift);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Lighter(hide, 0.2), hide);
+  cairo_new_path(cr);
+  EllipsePath(cr, 43, 6 - lift, 5, 3);
+  FillPathVertical(cr, Lighter(hide, 0.25), Darker(hide, 0.2));
+  cairo_new_path(cr);
+  Antlers(cr, 40, 3 - lift, 1.0);
+  Ball(cr, 48, 6.5 - lift, 2.2, Hex(0xff2020));
+  EllipsePath(cr, 43, 5 - lift, 0.8, 0.8);
+  Colour(cr, Hex(0x141214));
+  cairo_fill(cr);
+  // harness
+  cairo_move_to(cr, 32, 8 - lift);
+  cairo_line_to(cr, 34, 18 - lift);
+  StrokeLine(cr, Hex(0xb02020), 1.6);
+  Ball(cr, 33, 13 - lift, 1.4, Hex(0xf0d050));
+}
+
+void Paint_bigsled(cairo_t* cr, const FrameInfo&) {
+  const Rgb sil = Hex(0x141828), rim = Hex(0x5a6a98);
+  // runners
+  cairo_move_to(cr, 14, 36);
+  cairo_line_to(cr, 76, 36);
+  cairo_curve_to(cr, 86, 36, 88, 30, 84, 26);
+  StrokeLine(cr, sil, 2.5);
+  for (double x : {26.0, 60.0}) {
+    cairo_move_to(cr, x, 30);
+    cairo_line_to(cr, x, 36);
+    StrokeLine(cr, sil, 2);
+  }
+  // body with a curled back
+  cairo_move_to(cr, 10, 30);
+  cairo_curve_to(cr, 4, 20, 4, 10, 12, 8);
+  cairo_curve_to(cr, 18, 8, 18, 16, 22, 18);
+  cairo_line_to(cr, 70, 18);
+  cairo_curve_to(cr, 76, 18, 78, 24, 74, 30);
+  cairo_close_path(cr);
+  Colour(cr, sil);
+  cairo_fill_preserve(cr);
+  StrokeLine(cr, rim, 0.8);
+  // sacks and Santa
+  const double sacks[3][3] = {{30, 13, 8}, {42, 11, 9}, {52, 14, 6}};
+  for (const auto& k : sacks) {
+    EllipsePath(cr, k[0], k[1], k[2], k[2] * 0.9);
+    Colour(cr, sil);
+    cairo_fill_preserve(cr);
+    StrokeLine(cr, rim, 0.8);
+  }
+  EllipsePath(cr, 64, 12, 6, 7);
+  Colour(cr, sil);
+  cairo_fill(cr);
+  EllipsePath(cr, 66, 3.5, 3.5, 3.5);
+  cairo_fill(cr);
+  cairo_move_to(cr, 63, 2);
+  cairo_line_to(cr, 60, 6);
+  cairo_line_to(cr, 68, 1);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // reins towards the reindeer ahead
+  cairo_move_to(cr, 68, 12);
+  cairo_line_to(cr, 89, 14);
+  StrokeLine(cr, rim, 0.8);
+}
+
+void Paint_knight(cairo_t* cr, const FrameInfo& f) {
+  Figure p;
+  p.x = 18, p.foot = 56, p.h = 46, p.walk = 2 * kPi * f.index / f.count;
+  p.coat = Hex(0x3a6a2a), p.hat = Hex(0x6a4a2a), p.hood = true, p.legs = Hex(0x4a3a2a);
+  p.lean = 0.25;
+  DrawFigure(cr, p);
+  // a bundle of food on his back
+  GradEllipse(cr, 9, 30 - std::abs(std::sin(p.walk)) * 1.2, 5, 6, Hex(0xd8c090), Hex(0x8a7040));
+  SnowAtFeet(cr, f.w, 52, 4);
+}
+
+void Paint_wences(cairo_t* cr, const FrameInfo& f) {
+  Figure k;
+  k.x = 20, k.foot = 60, k.h = 56, k.walk = 2 * kPi * f.index / f.count, k.stride = 0.3;
+  k.coat = Hex(0xa01820), k.legs = Hex(0x4a2a2a), k.crown = true, k.beard = true, k.cloak = true;
+  DrawFigure(cr, k);
+  // staff
+  cairo_move_to(cr, 34, 14 - std::abs(std::sin(k.walk)));
+  cairo_line_to(cr, 36, 62);
+  StrokeLine(cr, Hex(0x6a4020), 1.8);
+  Ball(cr, 34, 13, 2, Hex(0xf0c040));
+  SnowAtFeet(cr, f.w, 57, 4);
+}
+
+void Paint_poorman(cairo_t* cr, const FrameInfo& f) {
+  Figure m;
+  m.x = 16, m.foot = 48, m.h = 44, m.bent = true, m.stride = 0.15;
+  m.coat = Hex(0x6a5a44), m.legs = Hex(0x3a3028), m.hat = Hex(0x4a4038);
+  DrawFigure(cr, m);
+  // sticks across the back
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 6; ++i) {
+    cairo_move_to(cr, 1 + i * 0.5, 14 + i * 1.5);
+    cairo_line_to(cr, 28 - i, 8 + i * 1.8);
+    StrokeLine(cr, Mix(Hex(0x5a3a20), Hex(0x8a6a40), i / 5.0), 1.6);
+  }
+  cairo_move_to(cr, 10, 10);
+  cairo_line_to(cr, 14, 20);
+  StrokeLine(cr, Hex(0x3a2a18), 1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  (void)f;
+}
+
+void Paint_sings(cairo_t* cr, const FrameInfo& f) {
+  const Rgb coats[3] = {Hex(0xa02028), Hex(0x2a5a8a), Hex(0x3a7a3a)};
+  const Rgb hats[3] = {Hex(0x2a6a3a), Hex(0xd0c0a0), Hex(0xa02028)};
+  const double ph = 2 * kPi * f.index / f.count;
+  // lantern on a pole, held by the first singer
+  cairo_move_to(cr, 12, 18);
+  cairo_line_to(cr, 14, 64);
+  StrokeLine(cr, Hex(0x4a3020), 1.6);
+  cairo_move_to(cr, 12, 18);
+  cairo_line_to(cr, 8, 18);
+  StrokeLine(cr, Hex(0x4a3020), 1.4);
+  RoundRectPath(cr, 4, 20, 8, 10, 1.5);
+  FillPathRadial(cr, 8, 25, 7, Hex(0xfff8c0), Hex(0xf0a030));
+  cairo_new_path(cr);
+  cairo_move_to(cr, 3, 20);
+  cairo_line_to(cr, 8, 16 + std::sin(ph) * 0.4);
+  cairo_line_to(cr, 13, 20);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0x2a2a2a));
+  cairo_fill(cr);
+  for (int i = 0; i < 3; ++i) {
+    Figure s;
+    s.x = 22 + i * 24, s.foot = 68, s.h = i == 1 ? 52 : 58 - i * 4;
+    s.coat = coats[i], s.hat = hats[i], s.legs = Hex(0x2a2a38), s.stride = 0.05;
+    s.walk = 0;
+    s.mouth = 0.5 + 0.5 * std::sin(ph * 2 + i * 1.3);
+    s.armOut = 0.35;
+    DrawFigure(cr, s);
+    // song sheet held in front, bobbing with the beat
+    double sy = 68 - s.h * 0.55 + std::sin(ph + i) * 1.2;
+    cairo_save(cr);
+    cairo_translate(cr, s.x + 7, sy);
+    cairo_rotate(cr, -0.2 + 0.08 * std::sin(ph + i));
+    cairo_rectangle(cr, -3, -4, 7, 9);
+    FillPathVertical(cr, Hex(0xffffff), Hex(0xd8d4c8));
+    cairo_new_path(cr);
+    for (int l = 0; l < 3; ++l) {
+      cairo_move_to(cr, -2, -2 + l * 2.5);
+      cairo_line_to(cr, 3, -2 + l * 2.5);
+    }
+    StrokeLine(cr, Hex(0x6a6a7a), 0.5);
+    cairo_restore(cr);
+    // scarf
+    cairo_rectangle(cr, s.x - 5, 68 - s.h * 0.72, 10, 2.5);
+    Colour(cr, Hex(0xf0e0a0));
+    cairo_fill(cr);
+  }
+}
+
+void Paint_surf(cairo_t* cr, const FrameInfo& f) {
+  const double ph = 2 * kPi * f.index / f.count;
+  Figure s;
+  s.x = 30, s.foot = 36, s.h = 34, s.walk = ph, s.stride = 0.45, s.lean = 0.4;
+  s.coat = Hex(0x2050a0), s.hat = Hex(0xd02030), s.legs = Hex(0x1e2a48), s.armOut = 0.8;
+  DrawFigure(cr, s);
+  // scarf streaming behind
+  double y = 36 - 25;
+  cairo_move_to(cr, 30, y);
+  cairo_curve_to(cr, 22, y + std::sin(ph * 2) * 2, 16, y - 1 + std::sin(ph * 2 + 1) * 2, 10,
+                 y + 1 + std::sin(ph * 2 + 2) * 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, Hex(0xf0c020), 2.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // skate blades
+  for (int k = 0; k < 2; ++k) {
+    double a = std::sin(ph + k * kPi) * s.stride;
+    double bx = s.x + std::sin(a) * 13 * 0.68, by = 36 - 16 * 0.68 + std::cos(a) * 13 * 0.68 + 2;
+    cairo_move_to(cr, bx - 3, by);
+    cairo_line_to(cr, bx + 4, by);
+    StrokeLine(cr, Hex(0xd8e0f0), 1);
+  }
+}
+
+void Paint_melt(cairo_t* cr, const FrameInfo& f) {
+  const double t = f.Along();  // 0 whole .. 1 puddle
+  const double W = f.w, base = f.h - 4;
+  // puddle grows
+  GradEllipse(cr, W / 2, base, 12 + 16 * t, 3 + 2 * t, Hex(0xe0ecff), Hex(0x98b0d8));
+  const double shrink = 1 - t;
+  const double r1 = 15 * (0.25 + 0.75 * shrink), r2 = 11 * shrink, r3 = 8 * shrink;
+  const double sag = t * 6;
+  double y1 = base - r1 * 0.8;
+  EllipsePath(cr, W / 2, y1, r1 * (1 + t * 0.6), r1 * (1 - t * 0.3));
+  FillPathRadial(cr, W / 2 - 5, y1 - 6, r1 * 1.6, Hex(0xffffff), Hex(0xa8b8d8));
+  cairo_new_path(cr);
+  double y2 = y1 - r1 * 0.8 - r2 * 0.8 + sag * 0.5;
+  double y3 = y2 - r2 * 0.8 - r3 * 0.8 + sag * 0.3;
+  if (r2 > 1) {
+    EllipsePath(cr, W / 2 + t * 2, y2, r2, r2 * (1 - t * 0.2));
+    FillPathRadial(cr, W / 2 - 4, y2 - 4, r2 * 1.6, Hex(0xffffff), Hex(0xa8b8d8));
+    cairo_new_path(cr);
+    for (int i = 0; i < 3; ++i) {
+      EllipsePath(cr, W / 2 + t * 2, y2 - r2 * 0.4 + i * r2 * 0.4, 1.3, 1.3);
+      Colour(cr, Hex(0x1e1a22));
+      cairo_fill(cr);
+    }
+  }
+  if (r3 > 1.5) {
+    double hx = W / 2 + t * 5, tilt = t * 0.6;
+    EllipsePath(cr, hx, y3, r3, r3);
+    FillPathRadial(cr, hx - 3, y3 - 3, r3 * 1.6, Hex(0xffffff), Hex(0xb0c0dc));
+    cairo_new_path(cr);
+    for (double ex : {-2.5, 2.5}) {
+      EllipsePath(cr, hx + ex, y3 - 1.5, 1, 1);
+      Colour(cr, Hex(0x1e1a22));
+      cairo_fill(cr);
+    }
+    // carrot nose and hat
+    cairo_move_to(cr, hx, y3);
+    cairo_line_to(cr, hx + 8 * (1 - t * 0.4), y3 + 1 + t * 3);
+    cairo_line_to(cr, hx, y3 + 2);
+    cairo_close_path(cr);
+    Colour(cr, Hex(0xf07818));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, hx, y3 - r3 + 1);
+    cairo_rotate(cr, tilt);
+    cairo_rectangle(cr, -6, -9, 12, 9);
+    FillPathVertical(cr, Hex(0x3a3440), Hex(0x16141a));
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -9, -1, 18, 2.5);
+    Colour(cr, Hex(0x1e1c22));
+    cairo_fill(cr);
+    cairo_rectangle(cr, -6, -3, 12, 2);
+    Colour(cr, Hex(0xb02020));
+    cairo_fill(cr);
+    cairo_restore(cr);
+  } else {
+    // the puddle keeps the carrot and the hat
+    cairo_move_to(cr, W / 2 - 14, base - 1);
+    cairo_line_to(cr, W / 2 - 3, base - 3);
+    cairo_line_to(cr, W / 2 - 3, base);
+    cairo_close_path(cr);
+    Colour(cr, Hex(0xf07818));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, W / 2 + 9, base - 3);
+    cairo_rotate(cr, 0.3);
+    cairo_rectangle(cr, -6, -8, 12, 8);
+    FillPathVertical(cr, Hex(0x3a3440), Hex(0x16141a));
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -9, -1, 18, 2.5);
+    Colour(cr, Hex(0x1e1c22));
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  // a stick arm while there is a middle to hold it
+  if (r2 > 4) {
+    cairo_move_to(cr, W / 2 - r2, y2);
+    cairo_line_to(cr, W / 2 - r2 - 10, y2 - 6 + t * 12);
+    StrokeLine(cr, Hex(0x5a3a20), 1.5);
+  }
+}
+
+void Paint_fairy(cairo_t* cr, const FrameInfo&) {
+  // wings
+  for (int k = 0; k < 2; ++k) {
+    EllipsePath(cr, 9 - k * 1, 9 + k * 3, 5 - k, 3);
+    FillPathRadial(cr, 8, 8, 6, Hex(0xffffff), Hex(0xa8d0f8));
+    cairo_new_path(cr);
+  }
+  // dress
+  cairo_move_to(cr, 12, 10);
+  cairo_line_to(cr, 17, 19);
+  cairo_line_to(cr, 8, 19);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Hex(0xff90c8), Hex(0xc03080));
+  cairo_new_path(cr);
+  // legs
+  cairo_move_to(cr, 11, 19);
+  cairo_line_to(cr, 10, 23);
+  cairo_move_to(cr, 14, 19);
+  cairo_line_to(cr, 15, 22);
+  StrokeLine(cr, kSkin, 1);
+  // head and hair
+  Ball(cr, 13, 7, 3, kSkin, 0.5);
+  cairo_arc(cr, 12.6, 6.4, 3.2, kPi * 0.9, kPi * 2.1);
+  Colour(cr, Hex(0xf0c040));
+  cairo_fill(cr);
+  // wand with a star
+  cairo_move_to(cr, 15, 12);
+  cairo_line_to(cr, 20, 6);
+  StrokeLine(cr, Hex(0xe0d0a0), 1);
+  StarPath(cr, 20.5, 5, 3.4, 1.4, 5, 0);
+  FillPathRadial(cr, 20.5, 5, 3.4, Hex(0xffffff), Hex(0xf8d040));
+  cairo_new_path(cr);
+}
+
+}  // namespace fp::art
