@@ -1,5 +1,7 @@
 // Block copies: every raster operation against its truth table, the fast paths against the
 // reference evaluator, format conversions, overlaps and clipping.
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "gdi_test_util.h"
@@ -71,8 +73,11 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
     for (bool monoTarget : {false, true}) {
       for (bool solid : {false, true}) {
         for (DWORD rop : rops) {
-          SCOPED_TRACE(testing::Message() << std::hex << rop << " src mono " << monoSource
-                                          << " dst mono " << monoTarget << " solid " << solid);
+         // Target and source x: unaligned, a whole byte apart either way, and both at 0.
+         for (auto [tx, sx] : {std::pair{3, 13}, std::pair{3, 11}, std::pair{11, 3}, std::pair{0, 0}}) {
+          SCOPED_TRACE(testing::Message() << std::hex << rop << std::dec << " src mono " << monoSource
+                                          << " dst mono " << monoTarget << " solid " << solid
+                                          << " x " << tx << " sx " << sx);
           Surface src(45, 9, monoSource), a(37, 11, monoTarget), b(37, 11, monoTarget);
           Surface pat(8, 8, rng.Next() & 1);
           FillRandom(src.bm(), rng);
@@ -87,12 +92,13 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
           }
           HBRUSH brush = solid ? CreateSolidBrush(RGB(90, 160, 240)) : CreatePatternBrush(&pat.bm());
           HBRUSH oa = SelectObject(a.dc(), brush), ob = SelectObject(b.dc(), brush);
-          ASSERT_EQ(BitBlt(a.dc(), 3, 1, 29, 8, src.dc(), 13, 0, rop), TRUE);
-          ASSERT_EQ(BitBltGeneric(b.dc(), 3, 1, 29, 8, src.dc(), 13, 0, rop), TRUE);
+          ASSERT_EQ(BitBlt(a.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
+          ASSERT_EQ(BitBltGeneric(b.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
           EXPECT_TRUE(SamePixels(a.bm(), b.bm()));
           SelectObject(a.dc(), oa);
           SelectObject(b.dc(), ob);
           DeleteObject(brush);
+         }
         }
       }
     }
@@ -240,6 +246,19 @@ TEST(GdiBlit, PatternTilesFromTargetOrigin) {
       ASSERT_EQ(dst.at(x, y), pat.at(x % 8, y % 8) ? 0xFFFFFFu : 0u) << x << "," << y;
   SelectObject(dst.dc(), old);
   DeleteObject(brush);
+}
+
+TEST(GdiBlit, ExtremeCoordinatesDrawNothingAndEndQuickly) {
+  Surface s(4, 4, false), src(4, 4, false);
+  EXPECT_EQ(BitBlt(s.dc(), INT_MAX - 1, 0, INT_MAX, 4, src.dc(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(BitBlt(s.dc(), INT_MIN + 1, INT_MIN, INT_MAX, INT_MAX, src.dc(), INT_MAX, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(Rectangle(s.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX), TRUE);
+  MoveToEx(s.dc(), INT_MIN, 0, nullptr);
+  EXPECT_EQ(LineTo(s.dc(), INT_MAX, 3), TRUE);
+  POINT huge[3] = {{0, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}};
+  HRGN r = CreatePolygonRgn(huge, 3, ALTERNATE);
+  ASSERT_NE(r, nullptr);
+  DeleteObject(r);
 }
 
 TEST(GdiBlit, FailsWithoutNeededSource) {

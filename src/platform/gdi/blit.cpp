@@ -5,6 +5,7 @@
 // the engine draws with every frame have their own row loops. Monochrome targets are worked a
 // byte (eight pixels) at a time, which the bitwise definition allows for every operation.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
@@ -351,7 +352,13 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     j.brush = BrushSource{};
   }
 
-  RECT area{x, y, x + w, y + h};
+  // Coordinates far outside any picture are cut down first so that no sum below overflows.
+  static constexpr long long kLimit = 1 << 29;
+  auto clampCoord = [](long long v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+  if (std::llabs(x) > kLimit || std::llabs(y) > kLimit || std::llabs(sx) > kLimit ||
+      std::llabs(sy) > kLimit)
+    return TRUE;  // nothing of it can land inside a picture
+  RECT area{x, y, clampCoord(static_cast<long long>(x) + w), clampCoord(static_cast<long long>(y) + h)};
   std::unique_ptr<Bitmap> temp;
   if (usesSource) {
     const Bitmap* s = src->SelectedBitmap();

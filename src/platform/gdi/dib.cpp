@@ -1,6 +1,7 @@
 // Drawing device-independent bitmaps (the packed form: 40-byte information header, colour table,
 // pixels), with a lenient, bounded run-length decoder of the device's own.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
@@ -195,6 +196,11 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   }
 
   if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
+  constexpr int kLimit = 1 << 29;
+  if (std::abs(xDest) > kLimit || std::abs(yDest) > kLimit || destWidth > kLimit ||
+      destHeight > kLimit || std::abs(xSrc) > kLimit || std::abs(ySrc) > kLimit ||
+      srcWidth > kLimit || srcHeight > kLimit)
+    return 0;
   // The source rectangle in top-down rows; a bottom-up picture measures ySrc from its bottom.
   const int srcTop = bottomUp ? height - (ySrc + srcHeight) : ySrc;
   Bitmap* target = dc->SelectedBitmap();

@@ -49,6 +49,11 @@ bool Clipped(const DC& dc, int x, int y) {
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (dc == nullptr || dc->SelectedBitmap() == nullptr) return FALSE;
+  constexpr int kLimit = 1 << 29;
+  left = std::clamp(left, -kLimit, kLimit);
+  right = std::clamp(right, -kLimit, kLimit);
+  top = std::clamp(top, -kLimit, kLimit);
+  bottom = std::clamp(bottom, -kLimit, kLimit);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const Pen* pen = dc->SelectedPen();
@@ -112,7 +117,12 @@ BOOL LineTo(HDC dc, int x, int y) {
   if (pen == nullptr || pen->Style() == PS_NULL) return TRUE;
   Pixel v = dc->DrawValue(pen->Color());
   Bitmap* target = dc->SelectedBitmap();
-  // Bresenham from the start point, stopping before the end point.
+  // Bresenham from the start point, stopping before the end point. Lines longer than any
+  // picture could show are not walked.
+  constexpr long long kLongest = 1 << 20;
+  if (std::llabs(static_cast<long long>(x) - from.x) > kLongest ||
+      std::llabs(static_cast<long long>(y) - from.y) > kLongest)
+    return TRUE;
   int x0 = from.x, y0 = from.y;
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int stepX = x0 < x ? 1 : -1, stepY = y0 < y ? 1 : -1;

@@ -305,6 +305,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
   Font* font = dc->SelectedFont();
   if (target == nullptr || font == nullptr) return FALSE;
   const TEXTMETRIC& tm = font->Metrics();
+  constexpr int kLimit = 1 << 29;
+  if (std::abs(x) > kLimit || std::abs(y) > kLimit || length > (1 << 20)) return TRUE;
   int width = TextWidth(*font, text, length);
   UINT align = dc->TextAlign();
   if ((align & TA_CENTER) == TA_CENTER) {

@@ -166,6 +166,10 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }
+  // Rows beyond any picture are not scanned (coordinates are bounded like the real device's).
+  constexpr LONG kLimit = 1 << 16;
+  minY = std::clamp(minY, -kLimit, kLimit);
+  maxY = std::clamp(maxY, -kLimit, kLimit);
   struct Crossing {
     double x;
     int dir;
@@ -202,8 +206,8 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
         startX = c.x;
       } else if (was && !inside) {
         // Pixels whose centres x + 0.5 lie in [startX, c.x).
-        LONG left = static_cast<LONG>(std::ceil(startX - 0.5));
-        LONG right = static_cast<LONG>(std::ceil(c.x - 0.5));
+        LONG left = static_cast<LONG>(std::clamp(std::ceil(startX - 0.5), -1e9, 1e9));
+        LONG right = static_cast<LONG>(std::clamp(std::ceil(c.x - 0.5), -1e9, 1e9));
         if (right <= left) continue;
         if (!spans.empty() && spans.back().right >= left) {
           spans.back().right = std::max(spans.back().right, right);
