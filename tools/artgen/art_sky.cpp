@@ -29,13 +29,14 @@ void MoonDisc(cairo_t* cr, double cx, double cy, double r) {
   EllipsePath(cr, cx, cy, r, r);
   FillPathRadial(cr, cx - r * 0.2, cy - r * 0.2, r * 1.2, Hex(0xfffcf0), Hex(0xc8c4b8));
   cairo_new_path(cr);
-  Rng rng("maria");
-  for (int i = 0; i < 7; ++i) {
-    double a = rng.Range(0, 2 * kPi), d = rng.Range(0, r * 0.6);
-    double mr = rng.Range(r * 0.12, r * 0.28);
-    GradEllipse(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, mr, mr * 0.8, Hex(0xb0aca4),
-                Hex(0xd8d4c8));
-  }
+  // the seas, roughly where they are on the real moon (in units of the radius)
+  const double maria[][3] = {{-0.32, -0.35, 0.26}, {-0.05, -0.42, 0.2},  {0.22, -0.22, 0.2},
+                             {0.3, 0.05, 0.17},    {-0.45, 0.05, 0.22},  {-0.15, 0.1, 0.16},
+                             {0.05, 0.38, 0.12},   {-0.3, 0.42, 0.1}};
+  for (const auto& m : maria)
+    GradEllipse(cr, cx + m[0] * r, cy + m[1] * r, m[2] * r * 1.2, m[2] * r, Hex(0xaaa69c),
+                Hex(0xdcd8cc), 0.85, 0.0);
+  GradEllipse(cr, cx + 0.12 * r, cy + 0.62 * r, 0.07 * r, 0.07 * r, Hex(0xffffff), Hex(0xe8e4d8));
   EllipsePath(cr, cx, cy, r, r);
   StrokeLine(cr, Hex(0xa8a498), 0.8);
 }
@@ -416,10 +417,10 @@ void Paint_skydrk(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_skygry(cairo_t* cr, const FrameInfo& f) {
-  FillVertical(cr, 0, 0, f.w, f.h, Hex(0x788088), Hex(0xc8ccd0));
+  FillVertical(cr, 0, 0, f.w, f.h, Hex(0x8a929c), Hex(0xd4d8dc));
   Rng rng("skygry");
-  Clouds(cr, rng, 14, f.w, 10, 200, Hex(0xa8b0b8), Hex(0x8890a0), 0.7);
-  Clouds(cr, rng, 8, f.w, 0, 120, Hex(0x687078), Hex(0x788088), 0.6);
+  Clouds(cr, rng, 10, f.w, 0, 110, Hex(0x9aa2ac), Hex(0x8a929c), 0.5);
+  Clouds(cr, rng, 12, f.w, 40, 220, Hex(0xc4c8d0), Hex(0xa8b0b8), 0.45);
 }
 
 void Paint_moon(cairo_t* cr, const FrameInfo& f) { MoonDisc(cr, f.w / 2.0, f.h / 2.0, f.w / 2.0 - 3); }
@@ -490,7 +491,7 @@ void Paint_flake(cairo_t* cr, const FrameInfo& f) {
   cairo_save(cr);
   cairo_translate(cr, c, c);
   cairo_scale(cr, 0.7 + 0.3 * std::cos(2 * kPi * f.index / f.count), 1);
-  Snowflake(cr, 0, 0, 8.5, f.index * (kPi / 3) / f.count, Hex(0xffffff), 1.6);
+  Snowflake(cr, 0, 0, 8.5, f.index * (kPi / 3) / f.count, Hex(0xffffff), 1.15);
   cairo_restore(cr);
   GradEllipse(cr, c, c, 1.6, 1.6, Hex(0xffffff), Hex(0xd0e0ff));
 }
@@ -525,7 +526,7 @@ void Paint_forfc(cairo_t* cr, const FrameInfo& f) {
   cairo_new_path(cr);
 }
 
-void Paint_sfa(cairo_t* cr, const FrameInfo& f) { SnowGround(cr, f, 6, "sfa"); }
+void Paint_sfa(cairo_t* cr, const FrameInfo& f) { SnowGround(cr, f, 9, "sfa"); }
 void Paint_sfb(cairo_t* cr, const FrameInfo& f) { SnowGround(cr, f, 14, "sfb"); }
 void Paint_sfc(cairo_t* cr, const FrameInfo& f) { SnowGround(cr, f, 26, "sfc"); }
 void Paint_sfd(cairo_t* cr, const FrameInfo& f) { SnowGround(cr, f, 40, "sfd"); }

@@ -76,11 +76,11 @@ void TitleCard(cairo_t* cr, const FrameInfo& f, bool simple) {
     Snowflake(cr, x, y, r, rng.Range(0, 1), Hex(0xe8f2ff), r > 8 ? 1.6 : 1.1);
   }
   if (simple) {
-    TextCentred(cr, "Frostpane", W / 2, H * 0.56, kSerif, 64, true, false);
+    TextCentred(cr, "Frostpane", W / 2, H * 0.56, kSerif, 56, true, false);
     Colour(cr, Hex(0xffffff));
     cairo_fill(cr);
   } else {
-    FrostText(cr, "Frostpane", W / 2, H * 0.56, 64);
+    FrostText(cr, "Frostpane", W / 2, H * 0.56, 56);
   }
   TextCentred(cr, "a winter's eve", W / 2, H * 0.7, kSerif, 15, false, true);
   Colour(cr, Hex(0xf8e0a0));
@@ -124,7 +124,7 @@ void Paint_morvane(cairo_t* cr, const FrameInfo& f) {
   cairo_line_to(cr, 36, 20);
   StrokeLine(cr, Hex(0xe0d0a0), 2);
   Snowflake(cr, 20, 20, 10, 0, Hex(0xffffff), 1.3);
-  TextCentred(cr, "Frostpane", 80, 24, kSerif, 17, true, false);
+  TextCentred(cr, "Frostpane", 79, 24, kSerif, 14, true, false);
   Colour(cr, Hex(0xe8f0ff));
   cairo_fill(cr);
   TextCentred(cr, "screen saver", 80, 35, kSerif, 9, false, true);
@@ -134,7 +134,13 @@ void Paint_morvane(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_merry(cairo_t* cr, const FrameInfo& f) {
-  GoldText(cr, "Merry Christmas", f.w / 2.0, 36, 34, true);
+  // the largest size that fits the banner with room for the outline
+  cairo_select_font_face(cr, kSerif, CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 40);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, "Merry Christmas", &ext);
+  const double size = std::min(40.0 * (f.w - 14) / ext.width, 40.0 * (f.h - 12) / ext.height);
+  GoldText(cr, "Merry Christmas", f.w / 2.0, f.h / 2.0 + size * 0.36, size, true);
 }
 
 void Paint_splash(cairo_t* cr, const FrameInfo& f) { TitleCard(cr, f, false); }

@@ -101,7 +101,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
   const double top = 640;
   double x = 10, y = top, lineH = 0;
   for (size_t i = 0; i < blocks.size(); ++i) {
-    double bw = std::max(blocks[i].perRow * blocks[i].cellW, 150);
+    double bw = std::max(blocks[i].perRow * blocks[i].cellW, 215);
     double bh = 18 + blocks[i].rows * blocks[i].cellH + 10;
     if (x + bw > kSheetW - 10 && x > 10) {
       x = 10;
