@@ -378,23 +378,70 @@ void Paint_wences(cairo_t* cr, const FrameInfo& f) {
   SnowAtFeet(cr, f.w, 57, 4);
 }
 
-void Paint_poorman(cairo_t* cr, const FrameInfo& f) {
-  Figure m;
-  m.x = 16, m.foot = 48, m.h = 44, m.bent = true, m.stride = 0.15;
-  m.coat = Hex(0x6a5a44), m.legs = Hex(0x3a3028), m.hat = Hex(0x4a4038);
-  DrawFigure(cr, m);
-  // sticks across the back
+void Paint_poorman(cairo_t* cr, const FrameInfo&) {
+  // a bent old man in a hooded cloak, a bundle of sticks on his back, a staff
+  const Rgb cloak = Hex(0x6a5238), hood = Hex(0x5a4430);
+  // staff
+  cairo_move_to(cr, 31, 22);
+  cairo_line_to(cr, 34, 49);
+  StrokeLine(cr, Hex(0x5a3a1e), 1.6);
+  // legs
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 0; i < 6; ++i) {
-    cairo_move_to(cr, 1 + i * 0.5, 14 + i * 1.5);
-    cairo_line_to(cr, 28 - i, 8 + i * 1.8);
-    StrokeLine(cr, Mix(Hex(0x5a3a20), Hex(0x8a6a40), i / 5.0), 1.6);
-  }
-  cairo_move_to(cr, 10, 10);
-  cairo_line_to(cr, 14, 20);
-  StrokeLine(cr, Hex(0x3a2a18), 1);
+  cairo_move_to(cr, 15, 36);
+  cairo_line_to(cr, 12, 47);
+  cairo_move_to(cr, 20, 36);
+  cairo_line_to(cr, 23, 47);
+  StrokeLine(cr, Hex(0x3a3028), 3.2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  (void)f;
+  for (double x : {12.0, 24.0}) {
+    EllipsePath(cr, x, 48, 3, 1.6);
+    Colour(cr, Hex(0x201814));
+    cairo_fill(cr);
+  }
+  // bent body under the cloak
+  cairo_move_to(cr, 8, 38);
+  cairo_curve_to(cr, 6, 26, 14, 14, 26, 16);
+  cairo_curve_to(cr, 30, 18, 30, 24, 27, 28);
+  cairo_curve_to(cr, 26, 32, 25, 36, 26, 39);
+  cairo_close_path(cr);
+  FillPathRadial(cr, 14, 20, 26, Lighter(cloak, 0.25), Darker(cloak, 0.45));
+  cairo_new_path(cr);
+  // the bundle of sticks across the back
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 7; ++i) {
+    double y = 9 + i * 1.7;
+    cairo_move_to(cr, 1 + (i % 3), y + 3);
+    cairo_line_to(cr, 25 - (i % 2) * 2, y - 4 + (i % 3));
+    StrokeLine(cr, Mix(Hex(0x4a3018), Hex(0x9a7448), (i % 4) / 3.0), 1.8);
+  }
+  cairo_move_to(cr, 9, 8);
+  cairo_line_to(cr, 13, 21);
+  cairo_move_to(cr, 17, 6);
+  cairo_line_to(cr, 20, 19);
+  StrokeLine(cr, Hex(0x2a1a0e), 1.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // hooded head bowed forward, a grey beard
+  Ball(cr, 28, 21, 4.2, kSkin, 0.5);
+  cairo_move_to(cr, 22, 25);
+  cairo_curve_to(cr, 20, 14, 30, 12, 33, 18);
+  cairo_line_to(cr, 30, 19);
+  cairo_curve_to(cr, 28, 16, 25, 18, 26, 25);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Lighter(hood, 0.2), Darker(hood, 0.4));
+  cairo_new_path(cr);
+  cairo_move_to(cr, 27, 23);
+  cairo_curve_to(cr, 28, 29, 32, 28, 32, 22);
+  FillPathVertical(cr, Hex(0xe0e0e0), Hex(0xa0a0a8));
+  cairo_new_path(cr);
+  // arm reaching to the staff
+  cairo_move_to(cr, 22, 24);
+  cairo_line_to(cr, 31, 25);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, Darker(cloak, 0.2), 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  Ball(cr, 31.5, 25, 1.6, kSkin, 0.3);
+  // snow at his feet
+  SnowAtFeet(cr, 36, 46, 2);
 }
 
 void Paint_sings(cairo_t* cr, const FrameInfo& f) {

@@ -436,7 +436,7 @@ void Paint_crackr(cairo_t* cr, const FrameInfo& f) {
     FillPathVertical(cr, Hex(0xf8f0d0), Hex(0xc0b090));
     cairo_new_path(cr);
   } else {
-    double apart = (i - 4) * 4;
+    double apart = std::min((i - 4) * 2.5, 14.0);
     double tilt = std::min(0.3, (i - 4) * 0.06);
     half(4 - apart, 64 - apart, true, -tilt);
     half(76 + apart, 136 + apart, false, tilt);
@@ -452,7 +452,7 @@ void Paint_crackr(cairo_t* cr, const FrameInfo& f) {
     }
     // the paper hat flies up and tumbles
     double t = (i - 4) / 7.0;
-    double hx = 70 + 8 * std::sin(t * 3), hy = cy - 4 - t * 34;
+    double hx = 70 + 10 * std::sin(t * 3), hy = std::max(9.0, cy - 4 - t * 30);
     cairo_save(cr);
     cairo_translate(cr, hx, hy);
     cairo_rotate(cr, t * 2.2);

@@ -32,7 +32,7 @@ void Fir(cairo_t* cr, double cx, double top, double base, double halfW, Rgb dark
   for (int t = tiers - 1; t >= 0; --t) {
     const Tier T = TierOf(top, base, halfW, tiers, t);
     const double w = T.halfW, y0 = T.top, y1 = T.bottom;
-    const int lobes = 3 + t;
+    const int lobes = std::max(2, int(std::lround(2 * w / 22)));
     const double lobeW = 2 * w / lobes;
     // the skirt outline: concave sides, lobed hem
     cairo_new_path(cr);
@@ -107,10 +107,10 @@ void Fir(cairo_t* cr, double cx, double top, double base, double halfW, Rgb dark
     if (snow) {
       for (int k = 0; k < lobes; ++k) {
         double xa = cx - w + k * lobeW;
-        double yy = y0 + (y1 - y0) * 0.55 + (k % 2) * 2;
+        double yy = y1 - 2 + (k % 2) * 1.5;
         double xx = xa + lobeW * 0.5;
         double frac = (xx - cx) / w;
-        xx = cx + frac * w * 0.75;
+        xx = cx + frac * w * 0.92;
         cairo_move_to(cr, xx - lobeW * 0.45, yy + 3);
         cairo_curve_to(cr, xx - lobeW * 0.3, yy - 3, xx + lobeW * 0.3, yy - 3, xx + lobeW * 0.45,
                        yy + 3);
@@ -119,14 +119,6 @@ void Fir(cairo_t* cr, double cx, double top, double base, double halfW, Rgb dark
         FillPathVertical(cr, Hex(0xffffff), Hex(0xb8c8e0));
         cairo_new_path(cr);
       }
-      cairo_move_to(cr, cx - w * 0.9, y1 - 3);
-      for (int k = 0; k < lobes; ++k) {
-        double xa = cx - w + k * lobeW, xb = xa + lobeW;
-        double droop = 5 + 3 * std::sin(k * 2.1 + t);
-        cairo_curve_to(cr, xa + lobeW * 0.15, y1 + droop - 3, xb - lobeW * 0.15, y1 + droop - 3,
-                       xb, y1 - 6);
-      }
-      StrokeLine(cr, Hex(0xf0f6ff), 2.2);
     }
     cairo_path_destroy(skirt);
   }

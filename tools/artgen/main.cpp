@@ -87,18 +87,21 @@ bool WriteFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes
 int Run(int argc, char** argv) {
   std::string outDir, sheet;
   int jobs = 2;
+  std::vector<std::string> only;  // sheet of just these sets
   int crop[4] = {0, 0, 0, 0};  // x y w h of the sheet to keep (for looking at one part)
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       outDir = argv[++i];
     } else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) {
       sheet = argv[++i];
+    } else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) {
+      only.push_back(argv[++i]);
     } else if (!std::strcmp(argv[i], "--crop") && i + 4 < argc) {
       for (int k = 0; k < 4; ++k) crop[k] = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
       jobs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE.png [--crop X Y W H]] [--jobs N]\n");
+      std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE.png [--crop X Y W H] [--only SET]...] [--jobs N]\n");
       return 2;
     }
   }
@@ -187,7 +190,7 @@ int Run(int argc, char** argv) {
     fs::rename(tmp, fs::path(outDir) / "manifest.txt", ec);
     if (ec) return 1;
   }
-  if (!sheet.empty() && !WriteSheet(sheet, result)) {
+  if (!sheet.empty() && !WriteSheet(sheet, result, only)) {
     std::fprintf(stderr, "artgen: could not write the sheet %s\n", sheet.c_str());
     return 1;
   }

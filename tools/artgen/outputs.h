@@ -18,6 +18,8 @@ struct PaintedSet {
 bool WriteSounds(const std::string& dir);
 
 // Lays out every set on one labelled PNG, with a composed view of the room.
-bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets);
+// With `only` given, just those sets and no room view (for looking at a few).
+bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
+                const std::vector<std::string>& only = {});
 
 }  // namespace fp::art

@@ -72,7 +72,8 @@ struct Placement {
 
 }  // namespace
 
-bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
+bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
+                const std::vector<std::string>& only) {
   std::map<std::string, const PaintedSet*> byName;
   for (const PaintedSet& p : sets) byName[std::string(p.def->name)] = &p;
 
@@ -84,6 +85,8 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
   };
   std::vector<Block> blocks;
   for (const PaintedSet& p : sets) {
+    if (!only.empty() && std::find(only.begin(), only.end(), std::string(p.def->name)) == only.end())
+      continue;
     int w = p.def->w, h = p.def->h;
     double scale = std::max(w, h) <= 24 ? 3 : std::max(w, h) <= 48 ? 2 : 1;
     if (w >= 600) scale = 0.5;
@@ -98,7 +101,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
     double x, y;
   };
   std::vector<Pos> pos(blocks.size());
-  const double top = 640;
+  const double top = only.empty() ? 640 : 10;
   double x = 10, y = top, lineH = 0;
   for (size_t i = 0; i < blocks.size(); ++i) {
     double bw = std::max(blocks[i].perRow * blocks[i].cellW, 215);
@@ -164,13 +167,16 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
       {"pmist", 0, 420, kCeilingY},
       {"merry", 0, 270, 8},
   };
-  Checker(cr, 10, 10, 800, 600);
+  if (only.empty()) Checker(cr, 10, 10, 800, 600);
   for (const Placement& p : scene) {
+    if (!only.empty()) break;
     auto it = byName.find(p.set);
     if (it == byName.end() || p.frame >= int(it->second->frames.size())) continue;
     Blit(cr, it->second->frames[p.frame], 10 + p.x, 10 + p.y, 1);
   }
   // The layout table beside it.
+  char buf[160];
+  if (only.empty()) {
   Label(cr, "Room layout (scene coordinates, layout.h)", 830, 30, 16, Hex(0xf0e0c0));
   double ly = 56;
   auto rect = [&](const char* n, Rect r) {
@@ -181,7 +187,6 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
     ly += 18;
   };
   for (const Named& n : kAll) rect(n.name, n.rect);
-  char buf[160];
   std::snprintf(buf, sizeof buf,
                 "ceiling y %d   picture rail y %d   mantel top y %d   floor y %d (back) %d (front)",
                 kCeilingY, kPictureRailY, kMantelTopY, kFloorBackY, kFloorFrontY);
@@ -197,6 +202,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets) {
   }
   Colour(cr, Hex(0xffff00), 0.35);
   cairo_stroke(cr);
+  }
 
   // Every set.
   for (size_t i = 0; i < blocks.size(); ++i) {
