@@ -82,6 +82,47 @@ TEST(GdiDevice, PaletteDeviceMapsToRealisedPalette) {
   DeleteObject(pal);
 }
 
+TEST(GdiDevice, PictureDrawnThroughRealisedPaletteKeepsItsColours) {
+  Device device(DeviceKind::Palette256);
+  WindowOn w(device);
+  // A two-colour palette and a 2 x 1 8-bit picture using it, plus one index outside it.
+  LOGPALETTE lp;
+  lp.palNumEntries = 2;
+  lp.palPalEntry[0] = {0, 0, 0, 0};
+  lp.palPalEntry[1] = {33, 99, 201, 0};
+  HPALETTE pal = CreatePalette(&lp);
+  HDC mem = CreateCompatibleDC(w.dc);
+  HBITMAP pic = CreateCompatibleBitmap(w.dc, 3, 1);
+  HBITMAP oldPic = SelectObject(mem, pic);
+  HPALETTE oldPal = SelectPalette(mem, pal, FALSE);
+  RealizePalette(mem);
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[3];
+    std::uint8_t pixels[4];
+  } dib{};
+  dib.h.biWidth = 3;
+  dib.h.biHeight = 1;
+  dib.h.biBitCount = 8;
+  dib.h.biClrUsed = 3;
+  dib.colours[1] = {201, 99, 33, 0};  // blue, green, red
+  dib.colours[2] = {190, 100, 40, 0};  // near entry 1
+  dib.pixels[0] = 1;
+  dib.pixels[1] = 2;
+  dib.pixels[2] = 0;
+  ASSERT_EQ(StretchDIBits(mem, 0, 0, 3, 1, 0, 0, 3, 1, dib.pixels,
+                          reinterpret_cast<const BITMAPINFO*>(&dib), DIB_RGB_COLORS, SRCCOPY),
+            1);
+  EXPECT_EQ(pic->Get(0, 0), 0x2163C9u);
+  EXPECT_EQ(pic->Get(1, 0), 0x2163C9u) << "mapped to the nearest palette colour";
+  EXPECT_EQ(pic->Get(2, 0), 0u);
+  SelectPalette(mem, oldPal, TRUE);
+  SelectObject(mem, oldPic);
+  DeleteObject(pic);
+  DeleteDC(mem);
+  DeleteObject(pal);
+}
+
 TEST(GdiDevice, SixteenColourDeviceUsesStandardColours) {
   Device device(DeviceKind::Colour16);
   WindowOn w(device);

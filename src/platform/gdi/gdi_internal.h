@@ -9,12 +9,13 @@ struct ObjectAccess {
   static void SetStock(GdiObject& o) { o.m_stock = true; }
   static bool DeletePending(const GdiObject& o) { return o.m_deletePending; }
   static void SetDeletePending(GdiObject& o) { o.m_deletePending = true; }
+  // Stock objects are not counted: they are shared by every context and never deleted.
   static void AddSelect(GdiObject* o) {
-    if (o != nullptr) ++o->m_selectCount;
+    if (o != nullptr && !o->m_stock) ++o->m_selectCount;
   }
   // Drops one selection; deletes the object when a deletion was waiting for it.
   static void ReleaseSelect(GdiObject* o) {
-    if (o == nullptr) return;
+    if (o == nullptr || o->m_stock) return;
     if (o->m_selectCount > 0) --o->m_selectCount;
     if (o->m_selectCount == 0 && o->m_deletePending && !o->m_stock) delete o;
   }

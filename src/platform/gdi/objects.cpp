@@ -350,26 +350,22 @@ struct StockSet {
     ObjectAccess::Entries(*palette).insert(ObjectAccess::Entries(*palette).end(),
                                            std::begin(kStaticHigh), std::end(kStaticHigh));
   }
-  ~StockSet() {
-    for (Brush* b : brushes) delete b;
-    for (Pen* p : pens) delete p;
-    delete bitmap;
-    delete palette;
-  }
 };
 
+// Stock objects live until the process ends and are never destroyed, so that contexts that
+// outlive static destruction still find them.
 StockSet& Stock() {
-  static StockSet set;
-  return set;
+  static StockSet* set = new StockSet();
+  return *set;
 }
 
 Font* StockFont() {
-  static std::unique_ptr<Font> font([] {
+  static Font* font = [] {
     Font* f = MakeSystemFont();
     ObjectAccess::SetStock(*f);
     return f;
-  }());
-  return font.get();
+  }();
+  return font;
 }
 
 }  // namespace
