@@ -175,9 +175,19 @@ TEST(GdiRegion, ClipSelectionIsACopyAndCanBeRemoved) {
   EXPECT_EQ(s.at(0, 0), 0u);
   EXPECT_EQ(s.at(1, 0), 0xFFFFFFu);
   EXPECT_EQ(s.at(3, 0), 0u);
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(s.dc(), copy), 1);
+  RECT box;
+  GetRgnBox(copy, &box);
+  EXPECT_EQ(box, (RECT{1, 0, 3, 1}));
   EXPECT_EQ(SelectClipRgn(s.dc(), nullptr), SIMPLEREGION);
+  EXPECT_EQ(GetClipRgn(s.dc(), copy), 0);
   FillRect(s.dc(), &all, white);
   EXPECT_EQ(s.at(5, 0), 0xFFFFFFu);
+  // Selecting a region object sets the clip as well.
+  EXPECT_NE(SelectObject(s.dc(), static_cast<HGDIOBJ>(copy)), nullptr);
+  EXPECT_EQ(GetClipRgn(s.dc(), r), 1);
+  DeleteObject(copy);
   DeleteObject(r);
 }
 
