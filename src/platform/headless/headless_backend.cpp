@@ -50,7 +50,7 @@ HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
 
 HeadlessBackend::HeadlessBackend(const Options& options) : m_options(options) {
   // The local time of the run is the rule given, not the machine's zone.
-  setenv("TZ", m_options.timeZone.empty() ? "UTC0" : m_options.timeZone.c_str(), 1);
+  if (!m_options.timeZone.empty()) setenv("TZ", m_options.timeZone.c_str(), 1);
   tzset();
   std::tm tm{};
   tm.tm_year = m_options.year - 1900;
@@ -105,7 +105,13 @@ NativeHandle HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec, i
   return h;
 }
 
-void HeadlessBackend::DestroyNativeWindow(NativeHandle window) { m_windows.erase(window); }
+void HeadlessBackend::DestroyNativeWindow(NativeHandle window) {
+  auto it = m_windows.find(window);
+  if (it == m_windows.end()) return;
+  // The last picture stays available for a capture after the window has gone.
+  if (window == MainHandle()) m_lastScreen = std::move(it->second.screen);
+  m_windows.erase(it);
+}
 
 void HeadlessBackend::ShowNativeWindow(NativeHandle window, bool show) {
   auto it = m_windows.find(window);
@@ -138,6 +144,7 @@ void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture, c
       std::memcpy(screen.Row32(y) + left, picture.Row32(y) + left, static_cast<size_t>(right - left) * 4);
     }
     st.lastPresent.push_back(gdi::RECT{left, top, right, bottom});
+    m_presentedSinceMark.push_back(gdi::RECT{left, top, right, bottom});
   }
   ++st.presentCount;
 }
@@ -248,7 +255,8 @@ NativeHandle HeadlessBackend::MainHandle() const { return m_windows.empty() ? 0 
 
 const gdi::Bitmap* HeadlessBackend::Screen(NativeHandle window) const {
   const WindowState* st = Window(window);
-  return st != nullptr ? st->screen.get() : nullptr;
+  if (st != nullptr) return st->screen.get();
+  return window == 0 ? m_lastScreen.get() : nullptr;
 }
 
 bool HeadlessBackend::CapturePng(const std::string& path, NativeHandle window) const {

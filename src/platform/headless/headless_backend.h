@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -41,7 +42,7 @@ class HeadlessBackend : public Backend {
     int32_t minute = 0;
     int32_t second = 0;
     // The time zone as a POSIX TZ rule ("UTC0", "CET-1CEST,M3.5.0,M10.5.0/3"); applied to the
-    // process's C library when the backend is made.
+    // process's C library when the backend is made (empty: the process's zone is kept).
     std::string timeZone = "UTC0";
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
@@ -106,7 +107,11 @@ class HeadlessBackend : public Backend {
   // first one made that still exists.
   const WindowState* Window(NativeHandle window) const;
   NativeHandle MainHandle() const;
+  // The presented picture of a window; for 0, the main window or, once it has gone, its last
+  // picture.
   const gdi::Bitmap* Screen(NativeHandle window = 0) const;
+  // Rectangles presented since the last call (any window).
+  std::vector<gdi::RECT> TakePresented() { return std::exchange(m_presentedSinceMark, {}); }
   bool CapturePng(const std::string& path, NativeHandle window = 0) const;
   CursorShape Cursor() const { return m_cursor; }
   bool ScreenSaverRunning() const { return m_saverRunning; }
@@ -120,6 +125,8 @@ class HeadlessBackend : public Backend {
   uint32_t m_nowMs = 0;
   NativeHandle m_nextHandle = 1;
   std::map<NativeHandle, WindowState> m_windows;
+  std::unique_ptr<gdi::Bitmap> m_lastScreen;
+  std::vector<gdi::RECT> m_presentedSinceMark;
   std::vector<ScriptedInput> m_inputs;  // sorted by time, stable
   size_t m_nextInput = 0;
   std::vector<int> m_answers;

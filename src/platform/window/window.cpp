@@ -99,8 +99,10 @@ BOOL Window::DestroyWindow() {
   Application* app = m_app;
   SendMessage(WM_NCDESTROY);
   m_created = false;
+  bool wasMain = app->m_mainWindow == this;
   app->RemoveWindow(this);
-  if (app->m_mainWindow == this) app->m_mainWindow = nullptr;
+  // The end of the main window ends the message loop.
+  if (wasMain && !m_creating) app->PostQuitMessage(0);
   if (!m_creating) PostNcDestroy();  // may delete this
   return 1;
 }

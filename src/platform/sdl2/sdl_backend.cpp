@@ -1,0 +1,517 @@
+#include "platform/sdl2/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <sys/time.h>
+
+#include "platform/sdl2/x11_probe.h"
+#include "platform/window/virtual_keys.h"
+
+namespace fp {
+namespace {
+
+int32_t VirtualKeyFromSdl(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + static_cast<int32_t>(sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<int32_t>(sym - SDLK_0);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return VK_F1 + static_cast<int32_t>(sym - SDLK_F1);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return VK_NUMPAD1 + static_cast<int32_t>(sym - SDLK_KP_1);
+  switch (sym) {
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return VK_RWIN;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_QUOTE: return VK_OEM_7;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    default: return 0xFF;  // a key without a code of its own is still a key
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override {
+    for (auto& [h, w] : m_windows) {
+      SDL_DestroyWindow(w.sdl);
+    }
+    m_windows.clear();
+    X11ProbeClose();
+    SDL_Quit();
+  }
+
+  bool Start(std::string& error) {
+    // The window surface with dirty rectangles, not SDL's accelerated path (which pulls in a
+    // software OpenGL renderer and its threads).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A screen saver must leave the desktop's own idle machinery alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || display[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+      error = "no display (DISPLAY is not set); a window cannot be opened";
+      return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+      error = std::string("no display (video driver ") + (driver != nullptr ? driver : "none") +
+              " shows nothing); a window cannot be opened";
+      return false;
+    }
+    m_isX11 = std::strcmp(driver, "x11") == 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      m_screenW = mode.w;
+      m_screenH = mode.h;
+    }
+    return true;
+  }
+
+  const char* Name() const override { return "sdl2"; }
+
+  LocalDateTime LocalNow() override {
+    struct timeval tv{};
+    gettimeofday(&tv, nullptr);
+    std::time_t t = tv.tv_sec;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    LocalDateTime out;
+    out.year = tm.tm_year + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    out.weekday = tm.tm_wday;
+    out.yearDay = tm.tm_yday;
+    out.isDst = tm.tm_isdst > 0;
+    out.utcOffsetSeconds = static_cast<int32_t>(tm.tm_gmtoff);
+    out.dstShiftSeconds = out.isDst ? static_cast<int32_t>(tm.tm_gmtoff + timezone) : 0;
+    if (out.isDst && out.dstShiftSeconds == 0) out.dstShiftSeconds = 3600;
+    out.epochSeconds = static_cast<int64_t>(t);
+    out.millisecond = static_cast<int32_t>(tv.tv_usec / 1000);
+    return out;
+  }
+
+  uint32_t TickCount() override { return SDL_GetTicks(); }
+  int32_t ScreenWidth() override { return m_screenW; }
+  int32_t ScreenHeight() override { return m_screenH; }
+
+  std::vector<DisplayRect> Displays() override {
+    std::vector<DisplayRect> out;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (out.empty()) out.push_back({0, 0, m_screenW, m_screenH});
+    return out;
+  }
+
+  NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) override {
+    SdlWindow w;
+    constexpr uint32_t kPopup = 0x80000000u, kChild = 0x40000000u, kVisible = 0x10000000u, kTopmost = 0x8u;
+    if (spec.parent != 0 && (spec.style & kChild) != 0) {
+      // The preview draws into the host's window itself.
+      int32_t pw = 0;
+      int32_t ph = 0;
+      if (!ForeignWindowSize(spec.parent, pw, ph)) return 0;
+      w.sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.parent)));
+      if (w.sdl == nullptr) return 0;
+      w.foreign = true;
+      w.parent = spec.parent;
+      int sw = 0;
+      int sh = 0;
+      SDL_GetWindowSize(w.sdl, &sw, &sh);
+      width = sw;
+      height = sh;
+    } else {
+      uint32_t flags = SDL_WINDOW_BORDERLESS;
+      if ((spec.style & kVisible) == 0) flags |= SDL_WINDOW_HIDDEN;
+      bool topmost = (spec.exStyle & kTopmost) != 0;
+      if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+      if (topmost && spec.x == 0 && spec.y == 0 && spec.width == m_screenW && spec.height == m_screenH) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      }
+      if ((spec.style & kPopup) == 0) flags &= ~static_cast<uint32_t>(SDL_WINDOW_BORDERLESS);
+      w.sdl = SDL_CreateWindow("Frostpane", spec.x, spec.y, spec.width, spec.height, flags);
+      if (w.sdl == nullptr) return 0;
+      int sw = 0;
+      int sh = 0;
+      SDL_GetWindowSize(w.sdl, &sw, &sh);
+      width = sw > 0 ? sw : spec.width;
+      height = sh > 0 ? sh : spec.height;
+      if (topmost) SDL_RaiseWindow(w.sdl);
+    }
+    NativeHandle h = m_next++;
+    w.id = SDL_GetWindowID(w.sdl);
+    m_windows[h] = w;
+    // Windows tell a new window where the mouse is; the saver takes that as its reference.
+    int gx = 0;
+    int gy = 0;
+    int wx = 0;
+    int wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(w.sdl, &wx, &wy);
+    InputEvent move;
+    move.kind = InputKind::MouseMove;
+    move.window = h;
+    move.x = gx - wx;
+    move.y = gy - wy;
+    m_pending.push_back(move);
+    return h;
+  }
+
+  void DestroyNativeWindow(NativeHandle window) override {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end()) return;
+    SDL_DestroyWindow(it->second.sdl);
+    m_windows.erase(it);
+  }
+
+  void ShowNativeWindow(NativeHandle window, bool show) override {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || it->second.foreign) return;
+    if (show) SDL_ShowWindow(it->second.sdl); else SDL_HideWindow(it->second.sdl);
+  }
+
+  bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) override {
+    return m_isX11 && X11WindowSize(id, width, height);
+  }
+
+  void Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) override {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || rects.empty() || !picture.Valid()) return;
+    SDL_Window* win = it->second.sdl;
+    SDL_Surface* target = SDL_GetWindowSurface(win);
+    if (target == nullptr) return;
+    // The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), 32, picture.Pitch(),
+        SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    std::vector<SDL_Rect> shown;
+    shown.reserve(rects.size());
+    for (const gdi::RECT& r : rects) {
+      SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      if (sr.w <= 0 || sr.h <= 0) continue;
+      SDL_Rect dr = sr;
+      SDL_BlitSurface(source, &sr, target, &dr);
+      SDL_Rect clipped;
+      SDL_Rect bounds{0, 0, target->w, target->h};
+      if (SDL_IntersectRect(&sr, &bounds, &clipped)) shown.push_back(clipped);
+    }
+    SDL_FreeSurface(source);
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
+  }
+
+  void SetCursor(CursorShape shape) override {
+    if (shape == m_cursor) return;
+    m_cursor = shape;
+    if (shape == CursorShape::None) {
+      SDL_ShowCursor(SDL_DISABLE);
+    } else {
+      if (m_arrow == nullptr) m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+      if (m_arrow != nullptr) SDL_SetCursor(m_arrow);
+      SDL_ShowCursor(SDL_ENABLE);
+    }
+  }
+
+  void SetScreenSaverRunning(bool) override {
+    // Nothing to lock on this desktop: the notice only mattered to one old system's task switcher.
+  }
+
+  bool KeyToggled(int32_t virtualKey) override {
+    SDL_Keymod mod = SDL_GetModState();
+    if (virtualKey == VK_NUMLOCK) return (mod & KMOD_NUM) != 0;
+    if (virtualKey == VK_CAPITAL) return (mod & KMOD_CAPS) != 0;
+    return false;
+  }
+
+  bool WaitEvent(uint32_t untilTick, InputEvent& event) override {
+    while (true) {
+      if (!m_pending.empty()) {
+        event = m_pending.front();
+        m_pending.pop_front();
+        return true;
+      }
+      uint32_t now = SDL_GetTicks();
+      int timeout = 0;
+      if (untilTick == kNoDeadline) {
+        timeout = 200;
+      } else if (static_cast<int32_t>(untilTick - now) > 0) {
+        timeout = static_cast<int>(untilTick - now);
+      }
+      SDL_Event ev;
+      int got = timeout > 0 ? SDL_WaitEventTimeout(&ev, timeout) : SDL_PollEvent(&ev);
+      if (got != 0) {
+        if (Translate(ev, event)) return true;
+        continue;
+      }
+      if (CheckParents(event)) return true;
+      if (untilTick != kNoDeadline && static_cast<int32_t>(SDL_GetTicks() - untilTick) >= 0) return false;
+      if (untilTick != kNoDeadline && timeout == 0) return false;
+    }
+  }
+
+  int MessageBox(NativeHandle owner, const std::string& text, const std::string& caption, uint32_t type) override {
+    SDL_MessageBoxButtonData buttons[3];
+    int count = 0;
+    auto add = [&](int id, const char* label, uint32_t flags) {
+      buttons[count].flags = flags;
+      buttons[count].buttonid = id;
+      buttons[count].text = label;
+      ++count;
+    };
+    switch (type & MB_TYPEMASK) {
+      case MB_OKCANCEL:
+        add(IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+      case MB_YESNO:
+        add(IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDNO, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+      case MB_YESNOCANCEL:
+        add(IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDNO, "No", 0);
+        add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+      case MB_RETRYCANCEL:
+        add(IDRETRY, "Retry", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+      default:
+        add(IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = (type & 0xF0) == MB_ICONHAND ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    auto it = m_windows.find(owner);
+    data.window = it != m_windows.end() ? it->second.sdl : nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = count;
+    data.buttons = buttons;
+    int pressed = -1;
+    // A message box over a topmost saver window would hide below it; show the box on its own.
+    SDL_ShowCursor(SDL_ENABLE);
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+      pressed = buttons[0].buttonid;
+    }
+    if (m_cursor == CursorShape::None) SDL_ShowCursor(SDL_DISABLE);
+    return pressed;
+  }
+
+  bool OpenAudio() override {
+    if (m_audio) return true;
+    m_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(0) != 0;
+    return m_audio;
+  }
+
+  void CloseAudio() override {
+    if (m_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audio = false;
+  }
+
+  bool PlayWave(const std::string& path, int& durationMs) override {
+    durationMs = 0;
+    if (!m_audio) return false;
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return false;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    if (device == 0) {
+      SDL_FreeWAV(buffer);
+      return false;
+    }
+    uint32_t start = SDL_GetTicks();
+    SDL_QueueAudio(device, buffer, length);
+    SDL_PauseAudioDevice(device, 0);
+    // Synchronous: the animation waits while the sound plays.
+    while (SDL_GetQueuedAudioSize(device) > 0) SDL_Delay(5);
+    SDL_Delay(20);
+    SDL_CloseAudioDevice(device);
+    SDL_FreeWAV(buffer);
+    durationMs = static_cast<int>(SDL_GetTicks() - start);
+    return true;
+  }
+
+  bool HasEnvironmentVariable(const std::string& name) override { return std::getenv(name.c_str()) != nullptr; }
+
+  void DebugOutput(const std::string& text) override {
+    if (std::getenv("FROSTPANE_TRACE") != nullptr) std::fprintf(stderr, "%s", text.c_str());
+  }
+
+ private:
+  struct SdlWindow {
+    SDL_Window* sdl = nullptr;
+    uint32_t id = 0;
+    bool foreign = false;
+    NativeWindowId parent = 0;
+    bool focused = false;
+  };
+
+  NativeHandle HandleFor(uint32_t windowId) {
+    for (auto& [h, w] : m_windows) {
+      if (w.id == windowId) return h;
+    }
+    return 0;
+  }
+
+  bool Translate(const SDL_Event& ev, InputEvent& out) {
+    out = InputEvent{};
+    switch (ev.type) {
+      case SDL_QUIT:
+        out.kind = InputKind::Quit;
+        return true;
+      case SDL_KEYDOWN: {
+        out.window = HandleFor(ev.key.windowID);
+        out.key = VirtualKeyFromSdl(ev.key.keysym.sym);
+        bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || out.key == VK_MENU || out.key == VK_F10;
+        out.kind = alt ? InputKind::SysKeyDown : InputKind::KeyDown;
+        return true;
+      }
+      case SDL_KEYUP:
+        out.window = HandleFor(ev.key.windowID);
+        out.key = VirtualKeyFromSdl(ev.key.keysym.sym);
+        out.kind = InputKind::KeyUp;
+        return true;
+      case SDL_MOUSEMOTION:
+        out.window = HandleFor(ev.motion.windowID);
+        out.kind = InputKind::MouseMove;
+        out.x = ev.motion.x;
+        out.y = ev.motion.y;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+        out.window = HandleFor(ev.button.windowID);
+        out.kind = InputKind::ButtonDown;
+        out.button = ev.button.button == SDL_BUTTON_MIDDLE ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        out.x = ev.button.x;
+        out.y = ev.button.y;
+        return true;
+      case SDL_WINDOWEVENT: {
+        NativeHandle h = HandleFor(ev.window.windowID);
+        auto it = m_windows.find(h);
+        if (it == m_windows.end()) return false;
+        out.window = h;
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            it->second.focused = true;
+            out.kind = InputKind::Activate;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Only a window that had the focus can lose it (a window manager-less desktop sends
+            // losses to windows that never had it).
+            if (!it->second.focused) return false;
+            it->second.focused = false;
+            out.kind = InputKind::Deactivate;
+            return true;
+          case SDL_WINDOWEVENT_CLOSE:
+            out.kind = InputKind::CloseRequest;
+            return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The window surface keeps the last frame: show it again.
+            SDL_UpdateWindowSurface(it->second.sdl);
+            return false;
+          default:
+            return false;
+        }
+      }
+      default:
+        return false;
+    }
+  }
+
+  // A preview ends when the host's window goes.
+  bool CheckParents(InputEvent& out) {
+    uint32_t now = SDL_GetTicks();
+    if (now - m_lastParentCheck < 500) return false;
+    m_lastParentCheck = now;
+    for (auto& [h, w] : m_windows) {
+      int32_t pw = 0;
+      int32_t ph = 0;
+      if (w.foreign && !ForeignWindowSize(w.parent, pw, ph)) {
+        out = InputEvent{};
+        out.kind = InputKind::ParentGone;
+        out.window = h;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::map<NativeHandle, SdlWindow> m_windows;
+  std::deque<InputEvent> m_pending;
+  NativeHandle m_next = 1;
+  int32_t m_screenW = 800;
+  int32_t m_screenH = 600;
+  bool m_isX11 = false;
+  SDL_Cursor* m_arrow = nullptr;
+  CursorShape m_cursor = CursorShape::Arrow;
+  bool m_audio = false;
+  uint32_t m_lastParentCheck = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Start(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace fp

@@ -1,0 +1,15 @@
+#pragma once
+// The desktop backend on SDL2 (X11): real windows, the real clock, keyboard and mouse, sound.
+// Only this folder includes SDL.
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace fp {
+
+// Opens the display. Answers nullptr with a message in error when there is none (no silent
+// fallback to an invisible window).
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error);
+
+}  // namespace fp

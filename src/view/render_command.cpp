@@ -1,0 +1,437 @@
+#include "view/render_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "app/engine.h"
+#include "app/startup.h"
+#include "platform/window/window.h"
+#include "scene/sprite.h"
+#include "view/animation_window.h"
+
+namespace fp {
+namespace {
+
+bool ParseInt(const char* text, int32_t& out, int32_t lo, int32_t hi) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ParseDate(const char* text, RenderOptions& o) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
+  if (y < 1971 || y > 2037 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  o.year = y;
+  o.month = m;
+  o.day = d;
+  return true;
+}
+
+bool ParseClock(const char* text, int32_t& h, int32_t& m, int32_t* s) {
+  int hh = 0, mm = 0, ss = 0;
+  char tail = 0;
+  int n = std::sscanf(text, "%d:%d:%d%c", &hh, &mm, &ss, &tail);
+  if (n == 2) {
+    ss = 0;
+  } else if (n != 3 || s == nullptr) {
+    return false;
+  }
+  if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) return false;
+  h = hh;
+  m = mm;
+  if (s != nullptr) *s = ss;
+  return true;
+}
+
+bool ParseSize(const char* text, int32_t& w, int32_t& h) {
+  int a = 0, b = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+const char* const kSettingNames[] = {"SoundEnabled",       "TrueSaverEnabled",  "TrueSaverDelay",
+                                     "ForceNoComplexClip", "ForceLoadGraphics", "ForceRandomSeed"};
+
+int32_t* SettingField(Settings& s, const std::string& name) {
+  if (name == "SoundEnabled") return &s.SoundEnabled;
+  if (name == "TrueSaverEnabled") return &s.TrueSaverEnabled;
+  if (name == "TrueSaverDelay") return &s.TrueSaverDelay;
+  if (name == "ForceNoComplexClip") return &s.ForceNoComplexClip;
+  if (name == "ForceLoadGraphics") return &s.ForceLoadGraphics;
+  if (name == "ForceRandomSeed") return &s.ForceRandomSeed;
+  return nullptr;
+}
+
+const char* KindName(SpriteKind kind) {
+  switch (kind) {
+    case Plain: return "Plain";
+    case Simple: return "Simple";
+    case MSimple: return "MSimple";
+    case Static: return "Static";
+    case Pixie: return "Pixie";
+    case Control: return "Control";
+    case Modify: return "Modify";
+  }
+  return "Unknown";
+}
+
+const char* StateName(SpriteState state) {
+  switch (state) {
+    case Idle: return "Idle";
+    case Running: return "Running";
+    case Finished: return "Finished";
+    case Frozen: return "Frozen";
+  }
+  return "Unknown";
+}
+
+void AppendList(std::ostringstream& out, const Sprite& head) {
+  out << '[';
+  bool first = true;
+  int guard = 0;
+  for (const Sprite* s = head.next; s != nullptr && guard < 100000; s = s->next, ++guard) {
+    if (!first) out << ',';
+    first = false;
+    std::string absRel = s->absRel != 0 ? std::string(1, s->absRel) : std::string();
+    out << "{\"id\":" << s->id << ",\"label\":\"" << JsonEscape(s->label) << "\",\"set\":\"" << JsonEscape(s->setName)
+        << "\",\"kind\":\"" << KindName(s->kind) << "\",\"state\":\"" << StateName(s->state) << "\",\"absRel\":\""
+        << JsonEscape(absRel) << "\",\"currentFrame\":" << s->currentFrame << ",\"drawX\":" << s->drawX
+        << ",\"drawY\":" << s->drawY << ",\"fadeLevel\":" << s->fadeLevel << '}';
+  }
+  out << ']';
+}
+
+// The render run's application: the start-up of the chosen mode without dialogs, the settings
+// from the command line only (the user's stored settings would make runs differ).
+class RenderApp : public Application {
+ public:
+  RenderApp(Engine& e, Backend& backend, const RenderOptions& o) : Application(backend), m_e(e), m_o(o) {}
+
+  bool InitInstance() override {
+    AppState& a = m_e.app;
+    a.osKind = OsKind::Other;
+    a.companyKey = LoadCompanyKey();
+    a.runMode = m_o.mode;
+    a.hasCommandTail = m_o.haveFiles;
+    a.CommandTail = m_o.files;
+    a.bottomMargin = 0;
+    a.previewParent = m_o.previewParent;
+    a.settings = Settings{};
+    for (const auto& [name, value] : m_o.settings) *SettingField(a.settings, name) = value;
+    if (m_o.haveSeed) a.settings.ForceRandomSeed = m_o.seed;
+    a.ScreenFiles = m_o.haveFiles || GetBackend().HasEnvironmentVariable("ZVTScreenFiles");
+    if (a.runMode == Test) {
+      a.testChoice.day = m_o.testDay;
+      a.testChoice.realTime = !m_o.testTime;
+      a.testChoice.hours = m_o.testTime ? m_o.testHours : 0;
+      a.testChoice.minutes = m_o.testTime ? m_o.testMinutes : 0;
+      m_e.view.CurrentDay = m_o.testDay;
+    }
+    return CreateModeWindow(m_e);
+  }
+
+ private:
+  Engine& m_e;
+  const RenderOptions& m_o;
+};
+
+bool MakeDirectory(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return mkdir(path.c_str(), 0755) == 0;
+}
+
+}  // namespace
+
+std::string JsonEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else if (c >= 0x80) {
+          // Texts are Windows-1252 bytes; Latin-1 covers what the show uses.
+          out += static_cast<char>(0xC0 | (c >> 6));
+          out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::string TickTraceLine(const Engine& e, int64_t tick, const std::vector<gdi::RECT>& dirty) {
+  std::ostringstream out;
+  const ViewState& v = e.view;
+  out << "{\"tick\":" << tick << ",\"ClockSeconds\":" << v.ClockSeconds << ",\"SceneSeconds\":" << v.SceneSeconds
+      << ",\"CurrentDay\":" << v.CurrentDay << ",\"StarStarted\":" << (v.StarStarted ? "true" : "false")
+      << ",\"dirty\":[";
+  for (std::size_t i = 0; i < dirty.size(); ++i) {
+    if (i > 0) out << ',';
+    out << '[' << dirty[i].left << ',' << dirty[i].top << ',' << dirty[i].right << ',' << dirty[i].bottom << ']';
+  }
+  out << "],\"SceneList\":";
+  AppendList(out, e.scene.SceneList);
+  out << ",\"SaverList\":";
+  AppendList(out, e.scene.SaverList);
+  out << '}';
+  return out.str();
+}
+
+std::string RecordTraceLine(int64_t tick, const std::string& kind, const std::string& text) {
+  return "{\"tick\":" + std::to_string(tick) + ",\"" + kind + "\":\"" + JsonEscape(text) + "\"}";
+}
+
+const char* RenderUsage() {
+  return "usage: frostpane render [options]\n"
+         "  --date YYYY-MM-DD      the virtual clock's start date (default 2026-12-24)\n"
+         "  --time HH:MM[:SS]      its start time (default 20:00)\n"
+         "  --tz RULE              time zone as a POSIX TZ rule (default UTC0)\n"
+         "  --mode saver|preview|test\n"
+         "  --day N                test mode: the start day (0: today's)\n"
+         "  --test-time HH:MM      test mode: run on test time from HH:MM\n"
+         "  --files PATH           discrete files: a script (.txt) or a folder (ending in /)\n"
+         "  --screen WxH           screen size (default 800x600)\n"
+         "  --seed N               force the random seed\n"
+         "  --set Name=Value       a setting (SoundEnabled, TrueSaverEnabled, TrueSaverDelay,\n"
+         "                         ForceNoComplexClip, ForceLoadGraphics, ForceRandomSeed)\n"
+         "  --ticks N | --seconds S  how long to run (default 50 ticks of 100 ms)\n"
+         "  --input TICK:EVENT,... key:NAME, syskey:NAME, mouse:X:Y, button:left|middle|right,\n"
+         "                         deactivate, activate, close\n"
+         "  --out FILE.png         the window after the last tick\n"
+         "  --out DIR --every K    a numbered PNG every K ticks\n"
+         "  --trace FILE|-         JSON Lines: one object per tick and per trace record\n"
+         "  --env NAME             an environment switch present for the run (ZVTSTRICT ...)\n"
+         "  --parent WxH           preview: draw into a host window of that size\n"
+         "exit status: 0, 2 usage error, 3 the error screen was shown\n";
+}
+
+bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std::string& error) {
+  bool ticksGiven = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string opt = argv[i];
+    auto value = [&](const char*& v) {
+      if (i + 1 >= argc) {
+        error = opt + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (opt == "--date") {
+      if (!value(v)) return false;
+      if (!ParseDate(v, o)) return (error = "bad --date \"" + std::string(v) + "\" (YYYY-MM-DD)", false);
+    } else if (opt == "--time") {
+      if (!value(v)) return false;
+      if (!ParseClock(v, o.hour, o.minute, &o.second)) return (error = "bad --time \"" + std::string(v) + "\"", false);
+    } else if (opt == "--tz") {
+      if (!value(v)) return false;
+      o.timeZone = v;
+    } else if (opt == "--mode") {
+      if (!value(v)) return false;
+      std::string m = v;
+      if (m == "saver") o.mode = Saver;
+      else if (m == "preview") o.mode = Preview;
+      else if (m == "test") o.mode = Test;
+      else return (error = "bad --mode \"" + m + "\" (saver, preview or test)", false);
+    } else if (opt == "--day") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.testDay, 0, 30000)) return (error = "bad --day \"" + std::string(v) + "\" (0 to 30000)", false);
+    } else if (opt == "--test-time") {
+      if (!value(v)) return false;
+      if (!ParseClock(v, o.testHours, o.testMinutes, nullptr)) {
+        return (error = "bad --test-time \"" + std::string(v) + "\" (HH:MM)", false);
+      }
+      o.testTime = true;
+    } else if (opt == "--files") {
+      if (!value(v)) return false;
+      o.haveFiles = true;
+      o.files = v;
+    } else if (opt == "--screen") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.screenWidth, o.screenHeight)) return (error = "bad --screen \"" + std::string(v) + "\"", false);
+    } else if (opt == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.seed, INT32_MIN, INT32_MAX)) return (error = "bad --seed \"" + std::string(v) + "\"", false);
+      o.haveSeed = true;
+    } else if (opt == "--set") {
+      if (!value(v)) return false;
+      std::string s = v;
+      std::size_t eq = s.find('=');
+      int32_t n = 0;
+      Settings probe;
+      if (eq == std::string::npos || SettingField(probe, s.substr(0, eq)) == nullptr ||
+          !ParseInt(s.c_str() + eq + 1, n, INT32_MIN, INT32_MAX)) {
+        std::string names;
+        for (const char* name : kSettingNames) names += std::string(names.empty() ? "" : ", ") + name;
+        return (error = "bad --set \"" + s + "\" (Name=Value with Name one of " + names + ")", false);
+      }
+      o.settings.emplace_back(s.substr(0, eq), n);
+    } else if (opt == "--ticks") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.ticks, 0, 100000000)) return (error = "bad --ticks \"" + std::string(v) + "\"", false);
+      if (ticksGiven) return (error = "give --ticks or --seconds once", false);
+      ticksGiven = true;
+    } else if (opt == "--seconds") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double s = std::strtod(v, &end);
+      if (end == v || *end != '\0' || s < 0 || s > 10000000) return (error = "bad --seconds \"" + std::string(v) + "\"", false);
+      if (ticksGiven) return (error = "give --ticks or --seconds once", false);
+      ticksGiven = true;
+      o.ticks = static_cast<int32_t>(s * 10 + 0.5);
+    } else if (opt == "--input") {
+      if (!value(v)) return false;
+      std::string why;
+      if (!ParseInputScript(v, o.input, why)) return (error = "bad --input: " + why, false);
+    } else if (opt == "--out") {
+      if (!value(v)) return false;
+      o.out = v;
+    } else if (opt == "--every") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.every, 1, 100000000)) return (error = "bad --every \"" + std::string(v) + "\"", false);
+    } else if (opt == "--trace") {
+      if (!value(v)) return false;
+      o.trace = v;
+    } else if (opt == "--env") {
+      if (!value(v)) return false;
+      o.environment.emplace_back(v);
+    } else if (opt == "--parent") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.parentWidth, o.parentHeight)) return (error = "bad --parent \"" + std::string(v) + "\"", false);
+      o.previewParent = 1;
+    } else {
+      error = "unknown option \"" + opt + "\"";
+      return false;
+    }
+  }
+  if (o.every > 0 && o.out.empty()) return (error = "--every needs --out DIR", false);
+  return true;
+}
+
+int RunRender(const RenderOptions& o, std::ostream& log) {
+  HeadlessBackend::Options bo;
+  bo.year = o.year;
+  bo.month = o.month;
+  bo.day = o.day;
+  bo.hour = o.hour;
+  bo.minute = o.minute;
+  bo.second = o.second;
+  bo.timeZone = o.timeZone;
+  bo.screenWidth = o.screenWidth;
+  bo.screenHeight = o.screenHeight;
+  bo.endMs = static_cast<uint32_t>(o.ticks) * 100u;
+  for (const std::string& name : o.environment) bo.environment.insert(name);
+  if (o.previewParent != 0) bo.foreignWindows[o.previewParent] = {o.parentWidth, o.parentHeight};
+  HeadlessBackend backend(bo);
+  for (const ScriptedInput& in : o.input) backend.AddInput(in.atMs, in.event);
+
+  std::ofstream traceFile;
+  std::ostream* trace = nullptr;
+  if (o.trace == "-") {
+    trace = &std::cout;
+  } else if (!o.trace.empty()) {
+    traceFile.open(o.trace);
+    if (!traceFile) {
+      log << "frostpane render: cannot write " << o.trace << "\n";
+      return 1;
+    }
+    trace = &traceFile;
+  }
+  const bool framesToFolder = o.every > 0;
+  if (framesToFolder && !MakeDirectory(o.out)) {
+    log << "frostpane render: cannot make the folder " << o.out << "\n";
+    return 1;
+  }
+
+  auto engine = std::make_unique<Engine>();
+  Engine& e = *engine;
+  e.backend = &backend;
+  e.app.ScreenWidth = backend.ScreenWidth();
+  e.app.ScreenHeight = backend.ScreenHeight();
+  auto tickNow = [&backend]() { return static_cast<int64_t>(backend.TickCount() / 100); };
+  e.traceSink = [&](std::string_view kind, std::string_view text) {
+    if (trace != nullptr) *trace << RecordTraceLine(tickNow(), std::string(kind), std::string(text)) << "\n";
+  };
+  backend.onRecord = [&](const HeadlessRecord& r) {
+    if (trace != nullptr && r.kind != "debug") *trace << RecordTraceLine(tickNow(), r.kind, r.text) << "\n";
+  };
+
+  bool writeFailed = false;
+  int result = 0;
+  {
+    RenderApp app(e, backend, o);
+    app.onTimerDispatched = [&](Window&, UINT_PTR id) {
+      if (id != kFrameTimer) return;
+      int64_t tick = tickNow();
+      std::vector<gdi::RECT> dirty = backend.TakePresented();
+      if (trace != nullptr) *trace << TickTraceLine(e, tick, dirty) << "\n";
+      if (framesToFolder && tick % o.every == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(tick));
+        if (!backend.CapturePng(o.out + name)) writeFailed = true;
+      }
+    };
+    if (!app.InitInstance()) {
+      log << "frostpane render: the window could not be made\n";
+      return 1;
+    }
+    app.RunMessageLoop();
+  }
+  if (!o.out.empty() && !framesToFolder) {
+    if (!backend.CapturePng(o.out)) {
+      log << "frostpane render: cannot write " << o.out << "\n";
+      writeFailed = true;
+    }
+  }
+  if (trace != nullptr) trace->flush();
+  if (e.view.ErrorStopped) result = 3;
+  else if (writeFailed) result = 1;
+  return result;
+}
+
+int RunRenderCommand(int argc, char** argv) {
+  RenderOptions o;
+  std::string error;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::cout << RenderUsage();
+      return 0;
+    }
+  }
+  if (!ParseRenderOptions(argc - 2, argv + 2, o, error)) {
+    std::cerr << "frostpane render: " << error << "\n" << RenderUsage();
+    return 2;
+  }
+  return RunRender(o, std::cerr);
+}
+
+}  // namespace fp
