@@ -17,33 +17,39 @@ namespace {
 void PaperChain(cairo_t* cr, const FrameInfo& f, const Rgb* colours, int ncol, double sag,
                 bool flat) {
   const double W = f.w;
-  const int links = int(W / 9);
+  const int links = int((W - 8) / 11);
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = pass; i < links; i += 2) {
       double t = (i + 0.5) / links;
       double x = 6 + t * (W - 12);
-      double y = 8 + sag * 4 * t * (1 - t);
+      double y = 9 + sag * 4 * t * (1 - t);
       double slope = sag * 4 * (1 - 2 * t) / (W - 12);
       Rgb c = colours[i % ncol];
       cairo_save(cr);
       cairo_translate(cr, x, y);
       cairo_rotate(cr, std::atan(slope));
-      if (pass == 0) {
-        EllipsePath(cr, 0, 0, 6.5, 4.2);
-        EllipsePath(cr, 0, 0, 4.3, 2.2);
-      } else {
-        EllipsePath(cr, 0, 0, 3.2, 6);
-        EllipsePath(cr, 0, 0, 1.4, 4);
-      }
+      const double rx = pass == 0 ? 8 : 3.8, ry = pass == 0 ? 5 : 7.5;
+      EllipsePath(cr, 0, 0, rx, ry);
+      EllipsePath(cr, 0, 0, rx - (pass == 0 ? 2.6 : 2.2), ry - (pass == 0 ? 2.2 : 2.6));
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      if (flat) {
+      cairo_path_t* ring = cairo_copy_path(cr);
+      Colour(cr, flat ? c : Darker(c, 0.3));
+      cairo_fill(cr);
+      if (!flat) {
+        // banded paper shading: a lit upper half, a bright edge
+        cairo_save(cr);
+        cairo_append_path(cr, ring);
+        cairo_clip(cr);
+        cairo_rectangle(cr, -rx, -ry, 2 * rx, ry * 0.9);
         Colour(cr, c);
         cairo_fill(cr);
-      } else {
-        FillPathVertical(cr, Lighter(c, 0.35), Darker(c, 0.35));
-        cairo_new_path(cr);
+        cairo_rectangle(cr, -rx, -ry, 2 * rx, ry * 0.35);
+        Colour(cr, Lighter(c, 0.45));
+        cairo_fill(cr);
+        cairo_restore(cr);
       }
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      cairo_path_destroy(ring);
       cairo_restore(cr);
     }
   }
@@ -333,38 +339,43 @@ void Paint_twig(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_streamr(cairo_t* cr, const FrameInfo& f) {
-  const Rgb colours[5] = {Hex(0xf03050), Hex(0xf0d030), Hex(0x30b0f0), Hex(0x50d060), Hex(0xc050e0)};
-  Rng rng("streamr");
-  for (int k = 0; k < 5; ++k) {
-    double sag = 30 + k * 7, off = k * 3;
-    Rgb c = colours[k];
-    // twisted ribbon: alternating light and dark facets
-    for (double x = 0; x < f.w; x += 6) {
-      double t = x / f.w, t2 = (x + 6) / f.w;
-      double y = 6 + off + sag * 4 * std::fmod(t * 2, 1.0) * (1 - std::fmod(t * 2, 1.0));
-      double y2 = 6 + off + sag * 4 * std::fmod(t2 * 2, 1.0) * (1 - std::fmod(t2 * 2, 1.0));
-      if (std::fmod(t2 * 2, 1.0) < std::fmod(t * 2, 1.0)) y2 = 6 + off;
-      double wdt = 3.5 * std::abs(std::cos(x * 0.2 + k));
+  // three crepe-paper streamers in swags from tacks along the ceiling, crossing,
+  // each twisting as it hangs, with curls dropping from the tacks
+  const Rgb colours[4] = {Hex(0xe8304a), Hex(0xf0c830), Hex(0x3090e0), Hex(0x40b060)};
+  struct Swag {
+    double x0, x1, sag, width;
+    int colour;
+  };
+  const Swag swags[] = {{-20, 260, 44, 4.5, 0}, {120, 380, 36, 4.0, 1}, {240, 520, 46, 4.5, 2},
+                        {-40, 140, 26, 3.5, 3},  {370, 520, 30, 3.5, 3}};
+  for (const Swag& sw : swags) {
+    const Rgb c = colours[sw.colour];
+    const double len = sw.x1 - sw.x0;
+    for (double x = sw.x0; x < sw.x1; x += 2) {
+      double t = (x - sw.x0) / len, t2 = (x + 2 - sw.x0) / len;
+      double y = 5 + sw.sag * 4 * t * (1 - t), y2 = 5 + sw.sag * 4 * t2 * (1 - t2);
+      double twist = std::cos(x * 0.09 + sw.colour);
+      double wdt = sw.width * (0.25 + 0.75 * std::abs(twist));
       cairo_move_to(cr, x, y - wdt);
-      cairo_line_to(cr, x + 6, y2 - wdt);
-      cairo_line_to(cr, x + 6, y2 + wdt + 0.8);
-      cairo_line_to(cr, x, y + wdt + 0.8);
+      cairo_line_to(cr, x + 2.2, y2 - wdt);
+      cairo_line_to(cr, x + 2.2, y2 + wdt);
+      cairo_line_to(cr, x, y + wdt);
       cairo_close_path(cr);
-      Colour(cr, int(x / 6) % 2 ? Lighter(c, 0.3) : Darker(c, 0.2));
+      Colour(cr, twist > 0 ? Mix(c, Hex(0xffffff), 0.25 * twist) : Darker(c, -0.35 * twist));
       cairo_fill(cr);
     }
   }
-  // curls hanging down at the tack points
-  for (int k = 0; k < 3; ++k) {
-    double x = k * f.w / 2;
+  // tacks with curls
+  for (double x : {0.0, 250.0, 500.0}) {
     for (int i = 0; i < 3; ++i) {
-      cairo_move_to(cr, x + i * 4 - 4, 6);
-      for (double t = 0; t < 1; t += 0.05)
-        cairo_line_to(cr, x + i * 4 - 4 + 4 * std::sin(t * 12 + i), 6 + t * 50);
-      StrokeLine(cr, colours[(k + i) % 5], 2);
+      double x0 = std::clamp(x + (i - 1) * 6, 3.0, f.w - 4.0);
+      cairo_move_to(cr, x0, 4);
+      for (double t = 0; t <= 1; t += 0.04)
+        cairo_line_to(cr, x0 + 3.5 * std::sin(t * 14 + i * 2), 4 + t * (40 + i * 8));
+      StrokeLine(cr, colours[(i + int(x)) % 4], 1.8);
     }
+    Ball(cr, std::clamp(x, 3.0, f.w - 4.0), 4, 3, Hex(0xd8b040));
   }
-  (void)rng;
 }
 
 void Paint_penant(cairo_t* cr, const FrameInfo& f) {

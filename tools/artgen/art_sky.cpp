@@ -470,13 +470,13 @@ void Paint_shoota(cairo_t* cr, const FrameInfo& f) {
 
 void Paint_twinkc(cairo_t* cr, const FrameInfo& f) {
   Rng rng("twinkc");
-  for (int i = 0; i < 90; ++i) {
+  for (int i = 0; i < 150; ++i) {
     double x = rng.Range(2, f.w - 2), y = rng.Range(2, f.h - 2);
     double ph = rng.Range(0, 2 * kPi), size = rng.Unit();
     double b = 0.5 + 0.5 * std::sin(ph + 2 * kPi * f.index / f.count * (1 + int(size * 3)));
-    if (b < 0.25) continue;
-    Rgb c = Mix(Hex(0x8898c8), Hex(0xffffff), b);
-    if (size > 0.9 && b > 0.7)
+    if (b < 0.2) continue;
+    Rgb c = Mix(Hex(0xa0b0e0), Hex(0xffffff), b);
+    if (size > 0.85 && b > 0.6)
       Sparkle(cr, x, y, 3.5, 0, c);
     else {
       cairo_rectangle(cr, std::floor(x), std::floor(y), size > 0.6 ? 2 : 1, size > 0.6 ? 2 : 1);
