@@ -16,7 +16,8 @@ const Rgb kOak = Hex(0x8a5a30);
 const Rgb kOakDark = Hex(0x5a3618);
 const Rgb kPaintWhite = Hex(0xeae2d2);
 const Rgb kVelvet = Hex(0x8e1a24);
-const Rgb kLeather = Hex(0x7a3c22);
+const Rgb kLeather = Hex(0x6a2418);  // oxblood
+const Rgb kWarmLight = Hex(0xffc890);
 const Rgb kNearBlack = Hex(0x141216);
 
 void Wallpaper(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -510,9 +511,17 @@ void Curtain(cairo_t* cr, const FrameInfo& f, bool left) {
 void Armchair(cairo_t* cr, const FrameInfo& f) {
   (void)f;
   const Rgb c = kLeather;
+  // leather lit warmly from the left; every part gets a dark seam outline
   auto shade = [&](double lx, double ly, double r, Rgb base) {
-    FillPathRadial(cr, lx, ly, r, Lighter(base, 0.3), Darker(base, 0.5));
-    cairo_new_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(lx, ly, 0, lx, ly, r);
+    AddStop(p, 0, Mix(base, kWarmLight, 0.38));
+    AddStop(p, 0.35, Mix(base, kWarmLight, 0.12));
+    AddStop(p, 0.75, base);
+    AddStop(p, 1, Darker(base, 0.55));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    StrokeLine(cr, Darker(base, 0.65), 1.2);
   };
   // legs
   for (double x : {34.0, 160.0}) {
@@ -549,8 +558,8 @@ void Armchair(cairo_t* cr, const FrameInfo& f) {
   shade(80, 112, 120, Lighter(c, 0.05));
   // front skirt
   cairo_rectangle(cr, 30, 146, 140, 32);
-  FillPathVertical(cr, Darker(c, 0.1), Darker(c, 0.55));
-  cairo_new_path(cr);
+  FillPathVertical(cr, Mix(c, kWarmLight, 0.06), Darker(c, 0.55));
+  StrokeLine(cr, Darker(c, 0.65), 1.2);
   cairo_move_to(cr, 30, 150);
   cairo_line_to(cr, 170, 150);
   StrokeLine(cr, Darker(c, 0.6), 1.2);
@@ -562,9 +571,17 @@ void Armchair(cairo_t* cr, const FrameInfo& f) {
     cairo_line_to(cr, x + 38, 178);
     cairo_line_to(cr, x + 4, 178);
     cairo_close_path(cr);
-    shade(x + 10, 84, 90, side == 0 ? Lighter(c, 0.12) : Darker(c, 0.1));
-    GradEllipse(cr, x + 20, 84, 20, 12, Lighter(c, side == 0 ? 0.35 : 0.15), Darker(c, 0.25));
-    GradEllipse(cr, x + 20, 86, 8, 6, Darker(c, 0.3), Darker(c, 0.1));
+    shade(x + 10, 84, 90, side == 0 ? Mix(c, kWarmLight, 0.08) : Darker(c, 0.15));
+    // the scroll of the rolled arm
+    GradEllipse(cr, x + 20, 84, 20, 12, Mix(c, kWarmLight, side == 0 ? 0.4 : 0.18), Darker(c, 0.3));
+    EllipsePath(cr, x + 20, 84, 20, 12);
+    StrokeLine(cr, Darker(c, 0.65), 1.2);
+    cairo_new_path(cr);
+    for (double a = 0; a < 4 * kPi; a += 0.1) {
+      double r = 11 - a * 0.75;
+      cairo_line_to(cr, x + 20 + std::cos(a) * r * 1.5, 85 + std::sin(a) * r * 0.85);
+    }
+    StrokeLine(cr, Darker(c, 0.55), 1.1);
   }
   // piping and brass studs along the arm fronts
   for (int side = 0; side < 2; ++side) {
@@ -587,8 +604,8 @@ void SleepingCat(cairo_t* cr, double breath, double tail, double ear) {
   cairo_translate(cr, cx, cy + 6);
   cairo_scale(cr, 1, sy);
   EllipsePath(cr, 0, -14, 46, 22);
-  FillPathRadial(cr, -16, -30, 60, Lighter(kGinger, 0.35), Darker(kGinger, 0.45));
-  cairo_new_path(cr);
+  FillPathRadial(cr, -16, -30, 60, Mix(kGinger, Hex(0xfff0c8), 0.4), Darker(kGinger, 0.45));
+  StrokeLine(cr, Darker(kGinger, 0.6), 1.0);
   // tabby stripes
   for (int i = 0; i < 6; ++i) {
     double a = -2.6 + i * 0.42;
@@ -604,7 +621,13 @@ void SleepingCat(cairo_t* cr, double breath, double tail, double ear) {
   StrokeLine(cr, Darker(kGinger, 0.3), 11);
   cairo_move_to(cr, cx + 42, cy + 2);
   cairo_curve_to(cr, cx + 44, cy + 20, cx - 10, cy + 22, cx - 30 - tail * 4, cy + 13 - tail * 10);
-  StrokeLine(cr, kGinger, 7);
+  StrokeLine(cr, Mix(kGinger, Hex(0xf0c090), 0.25), 7);
+  const double dash[2] = {3.5, 5};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_move_to(cr, cx + 42, cy + 2);
+  cairo_curve_to(cr, cx + 44, cy + 20, cx - 10, cy + 22, cx - 30 - tail * 4, cy + 13 - tail * 10);
+  StrokeLine(cr, Darker(kGinger, 0.3), 8);
+  cairo_set_dash(cr, nullptr, 0, 0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   // head tucked at the left
   const double hx = cx - 34, hy = cy - 4 + breath * 0.8;
