@@ -168,29 +168,29 @@ void Mountains(cairo_t* cr, const FrameInfo& f, const char* seed, bool dusk) {
   cairo_close_path(cr);
   FillPathVertical(cr, Lighter(rock, 0.1), Darker(rock, 0.25));
   cairo_new_path(cr);
-  // snow caps: lit on the left flank of each peak, shaded on the right
-  for (int i = 0; i < peaks; ++i) {
-    double cap = 26 + rng.Range(0, 12);
-    cairo_move_to(cr, px[i], ph[i]);
-    for (double x = px[i]; x >= px[i] - cap; x -= 2) {
-      int xi = std::clamp(int(x), 0, int(W));
-      cairo_line_to(cr, x, ridge[xi] + 1);
-    }
-    for (double x = px[i] - cap; x <= px[i] + cap; x += 3)
-      cairo_line_to(cr, x, ph[i] + cap * 0.8 + 5 * std::sin(x * 0.7) - std::abs(x - px[i]) * 0.1);
-    for (double x = px[i] + cap; x >= px[i]; x -= 2) {
-      int xi = std::clamp(int(x), 0, int(W));
-      cairo_line_to(cr, x, ridge[xi] + 1);
-    }
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(px[i] - cap, 0, px[i] + cap, 0);
-    AddStop(p, 0, snowLit);
-    AddStop(p, 0.5, snowLit);
-    AddStop(p, 0.52, snowShade);
-    AddStop(p, 1, Darker(snowShade, 0.1));
+  // snow above a ragged snow line, lit on the flanks that face the left
+  for (int x = 0; x < int(W); ++x) {
+    const double snowLine = H * 0.42 + 7 * std::sin(x * 0.31) + 4 * std::sin(x * 0.97 + 1.3) +
+                            3 * std::sin(x * 2.3);
+    const double top = ridge[x];
+    if (top >= snowLine) continue;
+    const double d = ridge[std::min(x + 1, int(W))] - ridge[std::max(x - 1, 0)];
+    const bool lit = d < -0.2;
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, snowLine);
+    AddStop(p, 0, lit ? snowLit : Mix(snowShade, snowLit, 0.25));
+    AddStop(p, 1, lit ? Mix(snowLit, snowShade, 0.5) : Darker(snowShade, 0.12));
+    cairo_rectangle(cr, x, top, 1, snowLine - top);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+  }
+  // rock ribs showing through the snow
+  for (int i = 0; i < 14; ++i) {
+    double x = rng.Range(4, W - 4);
+    double y = ridge[int(x)] + rng.Range(4, 14);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + rng.Range(-3, 3), y + rng.Range(6, 14));
+    StrokeLine(cr, Darker(rock, 0.1), 1.2);
   }
   // haze at the foot
   cairo_pattern_t* haze = cairo_pattern_create_linear(0, H * 0.5, 0, H);
