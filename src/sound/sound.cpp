@@ -5,7 +5,7 @@
 #include "app/engine.h"
 #include "scene/run_state.h"
 #include "sound/wave_file.h"
-#include "sound/wave_player.h"
+#include "platform/backend.h"
 #include "view/error_report.h"
 
 namespace fp {
@@ -169,18 +169,17 @@ void FreeSounds(Engine& e) { e.sound.sounds.clear(); }
 
 bool OpenSound(Engine& e) {
   if (e.app.settings.SoundEnabled != 0 && !e.sound.deviceOpen) {
-    e.sound.deviceOpen = e.sound.player != nullptr && e.sound.player->OpenDevice();
-    if (e.sound.deviceOpen) e.sound.deviceId = 1;
+    e.sound.deviceOpen = e.backend != nullptr && e.backend->OpenAudio();
+    e.sound.deviceId = e.sound.deviceOpen ? 1 : 0;
   }
   return e.sound.deviceOpen;
 }
 
 bool CloseSound(Engine& e) {
   if (e.sound.deviceOpen) {
-    if (e.sound.player == nullptr || e.sound.player->CloseDevice()) {
-      e.sound.deviceOpen = false;
-      e.sound.deviceId = 0;
-    }
+    if (e.backend != nullptr) e.backend->CloseAudio();
+    e.sound.deviceOpen = false;
+    e.sound.deviceId = 0;
   }
   return e.sound.deviceOpen;
 }
@@ -189,12 +188,13 @@ bool PlayWave(Engine& e, const std::string& path) {
   char line[1200];
   const std::string when = ClockText(e.view.ClockSeconds);
   const std::string name = NameOf(path);
-  if (!e.sound.deviceOpen || e.sound.player == nullptr) {
+  if (!e.sound.deviceOpen || e.backend == nullptr) {
     std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=closed", when.c_str(),
                   name.c_str(), path.c_str());
     Record(e, line);
     return false;
   }
+  // The file is checked first, so that a missing or broken wave is silence on every backend.
   WaveData wave;
   const WaveReadResult read = ReadWaveFile(path, wave);
   if (read != WaveReadResult::Ok) {
@@ -203,10 +203,11 @@ bool PlayWave(Engine& e, const std::string& path) {
     Record(e, line);
     return false;
   }
-  const bool played = e.sound.player->PlayPcm(wave.format, wave.pcm.data(), wave.pcm.size());
+  int durationMs = 0;
+  const bool played = e.backend->PlayWave(path, durationMs);
+  if (durationMs <= 0) durationMs = wave.DurationMs();
   std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=%d result=%s", when.c_str(),
-                name.c_str(), path.c_str(), static_cast<int>(wave.DurationMs()),
-                played ? "played" : "failed");
+                name.c_str(), path.c_str(), played ? durationMs : 0, played ? "played" : "failed");
   Record(e, line);
   return played;
 }

@@ -25,16 +25,12 @@ struct SoundEntry {
   int32_t triggerKey = 0;       // the key that fires a 't' sound
 };
 
-class WavePlayer;  // sound/wave_player.h
-
 struct SoundState {
   // The scene's sounds, newest first.
   std::list<SoundEntry> sounds;
   // The sound device.
   bool deviceOpen = false;
   int32_t deviceId = 0;
-  // The audio device of the backend; none: the schedule runs but nothing sounds.
-  WavePlayer* player = nullptr;
 };
 
 }  // namespace fp

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "sound/wave_player.h"
 
 namespace fp {
 
+struct WaveFormat {
+  int32_t channels = 0;
+  int32_t sampleRate = 0;
+  int32_t bitsPerSample = 0;  // 8 (unsigned) or 16 (signed little-endian)
+};
+
 struct WaveData {
-  WavePlayer::Format format;
+  WaveFormat format;
   std::vector<uint8_t> pcm;  // the data chunk, whole frames only
   int32_t DurationMs() const;
 };
