@@ -89,6 +89,12 @@ class ScriptedDialogHost : public DialogHost {
   int ScreenHeight() const override { return m_screenHeight; }
   void SetScreenSize(int w, int h) { m_screenWidth = w; m_screenHeight = h; }
 
+  // Forgets the script, the answers and the history.
+  void Reset() {
+    m_events.clear();
+    m_answers.clear();
+    m_history.clear();
+  }
   const std::vector<Shown>& History() const { return m_history; }
   // The texts of the message boxes shown, in order.
   std::vector<std::string> Messages() const;
