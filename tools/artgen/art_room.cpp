@@ -307,6 +307,34 @@ void SideTable(cairo_t* cr) {
   GradEllipse(cr, cx - 6, t.y + 2, 40, 8, Hex(0xa8703c), Hex(0x6a4020));
 }
 
+// A standard lamp in the far left corner, the room's warm light.
+void StandardLamp(cairo_t* cr) {
+  const double x = 14;
+  cairo_rectangle(cr, x - 2, 200, 4, 330);
+  FillPathVertical(cr, Hex(0xc8a050), Hex(0x6a4a18));
+  cairo_new_path(cr);
+  GradEllipse(cr, x, 532, 16, 5, Hex(0xb08838), Hex(0x4a3010));
+  // the glowing shade
+  Glow(cr, x, 190, 90, Hex(0xffd890), 0.5);
+  cairo_move_to(cr, x - 14, 160);
+  cairo_line_to(cr, x + 14, 160);
+  cairo_line_to(cr, x + 28, 204);
+  cairo_line_to(cr, x - 28, 204);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(x - 28, 0, x + 28, 0);
+  AddStop(p, 0, Hex(0xf8c878));
+  AddStop(p, 0.45, Hex(0xfff0c0));
+  AddStop(p, 1, Hex(0xe0a050));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  for (double fx = x - 28; fx <= x + 28; fx += 3) {
+    cairo_move_to(cr, fx, 204);
+    cairo_line_to(cr, fx, 209);
+  }
+  StrokeLine(cr, Hex(0xc88838), 1.2);
+}
+
 void LampLight(cairo_t* cr) {
   // warm light from a lamp off to the left, and a darker far corner
   cairo_pattern_t* p = cairo_pattern_create_radial(-40, 250, 20, -40, 250, 760);
@@ -360,6 +388,7 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   Rug(cr);
   SideTable(cr);
   LampLight(cr);
+  StandardLamp(cr);
 }
 
 void Paint_clock(cairo_t* cr, const FrameInfo& f) {

@@ -491,7 +491,7 @@ void Paint_flake(cairo_t* cr, const FrameInfo& f) {
   cairo_save(cr);
   cairo_translate(cr, c, c);
   cairo_scale(cr, 0.7 + 0.3 * std::cos(2 * kPi * f.index / f.count), 1);
-  Snowflake(cr, 0, 0, 8.5, f.index * (kPi / 3) / f.count, Hex(0xffffff), 1.15);
+  Snowflake(cr, 0, 0, 9, f.index * (kPi / 3) / f.count, Hex(0xf4f8ff), 1.25);
   cairo_restore(cr);
   GradEllipse(cr, c, c, 1.6, 1.6, Hex(0xffffff), Hex(0xd0e0ff));
 }

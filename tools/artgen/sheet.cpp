@@ -172,8 +172,45 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
     if (!only.empty()) break;
     auto it = byName.find(p.set);
     if (it == byName.end() || p.frame >= int(it->second->frames.size())) continue;
+    cairo_save(cr);
+    if (std::string(p.set) == "clock") {
+      // the analogue clock shows its picture only under the hands (ten past ten)
+      const double cx = 10 + p.x + kMantelClock.w / 2.0, cy = 10 + p.y + kMantelClock.h / 2.0 - 2;
+      const double hands[2][2] = {{-2.1, 14}, {0.55, 21}};  // angle, length
+      for (const auto& h : hands) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, h[0]);
+        cairo_rectangle(cr, -1.5, -h[1], 3, h[1] + 2);
+        cairo_restore(cr);
+      }
+      cairo_clip(cr);
+    }
     Blit(cr, it->second->frames[p.frame], 10 + p.x, 10 + p.y, 1);
+    cairo_restore(cr);
   }
+  // The window by day, beside the room.
+  const Placement day[] = {
+      {"sky", 0, 0, 0},          {"sunfull", 0, 40, 30},    {"mountl", 0, 0, 50},
+      {"mountr", 0, 140, 52},    {"chateau", 0, 170, 70},   {"winbckb", 0, 0, kWindowViewY},
+      {"church", 0, 30, 90},     {"surf", 4, 70, 178},      {"focks", 0, 200, 200},
+      {"sfb", 0, 0, 200},        {"robins", 8, 200, kSillY - 24}, {"topfl", 0, 14, 14},
+      {"topfrsw", 0, 136, 14},   {"winbcka", 0, 0, 0},
+  };
+  const double dayX = 1180, dayY = 330;
+  if (only.empty()) {
+    Label(cr, "The window by day", dayX, dayY - 8, 13, Hex(0xf0e0c0));
+    for (const Placement& p : day) {
+      auto it = byName.find(p.set);
+      if (it == byName.end()) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, dayX, dayY, kWindow.w, kWindow.h);
+      cairo_clip(cr);
+      Blit(cr, it->second->frames[p.frame], dayX + p.x, dayY + p.y, 1);
+      cairo_restore(cr);
+    }
+  }
+
   // The layout table beside it.
   char buf[160];
   if (only.empty()) {
