@@ -76,6 +76,19 @@ void BM_MaskedPair(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * Bytes(p));
 }
 
+// The masked pair for one 48 x 48 sprite, the common case of a frame: per-call cost.
+void BM_MaskedPairSprite(benchmark::State& state) {
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  SetBkColor(p.dst, RGB(255, 255, 255));
+  SetTextColor(p.dst, RGB(0, 0, 0));
+  for (auto _ : state) {
+    BitBlt(p.dst, 101, 37, 48, 48, p.msk, 3, 0, SRCAND);
+    BitBlt(p.dst, 101, 37, 48, 48, p.img, 3, 0, SRCPAINT);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 48 * 48 * 4);
+}
+
 void BM_MergeCopy(benchmark::State& state) {
   Pictures p(int(state.range(0)), int(state.range(1)));
   for (auto _ : state) {
@@ -140,6 +153,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Args({800, 600})->Args({1920,
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_SrcCopy)->Apply(Sizes);
 BENCHMARK(BM_MaskedPair)->Apply(Sizes);
+BENCHMARK(BM_MaskedPairSprite)->Args({800, 600});
 BENCHMARK(BM_MergeCopy)->Apply(Sizes);
 BENCHMARK(BM_ClippedCopy50)->Apply(Sizes);
 BENCHMARK(BM_MemcpyClippedBytes)->Apply(Sizes);

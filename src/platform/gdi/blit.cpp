@@ -100,20 +100,31 @@ inline V4 Load(const Pixel* p) {
 inline void Store(Pixel* p, V4 v) { std::memcpy(p, &v, sizeof v); }
 
 // d, s and p never overlap here: copies within one picture work from a copy of the source.
-template <typename F>
+// kSrc / kPat say whether a source row and a pattern row are read (else the pattern is the
+// constant pc); kMask clears the unused top byte after operations that set it.
+template <bool kSrc, bool kPat, bool kMask, typename F>
 inline void RowKernel(Pixel* __restrict d, const Pixel* __restrict s, const Pixel* __restrict p,
                       Pixel pc, int n, F f) {
   const V4 mask = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
   const V4 zero = {0, 0, 0, 0};
   const V4 vpc = {pc, pc, pc, pc};
   int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    V4 r = f(kPat ? Load(p + i) : vpc, kSrc ? Load(s + i) : zero, Load(d + i));
+    Store(d + i, kMask ? (r & mask) : r);
+  }
+  for (; i < n; ++i) {
+    Pixel r = f(kPat ? p[i] : pc, kSrc ? s[i] : 0u, d[i]);
+    d[i] = kMask ? (r & 0xFFFFFFu) : r;
+  }
+}
+
+template <bool kSrc, bool kMask, typename F>
+inline void PatternKernel(Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n, F f) {
   if (p != nullptr) {
-    for (; i + 4 <= n; i += 4)
-      Store(d + i, f(Load(p + i), s ? Load(s + i) : zero, Load(d + i)) & mask);
-    for (; i < n; ++i) d[i] = f(p[i], s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
+    RowKernel<kSrc, true, kMask>(d, s, p, pc, n, f);
   } else {
-    for (; i + 4 <= n; i += 4) Store(d + i, f(vpc, s ? Load(s + i) : zero, Load(d + i)) & mask);
-    for (; i < n; ++i) d[i] = f(pc, s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
+    RowKernel<kSrc, false, kMask>(d, s, p, pc, n, f);
   }
 }
 
@@ -123,25 +134,25 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
       std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
       return;
     case 0x88:  // SRCAND
-      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss & dd; });
+      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss & dd; });
       return;
     case 0xEE:  // SRCPAINT
-      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss | dd; });
+      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss | dd; });
       return;
     case 0x66:  // SRCINVERT
-      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return ss ^ dd; });
+      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss ^ dd; });
       return;
     case 0x22:  // D & ~S
-      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto dd) { return dd & ~ss; });
+      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return dd & ~ss; });
       return;
     case 0x33:  // NOTSRCCOPY
-      RowKernel(d, s, nullptr, 0, n, [](auto, auto ss, auto) { return ~ss; });
+      RowKernel<true, false, true>(d, s, p, 0, n, [](auto, auto ss, auto) { return ~ss; });
       return;
     case 0xC0:  // MERGECOPY
-      RowKernel(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss & pp; });
+      PatternKernel<true, false>(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss & pp; });
       return;
     case 0xCF:  // S | ~P
-      RowKernel(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss | ~pp; });
+      PatternKernel<true, true>(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss | ~pp; });
       return;
     case 0xF0:  // PATCOPY
       if (p == nullptr) {
@@ -151,7 +162,7 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
       }
       return;
     case 0x5A:  // PATINVERT
-      RowKernel(d, nullptr, p, pc, n, [](auto pp, auto, auto dd) { return pp ^ dd; });
+      PatternKernel<false, false>(d, s, p, pc, n, [](auto pp, auto, auto dd) { return pp ^ dd; });
       return;
     case 0x00:
       std::fill(d, d + n, 0u);
@@ -160,7 +171,7 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
       std::fill(d, d + n, 0xFFFFFFu);
       return;
     case 0x55:  // DSTINVERT
-      RowKernel(d, nullptr, nullptr, 0, n, [](auto, auto, auto dd) { return ~dd; });
+      RowKernel<false, false, true>(d, s, p, 0, n, [](auto, auto, auto dd) { return ~dd; });
       return;
     case 0xAA:  // D
       return;
@@ -171,29 +182,31 @@ void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, in
   }
 }
 
-// Eight pixels of a monochrome byte, most significant bit first, as colours.
+// Monochrome pixels as two colours: set bits one, clear bits the other. A nibble table (sixteen
+// runs of four pixels) is quick to make, so small copies (a sprite's mask) pay little to set up.
 struct MonoExpander {
-  Pixel table[256][8];
-  MonoExpander(Pixel on, Pixel off) {
-    for (int b = 0; b < 256; ++b)
-      for (int i = 0; i < 8; ++i) table[b][i] = ((b >> (7 - i)) & 1) ? on : off;
+  Pixel on, off;
+  V4 nibble[16];
+  MonoExpander(Pixel onValue, Pixel offValue) : on(onValue), off(offValue) {
+    for (int v = 0; v < 16; ++v) {
+      for (int k = 0; k < 4; ++k) nibble[v][k] = ((v >> (3 - k)) & 1) ? on : off;
+    }
   }
   void Row(const std::uint8_t* bits, int x, int n, Pixel* out) const {
     int i = 0;
     // Leading pixels up to a byte boundary, then whole bytes, then the tail.
     while (i < n && ((x + i) & 7) != 0) {
       int px = x + i;
-      out[i] = table[bits[px >> 3]][px & 7];
-      ++i;
+      out[i++] = ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? on : off;
     }
-    while (i + 8 <= n) {
-      std::memcpy(out + i, table[bits[(x + i) >> 3]], sizeof(table[0]));
-      i += 8;
+    for (; i + 8 <= n; i += 8) {
+      unsigned b = bits[(x + i) >> 3];
+      Store(out + i, nibble[b >> 4]);
+      Store(out + i + 4, nibble[b & 15]);
     }
     while (i < n) {
       int px = x + i;
-      out[i] = table[bits[px >> 3]][px & 7];
-      ++i;
+      out[i++] = ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? on : off;
     }
   }
 };
@@ -206,11 +219,8 @@ void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
   }
   std::vector<Pixel> srcRow;
   const bool monoSource = j.src != nullptr && j.src->IsMono();
-  std::unique_ptr<MonoExpander> expander;
-  if (monoSource) {
-    srcRow.resize(maxWidth);
-    expander = std::make_unique<MonoExpander>(j.rules.monoOn, j.rules.monoOff);
-  }
+  const MonoExpander expander(j.rules.monoOn, j.rules.monoOff);
+  if (monoSource) srcRow.resize(maxWidth);
   // A pattern brush as whole target rows, one per pattern row: row k holds the pattern for
   // target x = 0 .. maxRight - 1, filled by doubling copies.
   const bool patternRows = j.usePattern && !j.brush.solid;
@@ -236,7 +246,7 @@ void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
       const Pixel* s = nullptr;
       if (j.src != nullptr) {
         if (monoSource) {
-          expander->Row(j.src->Row(y + j.dy), r.left + j.dx, n, srcRow.data());
+          expander.Row(j.src->Row(y + j.dy), r.left + j.dx, n, srcRow.data());
           s = srcRow.data();
         } else {
           s = j.src->Row32(y + j.dy) + r.left + j.dx;
