@@ -599,36 +599,48 @@ void Paint_melt(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_fairy(cairo_t* cr, const FrameInfo&) {
-  // wings
-  for (int k = 0; k < 2; ++k) {
-    EllipsePath(cr, 9 - k * 1, 9 + k * 3, 5 - k, 3);
-    FillPathRadial(cr, 8, 8, 6, Hex(0xffffff), Hex(0xa8d0f8));
-    cairo_new_path(cr);
+  // gauzy wings: two thin pairs with bright rims
+  const double wings[][4] = {{7, 8, 5.5, 3.2}, {7.5, 13, 4, 2.4}};
+  for (const auto& w : wings) {
+    cairo_save(cr);
+    cairo_translate(cr, w[0], w[1]);
+    cairo_rotate(cr, w[1] < 10 ? -0.5 : 0.4);
+    EllipsePath(cr, 0, 0, w[2], w[3]);
+    FillPathRadial(cr, 1, 0, w[2], Hex(0xe8f4ff), Hex(0x98c8f0));
+    StrokeLine(cr, Hex(0xffffff), 0.8);
+    cairo_restore(cr);
   }
-  // dress
-  cairo_move_to(cr, 12, 10);
-  cairo_line_to(cr, 17, 19);
-  cairo_line_to(cr, 8, 19);
+  // dress with a flared hem
+  cairo_move_to(cr, 11.5, 9.5);
+  cairo_line_to(cr, 14, 9.5);
+  cairo_line_to(cr, 17.5, 18);
+  cairo_line_to(cr, 8, 18);
   cairo_close_path(cr);
-  FillPathVertical(cr, Hex(0xff90c8), Hex(0xc03080));
+  FillPathVertical(cr, Hex(0xffa0d0), Hex(0xc02878));
   cairo_new_path(cr);
   // legs
-  cairo_move_to(cr, 11, 19);
-  cairo_line_to(cr, 10, 23);
-  cairo_move_to(cr, 14, 19);
-  cairo_line_to(cr, 15, 22);
-  StrokeLine(cr, kSkin, 1);
-  // head and hair
-  Ball(cr, 13, 7, 3, kSkin, 0.5);
-  cairo_arc(cr, 12.6, 6.4, 3.2, kPi * 0.9, kPi * 2.1);
-  Colour(cr, Hex(0xf0c040));
-  cairo_fill(cr);
-  // wand with a star
-  cairo_move_to(cr, 15, 12);
-  cairo_line_to(cr, 20, 6);
-  StrokeLine(cr, Hex(0xe0d0a0), 1);
-  StarPath(cr, 20.5, 5, 3.4, 1.4, 5, 0);
-  FillPathRadial(cr, 20.5, 5, 3.4, Hex(0xffffff), Hex(0xf8d040));
+  cairo_move_to(cr, 11, 18);
+  cairo_line_to(cr, 10, 22.5);
+  cairo_move_to(cr, 14.5, 18);
+  cairo_line_to(cr, 16, 22);
+  StrokeLine(cr, kSkin, 1.2);
+  // arm raising the wand
+  cairo_move_to(cr, 14, 11);
+  cairo_line_to(cr, 17, 9);
+  StrokeLine(cr, kSkin, 1.2);
+  cairo_move_to(cr, 17, 9.5);
+  cairo_line_to(cr, 20, 5);
+  StrokeLine(cr, Hex(0xf0e0b0), 0.9);
+  // head with golden hair
+  Ball(cr, 13, 6.5, 2.8, kSkin, 0.4);
+  cairo_arc(cr, 12.5, 6, 3.1, kPi * 0.85, kPi * 2.05);
+  cairo_line_to(cr, 10, 10);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Hex(0xfff080), Hex(0xd09020));
+  cairo_new_path(cr);
+  // the star on the wand
+  StarPath(cr, 20.5, 4.5, 3.6, 1.5, 5, 0);
+  FillPathRadial(cr, 20.5, 4.5, 3.6, Hex(0xffffff), Hex(0xf8c830));
   cairo_new_path(cr);
 }
 

@@ -289,30 +289,44 @@ void Paint_wreath(cairo_t* cr, const FrameInfo& f) {
 
 void Paint_pmist(cairo_t* cr, const FrameInfo& f) {
   const double cx = f.w / 2.0;
-  cairo_rectangle(cr, cx - 1.5, 0, 3, 34);
+  // ribbon from the ceiling and a bow
+  cairo_rectangle(cr, cx - 1.5, 0, 3, 26);
   FillPathVertical(cr, Hex(0xe02030), Hex(0xa01020));
   cairo_new_path(cr);
-  Bow(cr, cx, 34, 0.8, Hex(0xd01828));
-  // forked stems and paired leaves
-  const Rgb leaf = Hex(0x8aa848);
-  for (int k = -2; k <= 2; ++k) {
-    double a = k * 0.45;
-    double x2 = cx + std::sin(a) * 26, y2 = 40 + std::cos(a) * 30;
-    cairo_move_to(cr, cx, 40);
+  // forked stems with pairs of narrow leaves at their ends
+  const Rgb leaf = Hex(0x88a840), stem = Hex(0x6a8038);
+  const double stems[][2] = {{-0.75, 22}, {-0.35, 28}, {0.0, 30}, {0.35, 27}, {0.75, 21}};
+  Bow(cr, cx, 26, 1.0, Hex(0xd01828));
+  for (const auto& st : stems) {
+    const double a = st[0], len = st[1];
+    const double x2 = cx + std::sin(a) * len, y2 = 30 + std::cos(a) * len;
+    cairo_move_to(cr, cx, 30);
     cairo_line_to(cr, x2, y2);
-    StrokeLine(cr, Hex(0x6a8a3a), 1.4);
-    for (int s = -1; s <= 1; s += 2) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, stem, 1.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (int side = -1; side <= 1; side += 2) {
       cairo_save(cr);
       cairo_translate(cr, x2, y2);
-      cairo_rotate(cr, -a + s * 0.5);
-      EllipsePath(cr, 0, 7, 3, 8);
-      FillPathVertical(cr, Lighter(leaf, 0.3), Darker(leaf, 0.35));
-      cairo_new_path(cr);
+      cairo_rotate(cr, -a + side * 0.4);
+      cairo_move_to(cr, 0, 0);
+      cairo_curve_to(cr, -4, 5, -3.5, 13, 0, 16);
+      cairo_curve_to(cr, 3.5, 13, 4, 5, 0, 0);
+      cairo_close_path(cr);
+      cairo_pattern_t* p = cairo_pattern_create_linear(-4, 0, 4, 0);
+      AddStop(p, 0, Lighter(leaf, 0.35));
+      AddStop(p, 1, Darker(leaf, 0.35));
+      cairo_set_source(cr, p);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(p);
+      StrokeLine(cr, Darker(leaf, 0.5), 0.7);
       cairo_restore(cr);
     }
   }
-  for (int i = 0; i < 6; ++i)
-    Ball(cr, cx - 8 + (i % 3) * 8, 42 + (i / 3) * 10 + (i % 2) * 3, 2.6, Hex(0xf4f0e4));
+  // pearly berries where the stems meet
+  const double berries[][2] = {{-5, 33}, {0, 35}, {5, 33}, {-2.5, 38}, {3, 39}, {-7, 38}};
+  for (const auto& b : berries) Ball(cr, cx + b[0], b[1], 2.5, Hex(0xf0eee0));
+  (void)f;
 }
 
 void Paint_twig(cairo_t* cr, const FrameInfo& f) {
