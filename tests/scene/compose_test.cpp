@@ -1,0 +1,301 @@
+// Frame composition: dirty rectangles, pixels of the draw modes and fades, the window band,
+// region shortages and the slow refresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "scene/draw_modes.h"
+#include "scene/render_list.h"
+#include "scene_fixture.h"
+
+namespace fp::scenetest {
+namespace {
+
+constexpr gdi::Pixel kBlue = 0x0000FF;
+constexpr gdi::Pixel kRed = 0xFF0000;
+constexpr gdi::Pixel kGreen = 0x00FF00;
+
+class Compose : public SceneFixture {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    SceneFixture::SetUp();
+    dir = ShortTempDir("cmp");
+    std::filesystem::remove_all(dir);
+    WriteFadePatterns(dir / "images");
+    e.app.ScreenFiles = true;
+    e.script.ImagesFolder = (dir / "images").string() + "/";
+    e.script.fadePatternSetName = "fadpat";
+    e.script.fadePatternWidth = 32;
+    e.script.fadePatternHeight = 32;
+    e.draw.PlainBackground = true;
+    e.draw.BackgroundColour = gdi::RGB(0, 0, 255);
+    e.draw.BorderColour = gdi::RGB(0, 0, 0);
+    ASSERT_TRUE(Initialise(e, windowDc));
+    ASSERT_FALSE(e.view.ErrorStopped);
+    e.view.FullRedraw = true;
+  }
+
+  void TearDown() override {
+    SceneFixture::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+
+  // One frame: advance the clock, Animate and compose.
+  void Frame() {
+    ++tick;
+    SetClock(clockStart + tick / 10);
+    UpdateView(e, windowDc, false);
+  }
+
+  gdi::Pixel At(int x, int y) const { return windowPicture->Get(x, y); }
+
+  // How many pixels of the rectangle of the window picture have the colour.
+  int Count(const gdi::RECT& r, gdi::Pixel colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += At(x, y) == colour;
+    return n;
+  }
+
+  // Whether every pixel of r is inside the last frame's dirty rectangles, and how many dirty
+  // pixels there were in all.
+  bool Dirty(const gdi::RECT& r) const {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        bool in = false;
+        for (const auto& d : e.scene.lastDirtyRects)
+          in = in || (x >= d.left && x < d.right && y >= d.top && y < d.bottom);
+        if (!in) return false;
+      }
+    return true;
+  }
+  long DirtyArea() const {
+    long a = 0;
+    for (const auto& d : e.scene.lastDirtyRects) a += long(d.right - d.left) * (d.bottom - d.top);
+    return a;
+  }
+
+  Sprite* Still(int x, int y, int z = 1, gdi::Pixel colour = kRed, bool mask = false) {
+    Sprite* s = Add(Simple, z, 1, 4, 4, nullptr, {colour}, mask);
+    s->x = x;
+    s->y = y;
+    return s;
+  }
+};
+
+TEST_F(Compose, FirstFrameIsFullAndPaintsBackgroundAndSprites) {
+  Still(10, 10);
+  Frame();
+  EXPECT_TRUE(e.scene.lastFrameFull);
+  EXPECT_FALSE(e.view.FullRedraw) << "cleared by the composed frame";
+  EXPECT_EQ(At(0, 47), kBlue);
+  EXPECT_EQ(Count({10, 10, 14, 14}, kRed), 16);
+  EXPECT_EQ(e.draw.CurrentFont, 6);
+}
+
+TEST_F(Compose, StillSpriteDirtiesNothingButTheStartPixel) {
+  Still(10, 10);
+  Frame();
+  Frame();
+  EXPECT_FALSE(e.scene.lastFrameFull);
+  ASSERT_EQ(e.scene.lastDirtyRects.size(), 1u);
+  EXPECT_EQ(e.scene.lastDirtyRects[0], (gdi::RECT{0, 0, 1, 1}));
+}
+
+TEST_F(Compose, MovingSpriteDirtiesOldAndNewRectangles) {
+  Sprite* s = Still(10, 10);
+  Frame();
+  s->x = 20;
+  Frame();
+  EXPECT_TRUE(Dirty({10, 10, 14, 14}));
+  EXPECT_TRUE(Dirty({20, 10, 24, 14}));
+  EXPECT_EQ(DirtyArea(), 1 + 16 + 16);
+  EXPECT_EQ(Count({10, 10, 14, 14}, kBlue), 16) << "the old place shows the background again";
+  EXPECT_EQ(Count({20, 10, 24, 14}, kRed), 16);
+}
+
+TEST_F(Compose, OnlyTheDirtyRegionReachesTheWindow) {
+  Sprite* s = Still(10, 10);
+  Frame();
+  // Paint the window picture green; a frame with a move repaints only the dirty parts.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) windowPicture->Set(x, y, kGreen);
+  s->y = 20;
+  Frame();
+  EXPECT_EQ(Count({10, 10, 14, 14}, kBlue), 16);
+  EXPECT_EQ(Count({10, 20, 14, 24}, kRed), 16);
+  EXPECT_EQ(At(40, 40), kGreen);
+}
+
+TEST_F(Compose, RedrawnSpecialPictureIsRepaintedInPlace) {
+  Sprite* s = Still(30, 5);
+  s->specialMode = 7;  // a special digit without a picture step: only the changed flag matters
+  Frame();
+  s->changed = 1;
+  Frame();
+  EXPECT_TRUE(Dirty({30, 5, 34, 9}));
+  EXPECT_EQ(s->changed, 0) << "cleared when drawn";
+  Frame();
+  EXPECT_EQ(DirtyArea(), 1);
+}
+
+TEST_F(Compose, SpriteThatStartsOrEndsDirtiesItsRectangle) {
+  Sprite* s = Still(40, 30);
+  s->absRel = 't';
+  s->triggerIndex = 5;
+  s->killTrigger = 6;
+  Frame();
+  EXPECT_EQ(Count({40, 30, 44, 34}, kBlue), 16);
+  FireTrigger(e, *s, windowDc, 5);
+  Frame();
+  EXPECT_TRUE(Dirty({40, 30, 44, 34}));
+  EXPECT_EQ(Count({40, 30, 44, 34}, kRed), 16);
+  FireTrigger(e, *s, windowDc, 6);
+  EXPECT_EQ(s->state, Finished);
+  Frame();
+  EXPECT_TRUE(Dirty({40, 30, 44, 34}));
+  EXPECT_EQ(Count({40, 30, 44, 34}, kBlue), 16);
+}
+
+TEST_F(Compose, WindowPictureBandIsRepaintedEveryFrame) {
+  Sprite& w = e.scene.WindowSprite;
+  w.frames = MakeFrames(1, 16, 12, true, {kGreen}, /*border=*/true);
+  w.frameCount = 1;
+  w.loaded = 1;
+  w.state = Running;
+  w.currentFrame = 1;
+  e.script.WindowX = 8;
+  e.script.WindowY = 6;
+  Sprite* behind = Add(Simple, -5, 1, 4, 4, nullptr, {kRed});
+  behind->x = 0;  // at the window picture's left edge, under its transparent border
+  behind->y = 4;
+  Frame();
+  Frame();
+  ASSERT_FALSE(e.scene.lastFrameFull);
+  EXPECT_TRUE(Dirty({8, 6, 24, 18}));
+  EXPECT_EQ(DirtyArea(), 16 * 12);
+  EXPECT_EQ(At(8, 10), kRed) << "the band item shows through the transparent border";
+  EXPECT_EQ(At(9, 10), kGreen) << "the window picture is drawn over the band";
+  EXPECT_EQ(At(8, 5), kBlue);
+}
+
+TEST_F(Compose, FadeLevelsShowTheirPatternShares) {
+  struct Case {
+    const char* name;
+    bool mask;
+    int level;
+    int red, other;
+    gdi::Pixel otherColour;
+  };
+  const Case cases[] = {
+      {"masked, level 1: the backdrop shows at 2 of 64", true, 1, 62, 2, kBlue},
+      {"masked, level 10", true, 10, 2, 62, kBlue},
+      {"unmasked, level 10: 2 of 64 shown, black elsewhere", false, 10, 2, 62, 0x000000},
+      {"unmasked, level 1", false, 1, 62, 2, 0x000000},
+      {"masked, solid", true, 0, 64, 0, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearList(e.scene.SceneList);
+    Sprite* s = Add(Simple, 1, 1, 8, 8, nullptr, {kRed}, c.mask);
+    s->state = Running;
+    s->currentFrame = 1;
+    s->drawX = 16;
+    s->drawY = 8;
+    s->fadeLevel = c.level;
+    e.view.FullRedraw = true;
+    ::fp::Compose(e, windowDc);
+    const gdi::RECT r{16, 8, 24, 16};
+    EXPECT_EQ(Count(r, kRed), c.red);
+    EXPECT_EQ(Count(r, c.otherColour), c.other);
+  }
+}
+
+TEST_F(Compose, MaskedFrameLeavesItsTransparentPixels) {
+  ClearList(e.scene.SceneList);
+  Sprite* s = Add(Simple, 1, 0);
+  s->frames = MakeFrames(1, 6, 6, true, {kRed}, /*border=*/true);
+  s->frameCount = 1;
+  s->loaded = 1;
+  s->x = 2;
+  s->y = 2;
+  Frame();
+  EXPECT_EQ(Count({2, 2, 8, 8}, kRed), 16);
+  EXPECT_EQ(Count({2, 2, 8, 8}, kBlue), 20);
+}
+
+TEST_F(Compose, AbsentFrameShowsTheMessageAndDrawsNothing) {
+  Sprite* s = Add(Simple, 1, 2, 4, 4);
+  s->state = Running;
+  s->currentFrame = 3;
+  DrawSprite(e, *s, 0, 0, e.draw.ComposeSurface);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Error: sprite absent.");
+}
+
+TEST_F(Compose, RegionShortageSwitchesToSlowRefreshThenASecondOneStops) {
+  Sprite* s = Still(20, 20);
+  Frame();
+  ASSERT_FALSE(e.view.SlowRefresh);
+
+  // The rectangle of the moved sprite cannot be made: absorbed, the frame is redrawn whole.
+  s->x = 30;
+  device.Faults().FailNth(gdi::FaultKind::RegionCreate, 2);
+  Frame();
+  EXPECT_TRUE(e.view.SlowRefresh);
+  EXPECT_FALSE(e.view.ErrorStopped);
+  EXPECT_TRUE(e.scene.lastFrameFull);
+  EXPECT_EQ(Count({30, 20, 34, 24}, kRed), 16);
+
+  // Every later frame is whole and carries the notice, written in black on white.
+  Frame();
+  EXPECT_TRUE(e.scene.lastFrameFull);
+  EXPECT_GT(Count({0, 0, kW, 14}, 0xFFFFFF), 0);
+  EXPECT_GT(Count({0, 0, kW, 14}, 0x000000), 0);
+  EXPECT_FALSE(e.view.ErrorStopped);
+
+  // A second shortage is reported and stops the animation.
+  device.Faults().FailNth(gdi::FaultKind::ClipSelect, 1);
+  Frame();
+  EXPECT_TRUE(e.view.ErrorStopped);
+}
+
+TEST_F(Compose, RenderListFollowsVisibleForegroundSpritesInIdOrder) {
+  Sprite* back = Add(Simple, -3, 1);
+  back->state = Running;
+  Sprite* a = Add(Simple, 2, 2, 5, 3);
+  a->state = Running;
+  a->currentFrame = 2;
+  a->drawX = 3;
+  a->drawY = 4;
+  Sprite* idle = Add(Simple, 4, 1);
+  (void)idle;
+  Sprite* b = Add(Simple, 6, 1, 7, 2);
+  b->state = Frozen;
+  ASSERT_TRUE(BuildRenderList(e, 100, 200));
+  std::vector<int32_t> ids;
+  for (auto* q = e.scene.CurrentRenderList->next; q; q = q->next) ids.push_back(q->id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{a->id, b->id}));
+  const CRenderListItem* q = e.scene.CurrentRenderList->next;
+  EXPECT_EQ(q->x, 103);
+  EXPECT_EQ(q->y, 204);
+  EXPECT_EQ(q->frame, 2);
+  EXPECT_EQ(q->width, 5);
+  EXPECT_EQ(q->height, 3);
+}
+
+TEST_F(Compose, NumLockBlankingRepaintsTheSceneWhenSwitchedOff) {
+  // Without a backend NumLock reads as off: a blanked scene is then repainted whole.
+  e.app.runMode = RunMode::Test;
+  Still(10, 10);
+  Frame();
+  e.scene.NumLockBlanked = true;
+  Frame();
+  EXPECT_FALSE(e.scene.NumLockBlanked);
+  EXPECT_TRUE(e.scene.lastFrameFull);
+}
+
+}  // namespace
+}  // namespace fp::scenetest

@@ -1,0 +1,285 @@
+// Trigger keys: starts, random candidates, kills, Control and Modify items, chains.
+#include <gtest/gtest.h>
+
+#include "scene_fixture.h"
+
+namespace fp::scenetest {
+namespace {
+
+class Triggers : public SceneFixture {};
+
+TEST_F(Triggers, KeyStartsAWaitingItemAtOnceAndAdvancesItOneTick) {
+  Sprite* s = Add(Static, 1, 3);
+  s->absRel = 't';
+  s->triggerIndex = 5;
+  s->everyTick = 1;
+  s->ComputeFrameInterval();
+  FireTrigger(e, e.scene.SceneList, windowDc, 5);
+  EXPECT_EQ(s->state, Running);
+  EXPECT_EQ(s->absRel, 't') << "the waiting mode returns to t when it starts";
+  EXPECT_EQ(s->ticksSinceStart, 0);
+  EXPECT_EQ(s->currentFrame, 1);
+  EXPECT_EQ(s->triggerTime, e.view.ClockSeconds);
+}
+
+TEST_F(Triggers, KeyWithADelayStartsThreeSecondsLater) {
+  Sprite* s = Add(Static, 1, 3);
+  s->absRel = 't';
+  s->triggerIndex = 5;
+  s->startTime = 3;
+  SetClock(clockStart);
+  FireTrigger(e, *s, windowDc, 5);
+  EXPECT_EQ(s->state, Idle);
+  EXPECT_EQ(s->absRel, 's');
+  while (e.view.ClockSeconds < clockStart + 3) {
+    EXPECT_EQ(s->state, Idle) << e.view.ClockSeconds;
+    Step();
+  }
+  EXPECT_EQ(s->state, Running);
+  EXPECT_EQ(s->absRel, 't');
+}
+
+TEST_F(Triggers, KeyZeroFiresNothing) {
+  Sprite* s = Add(Static, 1, 1);
+  s->absRel = 't';
+  s->triggerIndex = 0;
+  FireTrigger(e, *s, windowDc, 0);
+  EXPECT_EQ(s->state, Idle);
+}
+
+TEST_F(Triggers, OneOfThreeRandomCandidatesStartsEachAboutAThirdOfTheTime) {
+  Sprite* c[3];
+  for (auto& p : c) {
+    p = Add(Static, 1, 1);
+    p->absRel = 't';
+    p->randomTrigger = 7;
+  }
+  int started[3] = {};
+  const int runs = 3000;
+  for (int run = 0; run < runs; ++run) {
+    e.view.random.Seed(uint32_t(run) * 2654435761u);
+    for (auto* p : c) {
+      p->state = Idle;
+      p->absRel = 't';
+    }
+    FireTrigger(e, *c[0], windowDc, 7);
+    int count = 0;
+    for (int i = 0; i < 3; ++i)
+      if (c[i]->state == Running) {
+        ++started[i];
+        ++count;
+      }
+    ASSERT_EQ(count, 1) << "run " << run;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(started[i], runs / 3 - 150) << i;
+    EXPECT_LT(started[i], runs / 3 + 150) << i;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Triggers, TriggerIndexWinsOverRandomCandidacy) {
+  Sprite* both = Add(Static, 1, 1);
+  both->absRel = 't';
+  both->triggerIndex = 7;
+  both->randomTrigger = 7;
+  Sprite* b = Add(Static, 2, 1);
+  b->absRel = 't';
+  b->randomTrigger = 7;
+  Sprite* c = Add(Static, 3, 1);
+  c->absRel = 't';
+  c->randomTrigger = 7;
+  int bStarts = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    e.view.random.Seed(seed);
+    for (auto* p : {both, b, c}) {
+      p->state = Idle;
+      p->absRel = 't';
+    }
+    FireTrigger(e, *b, windowDc, 7);
+    ASSERT_EQ(both->state, Running);
+    ASSERT_NE(b->state == Running, c->state == Running) << "exactly one of the other two";
+    bStarts += b->state == Running;
+  }
+  EXPECT_GT(bStarts, 60);
+  EXPECT_LT(bStarts, 140);
+}
+
+TEST_F(Triggers, RandomBelowIsUniformAndAlwaysEnds) {
+  EXPECT_EQ(RandomBelow(e, 0), 0);
+  EXPECT_EQ(RandomBelow(e, -5), 0);
+  EXPECT_EQ(RandomBelow(e, 1), 0);
+  int counts[5] = {};
+  for (int i = 0; i < 5000; ++i) {
+    const int r = RandomBelow(e, 5);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 5);
+    ++counts[r];
+  }
+  for (int n : counts) EXPECT_NEAR(n, 1000, 150);
+  // Bounds beyond the generator's range still answer (no endless rejection loop).
+  for (int i = 0; i < 100; ++i) {
+    const int r = RandomBelow(e, 100000);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 100000);
+  }
+}
+
+TEST_F(Triggers, KillFiresTheCreatorTriggerFirstThenFadesFreezesOrFinishes) {
+  struct Case {
+    const char* name;
+    int fadeOut, holdAtEnd, persistent;
+    SpriteState after;
+    int fadeOutStep;
+  };
+  const Case cases[] = {
+      {"fade-out", 1, 0, 0, Running, 1},
+      {"hold", 0, 1, 0, Frozen, 0},
+      {"finish", 0, 0, 0, Finished, 0},
+      // A persistent item goes back to Idle; had it been finished before its creator trigger
+      // fired, that trigger (its own trigger index) would have started it again.
+      {"persistent, creator first", 0, 0, 1, Idle, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearList(e.scene.SceneList);
+    Sprite* k = Add(Simple, 1, 2);
+    k->killTrigger = 9;
+    k->creatorTrigger = 10;
+    k->triggerIndex = 10;
+    k->fadeOut = c.fadeOut;
+    k->holdAtEnd = c.holdAtEnd;
+    k->persistent = c.persistent;
+    Sprite* watcher = Add(Static, 2, 1);
+    watcher->absRel = 't';
+    watcher->triggerIndex = 10;
+    Step();
+    ASSERT_EQ(k->state, Running);
+    FireTrigger(e, *k, windowDc, 9);
+    EXPECT_EQ(watcher->state, Running) << "the creator trigger fired";
+    EXPECT_EQ(k->state, c.after);
+    EXPECT_EQ(k->fadeOutStep, c.fadeOutStep);
+  }
+}
+
+TEST_F(Triggers, KillChainsThatLeadBackToTheStoppedItemEnd) {
+  // Its own creator trigger is its kill key.
+  Sprite* self = Add(Simple, 1, 2);
+  self->killTrigger = 9;
+  self->creatorTrigger = 9;
+  // Two items that kill each other through their creator triggers.
+  Sprite* a = Add(Simple, 2, 2);
+  a->killTrigger = 11;
+  a->creatorTrigger = 12;
+  Sprite* b = Add(Simple, 3, 2);
+  b->killTrigger = 12;
+  b->creatorTrigger = 11;
+  // A fading item whose kill fires itself again.
+  Sprite* fader = Add(Simple, 4, 2);
+  fader->killTrigger = 13;
+  fader->creatorTrigger = 13;
+  fader->fadeOut = 1;
+  Step();
+  FireTrigger(e, *self, windowDc, 9);
+  EXPECT_EQ(self->state, Finished);
+  FireTrigger(e, *a, windowDc, 11);
+  EXPECT_EQ(a->state, Finished);
+  EXPECT_EQ(b->state, Finished);
+  FireTrigger(e, *fader, windowDc, 13);
+  EXPECT_EQ(fader->state, Running);
+  EXPECT_EQ(fader->fadeOutStep, 1) << "stopped once: the fade-out begun once";
+  EXPECT_TRUE(e.scene.stoppingItems.empty());
+  EXPECT_EQ(e.scene.triggerDepth, 0);
+}
+
+TEST_F(Triggers, ControlFiresItsKeysInOrderAndFinishes) {
+  Sprite* target = Add(Static, 5, 1, 4, 4, "target");
+  Sprite* m3 = Add(Modify, -32001, 0, 0, 0, "target");
+  m3->kind = Modify;
+  m3->x = 4;  // x = a
+  m3->y = -2;
+  m3->startTime = 3;
+  m3->triggerIndex = 3;
+  Sprite* m4 = Add(Modify, -32001, 0, 0, 0, "target");
+  m4->x = 4;
+  m4->y = -2;
+  m4->startTime = 4;
+  m4->triggerIndex = 4;
+  for (int persistent : {0, 1}) {
+    SCOPED_TRACE(persistent);
+    Sprite* ctl = Add(Control, 1, 0);
+    ctl->creatorTrigger = 0;
+    ctl->x = 3;
+    ctl->y = 0;
+    ctl->fadeIn = 0;
+    ctl->duration = 4;
+    ctl->repeatCount = 0;
+    ctl->fadeOut = 0;
+    ctl->startTime = 0;
+    ctl->persistent = persistent;
+    target->x = 0;
+    Step();
+    EXPECT_EQ(target->x, 4) << "3 fired, then 4";
+    EXPECT_EQ(ctl->state, persistent ? Idle : Finished);
+    ctl->absRel = 't';  // out of the way of the next case
+    ctl->state = Finished;
+  }
+}
+
+TEST_F(Triggers, ModifyLabelForms) {
+  Sprite* star1 = Add(Static, 1, 1, 4, 4, "star");
+  Sprite* star2 = Add(Static, 2, 1, 4, 4, "STAR");
+  Sprite* a1 = Add(Static, 3, 1, 4, 4, "a");
+  Sprite* a2 = Add(Static, 4, 1, 4, 4, "a");
+  Sprite* b1 = Add(Static, 5, 1, 4, 4, "b");
+  Sprite* every = Add(Modify, -32001, 0, 0, 0, "star-*");
+  every->x = 4;
+  every->y = -2;
+  every->startTime = 100;
+  every->triggerIndex = 21;
+  Sprite* plus = Add(Modify, -32001, 0, 0, 0, "a+b+nobody");
+  plus->x = 10;
+  plus->y = -2;
+  plus->startTime = 12;
+  plus->triggerIndex = 22;
+  Sprite* both = Add(Modify, -32001, 0, 0, 0, "a");
+  both->x = 6;
+  both->y = -5;
+  both->startTime = 7;
+  both->fadeIn = 8;
+  both->triggerIndex = 23;
+  Sprite* setChange = Add(Modify, -32001, 0, 0, 0, "b");
+  setChange->x = 1;  // a set name needs a dataset
+  setChange->y = -2;
+  setChange->triggerIndex = 24;
+  Sprite* frameSet = Add(Modify, -32001, 0, 0, 0, "b");
+  frameSet->x = 11;
+  frameSet->y = -2;
+  frameSet->startTime = 3;
+  frameSet->triggerIndex = 25;
+
+  FireTrigger(e, e.scene.SceneList, windowDc, 21);
+  EXPECT_EQ(star1->x, 100);
+  EXPECT_EQ(star2->x, 100);
+  EXPECT_EQ(a1->x, 0);
+
+  FireTrigger(e, e.scene.SceneList, windowDc, 22);
+  EXPECT_EQ(a1->creatorTrigger, 12);
+  EXPECT_EQ(a2->creatorTrigger, 0) << "only the first item of each label";
+  EXPECT_EQ(b1->creatorTrigger, 12);
+
+  FireTrigger(e, e.scene.SceneList, windowDc, 23);
+  EXPECT_EQ(a1->x, 7);
+  EXPECT_EQ(a1->y, 8);
+
+  const std::string before = b1->setName;
+  FireTrigger(e, e.scene.SceneList, windowDc, 24);
+  EXPECT_EQ(b1->setName, before);
+  EXPECT_TRUE(b1->loaded);
+
+  FireTrigger(e, e.scene.SceneList, windowDc, 25);
+  EXPECT_EQ(b1->currentFrame, 3);
+}
+
+}  // namespace
+}  // namespace fp::scenetest
