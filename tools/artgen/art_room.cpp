@@ -107,9 +107,9 @@ void Floor(cairo_t* cr) {
 void Rug(cairo_t* cr) {
   const double yb = 492, yf = 596;
   auto quad = [&](double inset) {
-    cairo_move_to(cr, 330 + inset, yb + inset * 0.5);
-    cairo_line_to(cr, 640 - inset, yb + inset * 0.5);
-    cairo_line_to(cr, 720 - inset * 1.3, yf - inset * 0.6);
+    cairo_move_to(cr, 320 + inset, yb + inset * 0.5);
+    cairo_line_to(cr, 600 - inset, yb + inset * 0.5);
+    cairo_line_to(cr, 660 - inset * 1.3, yf - inset * 0.6);
     cairo_line_to(cr, 250 + inset * 1.3, yf - inset * 0.6);
     cairo_close_path(cr);
   };
@@ -123,14 +123,14 @@ void Rug(cairo_t* cr) {
   FillPathVertical(cr, Hex(0x5a1014), Hex(0x8c1c20));
   cairo_new_path(cr);
   // a medallion
-  GradEllipse(cr, 480, 548, 80, 22, Hex(0x9a2a26), Hex(0x6a1618));
+  GradEllipse(cr, 458, 548, 72, 22, Hex(0x9a2a26), Hex(0x6a1618));
   cairo_set_line_width(cr, 2);
-  EllipsePath(cr, 480, 548, 80, 22);
+  EllipsePath(cr, 458, 548, 72, 22);
   StrokeLine(cr, Hex(0xb89040), 2);
-  EllipsePath(cr, 480, 548, 40, 11);
+  EllipsePath(cr, 458, 548, 36, 11);
   StrokeLine(cr, Hex(0x2a5a3a), 3);
   // fringe
-  for (double x = 252; x < 718; x += 4) {
+  for (double x = 252; x < 658; x += 4) {
     cairo_move_to(cr, x, yf);
     cairo_line_to(cr, x - 1, yf + 4);
   }
@@ -382,10 +382,15 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   Floor(cr);
   Moulding(cr, 0, kFloorBackY - 26, 800, 26, kOak);
   FillVertical(cr, 0, kFloorBackY, 800, 4, Hex(0x2a180a), Hex(0x4a2c14));
+  Rug(cr);
   Fireplace(cr);
   MantelClockCase(cr);
   Dial(cr, kMantelClock.x + kMantelClock.w / 2.0, kMantelClock.y + kMantelClock.h / 2.0 - 2, false);
-  Rug(cr);
+  // soft contact shadows where the armchair and the tree's pot stand
+  GradEllipse(cr, kArmchair.x + kArmchair.w / 2.0, kArmchair.Bottom() - 6, kArmchair.w * 0.55, 12,
+              Hex(0x1a0806), Hex(0x1a0806), 0.45, 0.0);
+  GradEllipse(cr, kTree.x + kTree.w / 2.0, kTree.Bottom() - 6, 60, 9, Hex(0x1a0806),
+              Hex(0x1a0806), 0.4, 0.0);
   SideTable(cr);
   LampLight(cr);
   StandardLamp(cr);
