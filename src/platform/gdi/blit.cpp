@@ -211,6 +211,54 @@ struct MonoExpander {
   }
 };
 
+// A monochrome source row combined straight into a colour row, eight pixels per source byte
+// (the mask pass of a sprite). Only for operations without pattern whose results keep the top
+// byte clear.
+template <typename F>
+inline void MonoSourceRow(Pixel* __restrict d, const std::uint8_t* bits, int sx, int n,
+                          const MonoExpander& e, F f) {
+  const V4 zero = {0, 0, 0, 0};
+  int i = 0;
+  while (i < n && ((sx + i) & 7) != 0) {
+    int px = sx + i;
+    d[i] = f(0u, ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? e.on : e.off, d[i]);
+    ++i;
+  }
+  for (; i + 8 <= n; i += 8) {
+    unsigned b = bits[(sx + i) >> 3];
+    Store(d + i, f(zero, e.nibble[b >> 4], Load(d + i)));
+    Store(d + i + 4, f(zero, e.nibble[b & 15], Load(d + i + 4)));
+  }
+  for (; i < n; ++i) {
+    int px = sx + i;
+    d[i] = f(0u, ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? e.on : e.off, d[i]);
+  }
+}
+
+// Answers false when the operation has no fused form.
+bool FusedMonoSourceRow(int index, Pixel* d, const std::uint8_t* bits, int sx, int n,
+                        const MonoExpander& e) {
+  switch (index) {
+    case 0xCC:
+      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto) { return ss; });
+      return true;
+    case 0x88:
+      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss & dd; });
+      return true;
+    case 0xEE:
+      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss | dd; });
+      return true;
+    case 0x66:
+      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss ^ dd; });
+      return true;
+    case 0x22:
+      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return dd & ~ss; });
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
   int maxWidth = 0, maxRight = 0;
   for (const RECT& r : pieces) {
@@ -246,6 +294,9 @@ void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
       const Pixel* s = nullptr;
       if (j.src != nullptr) {
         if (monoSource) {
+          if (!j.usePattern &&
+              FusedMonoSourceRow(j.index, d, j.src->Row(y + j.dy), r.left + j.dx, n, expander))
+            continue;
           expander.Row(j.src->Row(y + j.dy), r.left + j.dx, n, srcRow.data());
           s = srcRow.data();
         } else {
