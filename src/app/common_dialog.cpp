@@ -1,6 +1,7 @@
 #include "app/common_dialog.h"
 
 #include "app/engine.h"
+#include "platform/backend.h"
 #include "platform/dialog/dialog_host.h"
 #include "platform/resources.h"
 
@@ -30,9 +31,14 @@ int RunAppDialog(Engine& e, ui::Dialog& dialog, ui::Dialog* owner) {
 
 int ShowMessageBox(Engine& e, ui::Dialog* owner, const std::string& text,
                    const std::string& caption, uint32_t type) {
+  if (e.app.dialogHost != nullptr) {
+    if (e.traceSink) e.traceSink("messagebox", text);
+    return e.app.dialogHost->MessageBox(owner, text, caption, type);
+  }
+  // No dialogs in this run: the backend's message box (which records it), if there is one.
+  if (e.backend != nullptr) return e.backend->MessageBox(0, text, caption, type);
   if (e.traceSink) e.traceSink("messagebox", text);
-  if (e.app.dialogHost == nullptr) return ui::kIdOk;
-  return e.app.dialogHost->MessageBox(owner, text, caption, type);
+  return ui::kIdOk;
 }
 
 std::string LoadStringResource(int32_t id) {
