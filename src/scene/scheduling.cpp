@@ -46,7 +46,7 @@ static void PrepareStep(Engine& e, gdi::DC* dc) {
 }
 
 void Animate(Engine& e, gdi::DC* dc) {
-  SoundStep(e);
+  SoundStep(e, dc);
   if (e.scene.Preparing) PrepareStep(e, dc);
   if (e.scene.Preparing) {
     for (Sprite* s = e.scene.FirstSceneItem; s; s = s->next) Tick(e, *s, dc);

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/engine.h"
 #include "gfx/sprite_loading.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
+#include "script/dataset.h"
+#include "sound/sound.h"
 
 namespace fp {
 
@@ -101,7 +105,7 @@ void FireTrigger(Engine& e, Sprite& sprite, gdi::DC* dc, int32_t key) {
     if (!chosen) SceneMessageBox(e, "Random trigger not activated");
   }
 
-  // Sounds waiting for this key: the sound engine's trigger hook goes here once it exists.
+  FireSoundTriggers(e, key, dc);
 
   --e.scene.triggerDepth;
 }
@@ -120,14 +124,16 @@ void StartControl(Engine& e, Sprite& s, gdi::DC* dc) {
   s.state = s.persistent ? Idle : Finished;
 }
 
-// The value of a Modify item from its dataset: the text in its column of the selected row.
+// The value of a Modify item from its dataset: the text in its column (y) of the row its
+// selector (startTime) picks; the lookup also makes that row the dataset's current one.
 static bool ModifyDatasetValue(Engine& e, Sprite& m, std::string* value) {
-  (void)e;
-  (void)m;
-  value->clear();
-  // Dataset lookup (column m.y, row selector m.startTime, slot -32001 - m.zOrder) is wired
-  // here once the dataset reader provides it.
-  return false;
+  std::optional<std::string> text = DatasetLookup(e, m);
+  if (!text) {
+    value->clear();
+    return false;
+  }
+  *value = std::move(*text);
+  return true;
 }
 
 void ApplyModifies(Engine& e, Sprite& list, int32_t key) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scene_fixture.h"
+#include "script/dataset.h"
 
 namespace fp::scenetest {
 namespace {
@@ -279,6 +280,83 @@ TEST_F(Triggers, ModifyLabelForms) {
 
   FireTrigger(e, e.scene.SceneList, windowDc, 25);
   EXPECT_EQ(b1->currentFrame, 3);
+}
+
+TEST_F(Triggers, ModifyFromADatasetStepsThroughItsRowsAndWraps) {
+  // Dataset 0: two columns, three rows.
+  const char* rows[3][2] = {{"alpha", " -12x"}, {"beta", "7"}, {"gamma", "words"}};
+  for (auto& row : rows) {
+    ASSERT_TRUE(AddDatasetField(e, 0, row[0]));
+    ASSERT_TRUE(AddDatasetField(e, 0, row[1]));
+    ASSERT_TRUE(EndDatasetRow(e, 0));
+  }
+  Sprite* target = Add(Simple, 1, 2, 4, 4, "target");
+  Step();
+  ASSERT_EQ(target->state, Running);
+  Sprite* setFromRow = Add(Modify, -32001, 0, 0, 0, "target");
+  setFromRow->x = 1;
+  setFromRow->y = 0;
+  setFromRow->startTime = -3;  // the next row each time
+  setFromRow->triggerIndex = 30;
+
+  FireTrigger(e, *target, windowDc, 30);
+  EXPECT_EQ(target->setName, "alpha");
+  EXPECT_EQ(target->state, Idle) << "a shown target goes back to idle";
+  EXPECT_FALSE(target->loaded) << "and gives up its frames";
+  const char* expected[] = {"beta", "gamma", "alpha", "beta"};
+  for (const char* name : expected) {
+    FireTrigger(e, *target, windowDc, 30);
+    EXPECT_EQ(target->setName, name);
+  }
+
+  // Integer operations take the number at the start of the text; x only with a dataset value.
+  Sprite* moveFromRow = Add(Modify, -32001, 0, 0, 0, "target");
+  moveFromRow->x = 6;
+  moveFromRow->y = 1;
+  moveFromRow->startTime = 0;
+  moveFromRow->triggerIndex = 31;
+  target->y = 55;
+  FireTrigger(e, *target, windowDc, 31);
+  EXPECT_EQ(target->x, -12);
+  EXPECT_EQ(target->y, 0) << "b is 0 with a dataset value";
+
+  // Column -1 only moves the current row: the next -3 lookup then reads the row after it.
+  Sprite* moveRow = Add(Modify, -32001, 0, 0, 0, "target");
+  moveRow->y = -1;
+  moveRow->startTime = 2;
+  moveRow->triggerIndex = 32;
+  FireTrigger(e, *target, windowDc, 32);
+  FireTrigger(e, *target, windowDc, 30);
+  EXPECT_EQ(target->setName, "alpha");
+
+  // A missing column leaves the target as it is.
+  Sprite* noColumn = Add(Modify, -32001, 0, 0, 0, "target");
+  noColumn->x = 4;
+  noColumn->y = 5;
+  noColumn->triggerIndex = 33;
+  FireTrigger(e, *target, windowDc, 33);
+  EXPECT_EQ(target->x, -12);
+}
+
+TEST_F(Triggers, ModifyTextRestartsAShownText) {
+  ASSERT_TRUE(AddDatasetField(e, 1, "new words here"));
+  ASSERT_TRUE(EndDatasetRow(e, 1));
+  Sprite* target = Add(Simple, 1, 1, 4, 4, "words");
+  target->text = "old";
+  target->state = Running;
+  target->textCursor = 2;
+  target->textX = 40;
+  target->textY = 20;
+  Sprite* m = Add(Modify, -32002, 0, 0, 0, "words");
+  m->x = 2;
+  m->y = 0;
+  m->startTime = 0;
+  m->triggerIndex = 40;
+  FireTrigger(e, *target, windowDc, 40);
+  EXPECT_EQ(target->text, "new words here");
+  EXPECT_EQ(target->textCursor, 0u);
+  EXPECT_EQ(target->textX, 1);
+  EXPECT_EQ(target->textY, 0);
 }
 
 }  // namespace
