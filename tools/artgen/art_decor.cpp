@@ -360,8 +360,8 @@ void Paint_streamr(cairo_t* cr, const FrameInfo& f) {
     double x0, x1, sag, width;
     int colour;
   };
-  const Swag swags[] = {{-20, 260, 44, 4.5, 0}, {120, 380, 36, 4.0, 1}, {240, 520, 46, 4.5, 2},
-                        {-40, 140, 26, 3.5, 3},  {370, 520, 30, 3.5, 3}};
+  const Swag swags[] = {{-14, 170, 42, 4.5, 0}, {76, 246, 34, 4.0, 1}, {150, 334, 44, 4.5, 2},
+                        {-26, 92, 24, 3.5, 3},  {236, 334, 28, 3.5, 3}};
   for (const Swag& sw : swags) {
     const Rgb c = colours[sw.colour];
     const double len = sw.x1 - sw.x0;
@@ -380,7 +380,7 @@ void Paint_streamr(cairo_t* cr, const FrameInfo& f) {
     }
   }
   // tacks with curls
-  for (double x : {0.0, 250.0, 500.0}) {
+  for (double x : {0.0, 160.0, 320.0}) {
     for (int i = 0; i < 3; ++i) {
       double x0 = std::clamp(x + (i - 1) * 6, 3.0, f.w - 4.0);
       cairo_move_to(cr, x0, 4);

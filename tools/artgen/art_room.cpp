@@ -713,58 +713,97 @@ void Paint_inseat(cairo_t* cr, const FrameInfo& f) {
   SleepingCat(cr, breath, tail, ear);
 }
 
+namespace {
+
+// One tongue of flame rising from (x, base): white-yellow at the root, orange,
+// then red at the tip, leaning and curling with `sway`.
+void Tongue(cairo_t* cr, double x, double base, double h, double w, double sway, double curl) {
+  if (h < 3) return;
+  cairo_move_to(cr, x - w, base);
+  cairo_curve_to(cr, x - w * 1.1, base - h * 0.35, x - w * 0.3 + sway * 0.5, base - h * 0.6,
+                 x + sway + curl, base - h);
+  cairo_curve_to(cr, x + w * 0.45 + sway * 0.6, base - h * 0.62, x + w * 1.15, base - h * 0.3,
+                 x + w, base);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, base, 0, base - h);
+  AddStop(p, 0, Hex(0xfff0b0));
+  AddStop(p, 0.18, Hex(0xffc040));
+  AddStop(p, 0.55, Hex(0xf06c18));
+  AddStop(p, 1, Hex(0xa81808));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void Log(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+  const double a = std::atan2(y1 - y0, x1 - x0), len = std::hypot(x1 - x0, y1 - y0);
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  cairo_rotate(cr, a);
+  cairo_rectangle(cr, 0, -r, len, 2 * r);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, -r, 0, r);
+  AddStop(p, 0, Hex(0x8a5a30));
+  AddStop(p, 0.35, Hex(0x5a3418));
+  AddStop(p, 1, Hex(0x1e120a));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  for (double x = 4; x < len - 4; x += 7) {  // bark
+    cairo_move_to(cr, x, -r * 0.6);
+    cairo_line_to(cr, x + 5, -r * 0.5);
+    cairo_move_to(cr, x + 3, r * 0.1);
+    cairo_line_to(cr, x + 7, r * 0.2);
+  }
+  StrokeLine(cr, Hex(0x2a180c), 1);
+  // glowing charred underside
+  cairo_rectangle(cr, 3, r * 0.55, len - 6, r * 0.4);
+  FillPathVertical(cr, Hex(0xd04010), Hex(0xffa030));
+  cairo_new_path(cr);
+  // cut end with rings
+  GradEllipse(cr, len, 0, r * 0.5, r, Hex(0xd8a060), Hex(0x8a5a2a));
+  EllipsePath(cr, len, 0, r * 0.25, r * 0.5);
+  StrokeLine(cr, Hex(0x7a4a20), 0.8);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void Paint_fire(cairo_t* cr, const FrameInfo& f) {
   const double W = f.w, H = f.h;
-  // ember bed
-  GradEllipse(cr, W / 2, H - 14, 52, 12, Hex(0xffc040), Hex(0x8a1a08));
-  // flames: three layers of tongues
-  struct Layer {
-    Rgb base, tip;
-    double scale;
-  };
-  const Layer layers[] = {{Hex(0xc02008), Hex(0xe84010), 1.0},
-                          {Hex(0xf06010), Hex(0xf8a020), 0.78},
-                          {Hex(0xf8c030), Hex(0xfff0a0), 0.5}};
-  for (const Layer& L : layers) {
-    for (int k = 0; k < 6; ++k) {
-      double x = 18 + k * 17;
-      double ph = f.index * 2 * kPi / f.count + k * 1.9;
-      double hgt = (50 + 30 * std::sin(k * 2.3 + 1) + 12 * std::sin(ph)) * L.scale;
-      double sway = 6 * std::sin(ph + 1.2);
-      double wid = 11 * (0.6 + 0.4 * L.scale);
-      double base = H - 20;
-      cairo_move_to(cr, x - wid, base);
-      cairo_curve_to(cr, x - wid, base - hgt * 0.5, x + sway - 3, base - hgt * 0.75, x + sway,
-                     base - hgt);
-      cairo_curve_to(cr, x + sway + 3, base - hgt * 0.7, x + wid, base - hgt * 0.45, x + wid, base);
-      cairo_close_path(cr);
-      cairo_pattern_t* p = cairo_pattern_create_linear(0, base, 0, base - hgt);
-      AddStop(p, 0, L.tip);
-      AddStop(p, 1, L.base);
-      cairo_set_source(cr, p);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
-    }
+  const double ph = 2 * kPi * f.index / f.count;
+  // the bed of coals
+  Rng coals("coals");
+  GradEllipse(cr, W / 2, H - 8, 54, 8, Hex(0xf89030), Hex(0x5a1006));
+  for (int i = 0; i < 22; ++i) {
+    double x = coals.Range(12, W - 12), y = H - coals.Range(3, 9);
+    double heat = 0.5 + 0.5 * std::sin(ph + i * 1.7);
+    GradEllipse(cr, x, y, coals.Range(2, 4), coals.Range(1.5, 2.5),
+                Mix(Hex(0xf87818), Hex(0xffe890), heat), Hex(0x8a2008));
   }
-  // logs
-  auto log = [&](double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    StrokeLine(cr, Hex(0x3a2010), 15);
-    cairo_move_to(cr, x0, y0 - 3);
-    cairo_line_to(cr, x1, y1 - 3);
-    StrokeLine(cr, Hex(0x6a4020), 6);
-    GradEllipse(cr, x1, y1, 7, 7, Hex(0xffb040), Hex(0x8a3010));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // back flames, tall; front flames, short and bright
+  struct T {
+    double x, h, w, ph;
   };
-  log(14, H - 12, 70, H - 18);
-  log(106, H - 10, 46, H - 20);
-  // glowing sparks
+  const T back[] = {{22, 50, 8, 0.0}, {38, 72, 9, 1.7}, {56, 88, 10, 3.1}, {72, 78, 9, 4.4},
+                    {88, 62, 8, 5.6}, {102, 42, 7, 2.5}};
+  const T front[] = {{34, 22, 6, 2.2}, {60, 28, 7, 0.6}, {84, 20, 6, 3.8}};
+  for (const T& t : back) {
+    double h = t.h * (0.82 + 0.18 * std::sin(ph + t.ph)) ;
+    Tongue(cr, t.x, H - 22, h, t.w, 5 * std::sin(ph * 1.0 + t.ph), 3 * std::sin(ph * 2 + t.ph));
+  }
+  Log(cr, 8, H - 14, 78, H - 26, 7);
+  Log(cr, 112, H - 12, 40, H - 24, 7.5);
+  for (const T& t : front) {
+    double h = t.h * (0.75 + 0.25 * std::sin(ph * 1.0 + t.ph + 1));
+    Tongue(cr, t.x, H - 24, h, t.w, 3 * std::sin(ph + t.ph + 2), 2 * std::sin(ph * 2 + t.ph));
+  }
+  // a loose wisp above the tallest flame, and sparks
+  double wy = 16 + 8 * std::sin(ph);
+  Tongue(cr, 58 + 6 * std::sin(ph + 1), wy + 9, 9, 2.6, 1, 0);
   Rng rng(uint32_t(77 + f.index));
   for (int i = 0; i < 5; ++i) {
-    double x = rng.Range(20, W - 20), y = rng.Range(8, 40);
-    GradEllipse(cr, x, y, 1.5, 1.5, Hex(0xfff0a0), Hex(0xf08020));
+    double x = rng.Range(20, W - 20), y = rng.Range(4, 36);
+    GradEllipse(cr, x, y, 1.4, 1.4, Hex(0xfff0a0), Hex(0xf08020));
   }
 }
 

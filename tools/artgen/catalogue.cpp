@@ -103,7 +103,7 @@ std::array<SetDef, 118> MakeTable() {
       {"sr", 7, 8, R, 24, 16, P(sr)},
       {"ss", 7, 8, R, 9, 9, P(ss)},
       {"star", 10, 8, R, 24, 24, P(star)},
-      {"streamr", 1, 8, R, 500, 70, P(streamr)},
+      {"streamr", 1, 8, R, 320, 70, P(streamr)},
       {"stuck", 9, 8, R, 80, 70, P(stuck)},
       {"sunfull", 1, 8, R, 40, 40, P(sunfull)},
       {"surf", 16, 8, R, 60, 40, P(surf)},
