@@ -210,7 +210,8 @@ void Window::PresentPending() {
 
 gdi::DC* Window::BeginPaint(PAINTSTRUCT* paint) {
   m_invalid = false;
-  gdi::DC* dc = GetDC();
+  gdi::DC* dc = m_picture ? gdi::CreateWindowDC(m_picture.get()) : nullptr;
+  if (dc != nullptr) m_presentRectsSet = false;
   if (paint != nullptr) {
     paint->hdc = dc;
     paint->fErase = 0;

@@ -165,7 +165,7 @@ class Window {
   // Dispatches one message to its handler.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Test hook: the next n GetDC calls answer nullptr.
+  // Test hook: the next n GetDC calls answer nullptr (BeginPaint is not affected).
   void FailNextGetDC(int n = 1) { m_failGetDC = n; }
 
  protected:
