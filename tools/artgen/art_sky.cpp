@@ -244,105 +244,175 @@ void SnowGround(cairo_t* cr, const FrameInfo& f, double depth, const char* seed)
 // ---- the view --------------------------------------------------------------
 
 void House(cairo_t* cr, double x, double y, double w, double h, Rgb wall, bool night, Rng& rng) {
+  // walls with the lamp-side lit, a snowy roof with eaves, a chimney, windows
   cairo_rectangle(cr, x, y, w, h);
-  FillPathVertical(cr, wall, Darker(wall, 0.3));
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - 3, y + 1);
-  cairo_line_to(cr, x + w / 2, y - h * 0.7);
-  cairo_line_to(cr, x + w + 3, y + 1);
-  cairo_close_path(cr);
-  FillPathVertical(cr, Hex(0xffffff), night ? Hex(0x8090b8) : Hex(0xc8d4e8));
-  cairo_new_path(cr);
-  cairo_rectangle(cr, x + w * 0.7, y - h * 0.6, 3, h * 0.4);
-  Colour(cr, Darker(wall, 0.3));
+  cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+  AddStop(p, 0, Lighter(wall, 0.15));
+  AddStop(p, 1, Darker(wall, 0.35));
+  cairo_set_source(cr, p);
   cairo_fill(cr);
-  for (int i = 0; i < 2; ++i) {
-    bool lit = night ? rng.Unit() < 0.8 : false;
-    cairo_rectangle(cr, x + 2 + i * (w - 7) / 1.0 * 0.8, y + h * 0.3, 3, 3);
-    Colour(cr, lit ? Hex(0xffd060) : Hex(0x404a60));
+  cairo_pattern_destroy(p);
+  cairo_rectangle(cr, x + w * 0.68, y - h * 0.75, 2.5, h * 0.5);
+  Colour(cr, Darker(wall, 0.4));
+  cairo_fill(cr);
+  cairo_move_to(cr, x - 2.5, y + 1);
+  cairo_line_to(cr, x + w / 2, y - h * 0.65);
+  cairo_line_to(cr, x + w + 2.5, y + 1);
+  cairo_close_path(cr);
+  FillPathVertical(cr, Hex(0xffffff), night ? Hex(0x8494c0) : Hex(0xc4d0e6));
+  cairo_new_path(cr);
+  const int windows = w > 12 ? 2 : 1;
+  for (int i = 0; i < windows; ++i) {
+    bool lit = night ? rng.Unit() < 0.85 : rng.Unit() < 0.15;
+    double wx = windows == 1 ? x + w / 2 - 1.5 : x + 2 + i * (w - 7);
+    if (lit && night) GradEllipse(cr, wx + 1.5, y + h * 0.45, 4, 3.5, Hex(0xffe8a0), Hex(0x6a6a80), 0.9, 0);
+    cairo_rectangle(cr, wx, y + h * 0.28, 3, 3.2);
+    Colour(cr, lit ? Hex(0xffd060) : (night ? Hex(0x2a3048) : Hex(0x4a5470)));
     cairo_fill(cr);
   }
+  // a door and snow banked at the foot
+  cairo_rectangle(cr, x + w * 0.42, y + h * 0.55, 2.5, h * 0.45);
+  Colour(cr, Darker(wall, 0.55));
+  cairo_fill(cr);
+  GradEllipse(cr, x + w / 2, y + h, w * 0.7, 1.6, Hex(0xffffff), night ? Hex(0x8090b8) : Hex(0xd0dcef));
+}
+
+// A bare winter tree, branches forking up and out, snow along the tops.
+void BareTree(cairo_t* cr, Rng& rng, double x, double y, double a, double len, double width,
+              int depth, Rgb bark, Rgb snow) {
+  if (depth == 0 || len < 2) return;
+  double x2 = x + std::sin(a) * len, y2 = y - std::cos(a) * len;
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x2, y2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, bark, width);
+  if (depth <= 3 && std::abs(a) > 0.3) {
+    cairo_move_to(cr, x, y - width * 0.5);
+    cairo_line_to(cr, x2, y2 - width * 0.5);
+    StrokeLine(cr, snow, std::max(0.8, width * 0.45));
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  BareTree(cr, rng, x2, y2, a - rng.Range(0.3, 0.6), len * rng.Range(0.65, 0.8), width * 0.68,
+           depth - 1, bark, snow);
+  BareTree(cr, rng, x2, y2, a + rng.Range(0.3, 0.6), len * rng.Range(0.65, 0.8), width * 0.68,
+           depth - 1, bark, snow);
 }
 
 void View(cairo_t* cr, const FrameInfo& f, bool night) {
   Rng rng("view");
   const double W = f.w;
-  const Rgb farHill = night ? Hex(0x3a4a78) : Hex(0xc8d4ec);
-  const Rgb midHill = night ? Hex(0x4a5a88) : Hex(0xe0e8f4);
-  const Rgb nearSnow = night ? Hex(0x6878a8) : Hex(0xf4f8ff);
-  const Rgb nearShade = night ? Hex(0x384870) : Hex(0xb8c8e4);
-  // far hills
-  cairo_move_to(cr, 0, 40);
-  for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, 30 + 10 * std::sin(x * 0.02 + 1) + 4 * std::sin(x * 0.07));
+  const Rgb farHill = night ? Hex(0x34446e) : Hex(0xc4d0ea);
+  const Rgb midHill = night ? Hex(0x4a5a88) : Hex(0xe4ecf8);
+  const Rgb nearSnow = night ? Hex(0x6a7aaa) : Hex(0xf6f9ff);
+  const Rgb nearShade = night ? Hex(0x384870) : Hex(0xb4c4e2);
+  auto farY = [](double x) { return 30 + 10 * std::sin(x * 0.02 + 1) + 4 * std::sin(x * 0.07); };
+  auto midY = [](double x) { return 60 + 12 * std::sin(x * 0.014 + 2.2); };
+  auto nearY = [](double x) { return 132 + 6 * std::sin(x * 0.03) + 2 * std::sin(x * 0.11); };
+  // far hills with a line of firs
+  cairo_move_to(cr, 0, 180);
+  for (double x = 0; x <= W; x += 3) cairo_line_to(cr, x, farY(x));
   cairo_line_to(cr, W, 180);
-  cairo_line_to(cr, 0, 180);
   cairo_close_path(cr);
-  FillPathVertical(cr, farHill, Darker(farHill, 0.15));
+  FillPathVertical(cr, farHill, Darker(farHill, 0.18));
   cairo_new_path(cr);
-  // trees along the far hill
-  for (int i = 0; i < 26; ++i) {
-    double x = rng.Range(0, W), y = 34 + 10 * std::sin(x * 0.02 + 1) + 4 * std::sin(x * 0.07) + 4;
-    double h = rng.Range(6, 11);
+  for (int i = 0; i < 34; ++i) {
+    double x = rng.Range(0, W), y = farY(x) + 5, h = rng.Range(6, 12);
     cairo_move_to(cr, x, y - h);
     cairo_line_to(cr, x - h * 0.35, y);
     cairo_line_to(cr, x + h * 0.35, y);
     cairo_close_path(cr);
-    Colour(cr, night ? Hex(0x1a2a40) : Hex(0x5a7a80));
+    Colour(cr, night ? Hex(0x1a2840) : Hex(0x587684));
+    cairo_fill(cr);
+    cairo_move_to(cr, x, y - h);
+    cairo_line_to(cr, x - h * 0.12, y - h * 0.6);
+    cairo_line_to(cr, x + h * 0.1, y - h * 0.62);
+    cairo_close_path(cr);
+    Colour(cr, night ? Hex(0x8090c0) : Hex(0xf4f8ff));
     cairo_fill(cr);
   }
-  // middle hill with the village
-  cairo_move_to(cr, 0, 80);
-  for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, 62 + 12 * std::sin(x * 0.014 + 2.2));
+  // middle hill: the village along a lane
+  cairo_move_to(cr, 0, 180);
+  for (double x = 0; x <= W; x += 3) cairo_line_to(cr, x, midY(x));
   cairo_line_to(cr, W, 180);
-  cairo_line_to(cr, 0, 180);
   cairo_close_path(cr);
-  FillPathVertical(cr, midHill, Darker(midHill, 0.2));
+  FillPathVertical(cr, midHill, Darker(midHill, 0.22));
   cairo_new_path(cr);
-  const Rgb walls[3] = {night ? Hex(0x5a4a50) : Hex(0xc8a080), night ? Hex(0x4a4a5a) : Hex(0xb0a898),
-                        night ? Hex(0x5a4038) : Hex(0xa87858)};
-  for (int i = 0; i < 9; ++i) {
-    double x = 150 + i * 15 + rng.Range(-3, 3);
-    double y = 62 + 12 * std::sin(x * 0.014 + 2.2) + 8 + rng.Range(0, 6);
-    House(cr, x, y, 10, 8, walls[i % 3], night, rng);
+  cairo_move_to(cr, 120, 110);
+  cairo_curve_to(cr, 170, 92, 220, 84, W + 4, 80);
+  StrokeLine(cr, night ? Hex(0x3a4872) : Hex(0xc8d0e0), 3);
+  const Rgb walls[4] = {night ? Hex(0x5a4a50) : Hex(0xd0a888), night ? Hex(0x4a4a5a) : Hex(0xb8b0a0),
+                        night ? Hex(0x5a4038) : Hex(0xb07c5c), night ? Hex(0x52504a) : Hex(0xe0d4b8)};
+  for (int i = 0; i < 8; ++i) {
+    double x = 144 + i * 19 + rng.Range(-3, 3);
+    double w = rng.Range(11, 16), h = rng.Range(8, 11);
+    double y = midY(x + w / 2) + 10 + rng.Range(0, 5) - h;
+    House(cr, x, y, w, h, walls[i % 4], night, rng);
   }
-  // the frozen pond
-  GradEllipse(cr, 90, 118, 62, 12, night ? Hex(0x8098c8) : Hex(0xd8ecff),
-              night ? Hex(0x405888) : Hex(0x90b0d8));
-  for (int i = 0; i < 4; ++i) {
-    cairo_move_to(cr, 50 + i * 20, 114 + i * 2);
-    cairo_line_to(cr, 70 + i * 20, 113 + i * 2);
-    StrokeLine(cr, night ? Hex(0xb0c8f0) : Hex(0xffffff), 1);
+  // the frozen pond with reflections
+  GradEllipse(cr, 88, 116, 64, 12, night ? Hex(0x7c94c4) : Hex(0xdcefff),
+              night ? Hex(0x3a5284) : Hex(0x8eaed6));
+  EllipsePath(cr, 88, 116, 64, 12);
+  StrokeLine(cr, night ? Hex(0xa8b8e0) : Hex(0xffffff), 1.2);
+  for (int i = 0; i < 5; ++i) {
+    cairo_move_to(cr, 46 + i * 18, 113 + (i % 3) * 2);
+    cairo_line_to(cr, 62 + i * 18, 112 + (i % 3) * 2);
+    StrokeLine(cr, night ? Hex(0xb8c8f0) : Hex(0xffffff), 1);
   }
-  // garden: snowy foreground, fence and a holly bush
-  cairo_move_to(cr, 0, 130);
-  for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, 134 + 6 * std::sin(x * 0.03));
+  // the garden: snow in front, a fence, bare trees, a holly bush, a bird table
+  cairo_move_to(cr, 0, 180);
+  for (double x = 0; x <= W; x += 3) cairo_line_to(cr, x, nearY(x));
   cairo_line_to(cr, W, 180);
-  cairo_line_to(cr, 0, 180);
   cairo_close_path(cr);
   FillPathVertical(cr, nearSnow, nearShade);
   cairo_new_path(cr);
-  const Rgb wood = night ? Hex(0x2a2024) : Hex(0x6a4a30);
-  for (double x = 170; x < W; x += 14) {
-    cairo_rectangle(cr, x, 122, 3, 22);
+  const Rgb wood = night ? Hex(0x2a2228) : Hex(0x6a4a30);
+  const Rgb snowTop = night ? Hex(0xc0ccf0) : Hex(0xffffff);
+  for (double x = 172; x < W; x += 14) {
+    cairo_rectangle(cr, x, 120, 3, 22);
+    FillPathVertical(cr, Lighter(wood, 0.15), Darker(wood, 0.3));
+    cairo_new_path(cr);
+    GradEllipse(cr, x + 1.5, 120, 3, 1.6, snowTop, nearShade);
+  }
+  for (double y : {126.0, 135.0}) {
+    cairo_rectangle(cr, 170, y, W - 170, 2);
     Colour(cr, wood);
     cairo_fill(cr);
-    GradEllipse(cr, x + 1.5, 122, 3, 1.6, Hex(0xffffff), nearShade);
-  }
-  for (double y : {128.0, 137.0}) {
-    cairo_rectangle(cr, 168, y, W - 168, 2);
-    Colour(cr, wood);
+    cairo_rectangle(cr, 170, y - 1, W - 170, 1);
+    Colour(cr, snowTop);
     cairo_fill(cr);
   }
-  for (int i = 0; i < 8; ++i) {
-    double x = 30 + rng.Range(-12, 12), y = 140 + rng.Range(-6, 4);
-    GradEllipse(cr, x, y, 9, 7, night ? Hex(0x1a3a2a) : Hex(0x2a6a3a), night ? Hex(0x0a1a14) : Hex(0x14361e));
-  }
-  GradEllipse(cr, 30, 133, 16, 4, Hex(0xffffff), nearShade);
-  for (int i = 0; i < 5; ++i) {
-    Colour(cr, night ? Hex(0x8a1a20) : Hex(0xd01820));
-    EllipsePath(cr, 22 + i * 4, 142 + (i % 2) * 3, 1.3, 1.3);
+  Rng trees("viewtrees");
+  BareTree(cr, trees, 262, 150, 0.05, 30, 4, 6, night ? Hex(0x1c1820) : Hex(0x4a3a30), snowTop);
+  BareTree(cr, trees, 128, 146, -0.1, 20, 3, 5, night ? Hex(0x1c1820) : Hex(0x5a4838), snowTop);
+  // holly bush
+  const double bushes[][3] = {{22, 142, 10}, {34, 138, 11}, {46, 143, 9}, {30, 146, 10}};
+  for (const auto& b : bushes)
+    GradEllipse(cr, b[0], b[1], b[2], b[2] * 0.8, night ? Hex(0x22443a) : Hex(0x2e7040),
+                night ? Hex(0x0e2018) : Hex(0x143a20));
+  cairo_move_to(cr, 14, 136);
+  cairo_curve_to(cr, 22, 126, 42, 124, 54, 136);
+  cairo_curve_to(cr, 42, 132, 26, 132, 14, 136);
+  FillPathVertical(cr, snowTop, nearShade);
+  cairo_new_path(cr);
+  const double berries[][2] = {{22, 140}, {28, 143}, {38, 139}, {44, 144}, {33, 147}};
+  for (const auto& b : berries) {
+    EllipsePath(cr, b[0], b[1], 1.4, 1.4);
+    Colour(cr, night ? Hex(0x901c24) : Hex(0xd81820));
     cairo_fill(cr);
   }
+  // bird table
+  cairo_rectangle(cr, 211, 128, 2.5, 24);
+  Colour(cr, wood);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 203, 126, 18, 3);
+  Colour(cr, wood);
+  cairo_fill(cr);
+  cairo_move_to(cr, 201, 121);
+  cairo_line_to(cr, 212, 114);
+  cairo_line_to(cr, 223, 121);
+  cairo_close_path(cr);
+  FillPathVertical(cr, snowTop, nearShade);
+  cairo_new_path(cr);
 }
 
 void Chateau(cairo_t* cr, const FrameInfo& f, bool snow) {
