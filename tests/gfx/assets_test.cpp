@@ -8,6 +8,7 @@
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
 #include "platform/resources.h"
+#include "gfx_test_support.h"
 
 namespace fp {
 namespace {
@@ -89,6 +90,28 @@ TEST(Resources, TableIsSortedByTypeThenId) {
     const ResourceRecord& a = fpResourceTable[i - 1];
     const ResourceRecord& b = fpResourceTable[i];
     EXPECT_TRUE(a.type < b.type || (a.type == b.type && a.id < b.id)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace fp
+
+namespace fp {
+namespace {
+
+TEST(Resources, EveryBuiltInFrameDecodesWithoutAProblemCode) {
+  test::TestEngine t;
+  for (int32_t id = 201; id <= 622; ++id) {
+    ResourceData d;
+    ASSERT_TRUE(FindResource(ResourceType::Bitmap, id, d));
+    DibLayout layout;
+    ASSERT_EQ(CheckDIB(d.data, d.size, layout), DibProblem::None) << id;
+    if (!layout.rle) continue;
+    std::vector<uint8_t> out(layout.decodedBytes);
+    EXPECT_TRUE(DecodeRLE(t.e, d.data + layout.pixelOffset, layout.pixelBytes, out.data(),
+                          out.size(), int32_t(layout.header.biCompression), layout.width,
+                          layout.stride, layout.height))
+        << id << " code " << t.e.view.tb;
   }
 }
 
