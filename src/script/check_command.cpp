@@ -71,7 +71,7 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
 
   DayCheck r;
   r.day = day;
-  r.ok = InterpretTextFile(*e, nullptr, false);
+  r.ok = InterpretTextFile(*e, nullptr, /*firstBuild=*/true);
   calendarMode = e->view.CalendarMode;
   if (!r.ok) {
     const ScriptState& st = e->script;

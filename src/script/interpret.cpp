@@ -246,9 +246,9 @@ void BuildImagesFolder(Engine& e) {
   e.script.ImagesFolder = folder;
 }
 
-bool InterpretTextFile(Engine& e, gdi::DC* dc, bool isRepeat) {
+bool InterpretTextFile(Engine& e, gdi::DC* dc, bool firstBuild) {
   if (!OpenScriptSource(e)) return false;
-  StartReading(e, dc, isRepeat);
+  StartReading(e, dc, !firstBuild);
   if (DebugTraceOn(e)) TraceF(e, "\n     : line %2d \n", e.script.LineCount);
   const bool ok = ReadLines(e, dc);
   CloseScriptSource(e);

@@ -8,11 +8,11 @@ struct Engine;
 
 // Computes ImagesFolder from the program's folder or the command tail.
 void BuildImagesFolder(Engine& e);
-// Reads the script for CurrentDay, filling the scene lists and scene values. isRepeat is FALSE
-// for the first reading after the window was created and TRUE for the readings after a day
-// change (only the splash verb looks at it: a repeat reading shows no splash). Answers false with
-// ScriptErrorText set; the caller then calls ReportScriptError.
-bool InterpretTextFile(Engine& e, gdi::DC* dc, bool isRepeat);
+// Reads the script for CurrentDay, filling the scene lists and scene values. firstBuild is true
+// for the first reading after the window was created and false for the readings after a day
+// change (only the splash verb looks at it: only the first reading shows a splash). Answers
+// false with ScriptErrorText set; the caller then calls ReportScriptError.
+bool InterpretTextFile(Engine& e, gdi::DC* dc, bool firstBuild);
 // The script error message: "Error in script.txt: TEXT\n(LINE)\nPress a Key to abort!".
 std::string FormatScriptError(const Engine& e);
 // Shows the script error message (with the offending line) on the error screen.

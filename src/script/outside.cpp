@@ -1,12 +1,12 @@
 #include "script/outside.h"
 
-#include <filesystem>
-
 #include "app/engine.h"
 #include "gfx/asset_directory.h"
 #include "gfx/colours.h"
+#include "gfx/frame_files.h"
 #include "gfx/sprite_loading.h"
 #include "scene/sprite.h"
+#include "view/animation_window.h"
 #include "view/time_base.h"
 
 namespace fp {
@@ -20,10 +20,6 @@ bool SetExists(Engine& e, const std::string& name) {
   return FindAsset(name.c_str(), first, count);
 }
 
-std::string FramePath(const Engine& e, const std::string& set, const std::string& number) {
-  return e.script.ImagesFolder + set + "/" + set + number + ".bmp";
-}
-
 }  // namespace
 
 int ScriptColourCount(Engine& e, gdi::DC* dc) {
@@ -34,18 +30,7 @@ int ScriptColourCount(Engine& e, gdi::DC* dc) {
 }
 
 int32_t ScriptCountFrameFiles(Engine& e, const std::string& setName) {
-  std::error_code ec;
-  // set/set1.bmp, set/set2.bmp, ...; or set/set01.bmp, set/set02.bmp, ... when there is no
-  // set/set1.bmp.
-  bool twoDigits = !std::filesystem::exists(FramePath(e, setName, "1"), ec);
-  int32_t count = 0;
-  for (int n = 1;; ++n) {
-    std::string number = std::to_string(n);
-    if (twoDigits && number.size() < 2) number = "0" + number;
-    if (!std::filesystem::exists(FramePath(e, setName, number), ec)) break;
-    ++count;
-  }
-  return count;
+  return CountFrameFiles(e, setName);
 }
 
 bool ScriptLoadFrames(Engine& e, Sprite& s, const std::string& name, gdi::DC* dc, bool wantMask) {
@@ -54,19 +39,13 @@ bool ScriptLoadFrames(Engine& e, Sprite& s, const std::string& name, gdi::DC* dc
 }
 
 bool ScriptLoadPaletteSet(Engine& e, gdi::DC* dc, const std::string& name) {
-  if (name.empty()) return true;
-  if (e.script.checkOnly) return SetExists(e, name);
-  Sprite loader;
-  loader.frameCount = 1;
-  return LoadFrames(e, loader, name, dc, false);
+  if (e.script.checkOnly) return name.empty() || SetExists(e, name);
+  return LoadPaletteSet(e, dc, name.c_str());
 }
 
-bool ScriptShowSplash(Engine& e, gdi::DC* dc, const std::string&, const std::string& name) {
-  if (name.empty()) return true;
-  if (e.script.checkOnly) return SetExists(e, name);
-  Sprite loader;
-  loader.frameCount = 1;
-  return LoadFrames(e, loader, name, dc, false);
+bool ScriptShowSplash(Engine& e, gdi::DC* dc, const std::string& text, const std::string& name) {
+  if (e.script.checkOnly) return name.empty() || SetExists(e, name);
+  return ShowSplash(e, dc, text.c_str(), name.c_str());
 }
 
 void ScriptRestartDay(Engine& e) {

@@ -89,7 +89,7 @@ TEST_F(BuiltIn, ReadsOnEveryDay) {
     SCOPED_TRACE(day);
     NewEngine();
     e->view.CurrentDay = e->view.StartDay = day;
-    ASSERT_TRUE(InterpretTextFile(*e, nullptr, false)) << Message();
+    ASSERT_TRUE(InterpretTextFile(*e, nullptr, true)) << Message();
     EXPECT_GT(ItemCount(), 0);
   }
 }

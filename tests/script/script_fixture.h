@@ -52,7 +52,7 @@ class ScriptFixture : public ::testing::Test {
   // Reads `text` as the script for CurrentDay; the first reading unless isRepeat.
   bool Read(const std::string& text, bool isRepeat = false) {
     e->script.scriptPathOverride = WriteScript(text);
-    return InterpretTextFile(*e, nullptr, isRepeat);
+    return InterpretTextFile(*e, nullptr, /*firstBuild=*/!isRepeat);
   }
 
   // Reads the same script once for `day` in a fresh engine.
