@@ -1,7 +1,184 @@
 #include "app/config_command.h"
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "app/engine.h"
+#include "app/password.h"
+#include "app/password_hash.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "platform/settings/settings_store.h"
+
 namespace fp {
 
-int RunConfigCommand(int, char**) { return 1; }
+namespace {
+
+void Usage(std::ostream& out) {
+  out << "usage: frostpane config                  list the settings and where they are kept\n"
+         "       frostpane config Name=Value ...  change settings\n"
+         "       frostpane config --password      set the saver password\n"
+         "settings:";
+  for (const SettingInfo& info : kSettingsTable) out << ' ' << info.name;
+  out << '\n';
+}
+
+// Turns the terminal's echo off for its lifetime.
+class NoEcho {
+ public:
+  explicit NoEcho(bool terminal) {
+    if (!terminal || tcgetattr(STDIN_FILENO, &m_saved) != 0) return;
+    termios quiet = m_saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    m_active = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+  }
+  ~NoEcho() {
+    if (m_active) tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+  }
+  NoEcho(const NoEcho&) = delete;
+  NoEcho& operator=(const NoEcho&) = delete;
+
+ private:
+  termios m_saved{};
+  bool m_active = false;
+};
+
+bool ReadSecret(std::istream& in, std::ostream& err, bool terminal, const char* prompt,
+                std::string& out) {
+  err << prompt << std::flush;
+  NoEcho quiet(terminal);
+  bool ok = static_cast<bool>(std::getline(in, out));
+  if (terminal) err << '\n';
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  return ok;
+}
+
+int List(Engine& e, std::ostream& out) {
+  SettingsStore store = OpenSettingsStore(e);
+  std::string key = ProfileKeyPath(e, kConfigSection);
+  std::string file, section;
+  store.Locate(key, file, section);
+  out << "Settings in " << file << ", section [" << section << "]:\n";
+  for (const SettingInfo& info : kSettingsTable) {
+    std::optional<int32_t> stored = store.ReadInt(key, info.name);
+    out << "  " << info.name << '=' << stored.value_or(info.defaultValue);
+    if (!stored) out << "  (default)";
+    out << '\n';
+  }
+  std::string desktopFile, desktopSection;
+  store.Locate(kDesktopKey, desktopFile, desktopSection);
+  out << "Password: " << (HasStoredPassword(e) ? "set" : "not set") << ", "
+      << (PasswordOptionOn(e) ? "asked for" : "not asked for")
+      << " (asked only where the desktop's password option applies; " << desktopFile << ")\n";
+  return 0;
+}
+
+int Set(Engine& e, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  struct Change {
+    const SettingInfo* info;
+    int32_t value;
+  };
+  std::vector<Change> changes;
+  for (const std::string& arg : args) {
+    std::size_t eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      err << "frostpane config: \"" << arg << "\" is not of the form Name=Value\n";
+      Usage(err);
+      return 2;
+    }
+    std::string name = arg.substr(0, eq);
+    const SettingInfo* info = FindSetting(name);
+    if (info == nullptr) {
+      err << "frostpane config: unknown setting \"" << name << "\"; the settings are:";
+      for (const SettingInfo& s : kSettingsTable) err << ' ' << s.name;
+      err << '\n';
+      return 2;
+    }
+    std::optional<int32_t> value = SettingsStore::ParseInt(arg.substr(eq + 1));
+    if (!value) {
+      err << "frostpane config: " << info->name << " must be an integer (a 4-byte value), not \""
+          << arg.substr(eq + 1) << "\"\n";
+      return 2;
+    }
+    changes.push_back({info, *value});
+  }
+  for (const Change& c : changes) {
+    if (!WriteProfileInt(e, kConfigSection, c.info->name, c.value)) {
+      std::string file, section;
+      OpenSettingsStore(e).Locate(ProfileKeyPath(e, kConfigSection), file, section);
+      err << "frostpane config: could not write " << file << '\n';
+      return 1;
+    }
+    out << c.info->name << '=' << c.value << '\n';
+  }
+  return 0;
+}
+
+int SetPassword(Engine& e, std::istream& in, std::ostream& out, std::ostream& err, bool terminal) {
+  std::string oldText, newText, confirm;
+  int result = 0;
+  if (HasStoredPassword(e)) {
+    if (!ReadSecret(in, err, terminal, "Old password: ", oldText) || !StoredPasswordMatches(e, oldText)) {
+      err << "frostpane config: the old password is not correct\n";
+      result = 1;
+    }
+  }
+  if (result == 0 && (!ReadSecret(in, err, terminal, "New password: ", newText) ||
+                      !ReadSecret(in, err, terminal, "Confirm new password: ", confirm))) {
+    err << "frostpane config: no password given\n";
+    result = 1;
+  }
+  if (result == 0 && newText != confirm) {
+    err << "frostpane config: the new password and its confirmation do not match\n";
+    result = 1;
+  }
+  if (result == 0 && !StorePassword(e, newText)) {
+    err << "frostpane config: the password could not be saved\n";
+    result = 1;
+  }
+  if (result == 0) {
+    out << (newText.empty() ? "Password removed; it is not asked for any more.\n"
+                            : "Password changed.\n");
+  }
+  WipeText(oldText);
+  WipeText(newText);
+  WipeText(confirm);
+  return result;
+}
+
+}  // namespace
+
+int RunConfigCommandWith(const std::vector<std::string>& args, const std::string& configRoot,
+                         std::istream& in, std::ostream& out, std::ostream& err, bool terminal) {
+  Engine e;
+  e.app.companyKey = LoadCompanyKey();
+  e.app.configRoot = configRoot;
+  if (args.empty()) return List(e, out);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    Usage(out);
+    return 0;
+  }
+  if (args[0] == "--password") {
+    if (args.size() != 1) {
+      Usage(err);
+      return 2;
+    }
+    return SetPassword(e, in, out, err, terminal);
+  }
+  if (!args[0].empty() && args[0][0] == '-') {
+    err << "frostpane config: unknown option " << args[0] << '\n';
+    Usage(err);
+    return 2;
+  }
+  return Set(e, args, out, err);
+}
+
+int RunConfigCommand(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+  return RunConfigCommandWith(args, {}, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0);
+}
 
 }  // namespace fp
