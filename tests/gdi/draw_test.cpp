@@ -54,6 +54,24 @@ TEST(GdiDraw, SameColourPenAndBrushFillExactly) {
   DeleteObject(brush);
 }
 
+TEST(GdiDraw, RectangleFillsWithPatternFromTargetOrigin) {
+  Surface pat(8, 8, false), a(19, 13, false), b(19, 13, false);
+  Lcg rng(5);
+  FillRandom(pat.bm(), rng);
+  HBRUSH brush = CreatePatternBrush(&pat.bm());
+  SelectObject(a.dc(), brush);
+  SelectObject(b.dc(), brush);
+  SelectObject(a.dc(), GetStockPen(NULL_PEN));
+  Rectangle(a.dc(), 3, 2, 18, 12);  // a null pen: [3, 17) x [2, 11)
+  PatBlt(b.dc(), 3, 2, 14, 9, PATCOPY);
+  EXPECT_TRUE(SamePixels(a.bm(), b.bm()));
+  EXPECT_EQ(a.at(5, 4), pat.at(5, 4));
+  SelectObject(a.dc(), GetStockPen(BLACK_PEN));
+  SelectObject(a.dc(), GetStockBrush(WHITE_BRUSH));
+  SelectObject(b.dc(), GetStockBrush(WHITE_BRUSH));
+  DeleteObject(brush);
+}
+
 TEST(GdiDraw, LinesLeaveOutTheLastPoint) {
   struct Case {
     const char* name;
