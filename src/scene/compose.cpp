@@ -80,6 +80,7 @@ void NumLockBlanking(Engine& e, gdi::DC* pDC) {
     if (gdi::SelectClipRgn(e.draw.ComposeSurface, region) == gdi::ERROR)
       CheckSelectClipRgn(e, 1028, "UpdateViewm_dc");
     gdi::Rectangle(pDC, r.left, r.top, r.right, r.bottom);
+    e.scene.lastDirtyRects.push_back(r);
     e.scene.NumLockBlanked = true;
     DeleteRegion(region);
   } else if (e.scene.NumLockBlanked) {
@@ -88,25 +89,36 @@ void NumLockBlanking(Engine& e, gdi::DC* pDC) {
   }
 }
 
+// What this frame drew on the window, for the backend to show: the dirty region's rectangles,
+// and the whole screen when the borders, a repaint or the star opening drew on it.
 void RecordDirtyRects(Engine& e, gdi::HRGN region, bool full) {
-  e.scene.lastFrameFull = full;
-  e.scene.lastDirtyRects.clear();
+  e.scene.lastFrameFull = e.scene.lastFrameFull || full;
   if (region) {
     const auto& rects = gdi::RegionRects(region);
-    e.scene.lastDirtyRects.assign(rects.begin(), rects.end());
+    e.scene.lastDirtyRects.insert(e.scene.lastDirtyRects.end(), rects.begin(), rects.end());
   }
+}
+
+void RecordWholeScreen(Engine& e) {
+  e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
 }
 
 }  // namespace
 
 void UpdateView(Engine& e, gdi::DC* pDC, bool repaintOnly) {
   ViewState& v = e.view;
-  if (repaintOnly || v.FullRedraw || v.AlwaysFullRedraw) PaintBorders(e, pDC);
+  e.scene.lastDirtyRects.clear();
+  e.scene.lastFrameFull = false;
+  if (repaintOnly || v.FullRedraw || v.AlwaysFullRedraw) {
+    PaintBorders(e, pDC);
+    RecordWholeScreen(e);
+  }
   if (v.AlwaysFullRedraw || v.SlowRefresh) v.FullRedraw = true;
   if (!repaintOnly) Animate(e, pDC);
   NumLockBlanking(e, pDC);
   if (repaintOnly) {
     Present(e, pDC);
+    RecordWholeScreen(e);
   } else if (!v.ErrorStopped) {
     Compose(e, pDC);
   }
@@ -143,7 +155,10 @@ void PaintBackground(Engine& e) {
 void Present(Engine& e, gdi::DC* pDC) {
   ViewState& v = e.view;
   if (v.StarStarted && !v.ModalActive) {
-    if (StarFrame(e, pDC)) return;
+    if (StarFrame(e, pDC)) {
+      RecordWholeScreen(e);
+      return;
+    }
     v.FullRedraw = true;
     v.TrueSaverMark = v.ClockSeconds;
     v.StarStarted = false;
@@ -293,8 +308,6 @@ void Compose(Engine& e, gdi::DC* pDC) {
     // The end of the star opening asks for a whole-scene frame; it is kept for the next frame
     // rather than cleared with this one's.
     v.FullRedraw = starWasRunning && !v.StarStarted;
-  } else {
-    RecordDirtyRects(e, nullptr, false);
   }
 
   if (gdi::SelectClipRgn(pDC, nullptr) == gdi::ERROR) CheckSelectClipRgn(e, 961, "Clip-pDC-NULL");

@@ -93,6 +93,28 @@ TEST_F(Compose, FirstFrameIsFullAndPaintsBackgroundAndSprites) {
   EXPECT_EQ(At(0, 47), kBlue);
   EXPECT_EQ(Count({10, 10, 14, 14}, kRed), 16);
   EXPECT_EQ(e.draw.CurrentFont, 6);
+  // The borders were painted too: the whole screen is handed to the backend.
+  EXPECT_TRUE(Dirty({0, 0, kW, kH}));
+}
+
+TEST_F(Compose, BordersAroundASmallerSceneArePaintedOnFullFrames) {
+  e.view.SceneWidth = 40;
+  e.view.SceneHeight = 30;
+  e.view.SceneOffsetX = 12;
+  e.view.SceneOffsetY = 9;
+  e.draw.PlainBackground = false;
+  e.scene.BackdropSprite.frames = MakeFrames(1, 40, 30, false, {kGreen});
+  e.scene.BackdropSprite.frameCount = 1;
+  e.scene.BackdropSprite.loaded = 1;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) windowPicture->Set(x, y, 0x123456);
+  Frame();
+  EXPECT_EQ(At(0, 0), 0x000000u) << "border colour";
+  EXPECT_EQ(At(11, 20), 0x000000u);
+  EXPECT_EQ(At(52, 20), 0x000000u);
+  EXPECT_EQ(At(12, 9), kGreen) << "the backdrop at the scene offset";
+  EXPECT_EQ(At(51, 38), kGreen);
+  EXPECT_EQ(At(30, 39), 0x000000u);
 }
 
 TEST_F(Compose, StillSpriteDirtiesNothingButTheStartPixel) {

@@ -269,6 +269,29 @@ TEST_F(RunState, PreparePhasePreRunsMSimpleItemsOneAfterAnother) {
   EXPECT_EQ(first->ticksSinceStart, 6) << "the first item kept advancing throughout";
 }
 
+TEST_F(RunState, FreezeUnderStarHoldsRunningItemsButLetsFadesGoOn) {
+  Sprite* still = Add(Simple, 1, 3);
+  still->everyTick = 1;
+  still->ComputeFrameInterval();
+  Sprite* fading = Add(Simple, 2, 3);
+  fading->everyTick = 1;
+  fading->fadeIn = 1;
+  fading->ComputeFrameInterval();
+  Step();
+  Step();
+  e.scene.FreezeUnderStar = true;
+  e.view.StarStarted = true;
+  const int frame = still->currentFrame;
+  const int ticks = still->ticksSinceStart;
+  for (int t = 0; t < 5; ++t) Step();
+  EXPECT_EQ(still->currentFrame, frame);
+  EXPECT_EQ(still->ticksSinceStart, ticks);
+  EXPECT_EQ(fading->fadeLevel, 10 - 6) << "the fade-in goes on under the star";
+  e.view.StarStarted = false;
+  Step();
+  EXPECT_NE(still->currentFrame, frame);
+}
+
 TEST_F(RunState, FailedFrameLoadLeavesTheItemIdle) {
   Sprite* s = Add(Static, 1, 0);
   s->setName = "no-such-set";

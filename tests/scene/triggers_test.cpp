@@ -40,6 +40,23 @@ TEST_F(Triggers, KeyWithADelayStartsThreeSecondsLater) {
   EXPECT_EQ(s->absRel, 't');
 }
 
+TEST_F(Triggers, KeyFiredInTheSaverListActsOnThatListOnly) {
+  Sprite* main = Add(Static, 1, 1);
+  main->absRel = 't';
+  main->triggerIndex = 5;
+  auto* saver = new Sprite(Static);
+  saver->zOrder = 1;
+  saver->absRel = 't';
+  saver->triggerIndex = 5;
+  saver->frames = MakeFrames(1, 4, 4, false, {0xFF});
+  saver->frameCount = 1;
+  saver->loaded = 1;
+  InsertByZOrder(e.scene.SaverList, saver);
+  FireTrigger(e, *saver, windowDc, 5);
+  EXPECT_EQ(saver->state, Running);
+  EXPECT_EQ(main->state, Idle);
+}
+
 TEST_F(Triggers, KeyZeroFiresNothing) {
   Sprite* s = Add(Static, 1, 1);
   s->absRel = 't';
