@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The saver in a real X window: `frostpane /s` covers the screen, draws, and ends on a key and on
+# a mouse movement of 4 pixels but not of 3; `frostpane /p <id>` draws inside a host window.
+# Runs on a private Xvfb display; skipped when Xvfb or xdotool is missing.
+set -u
+bin=$(realpath "${1:?frostpane}")
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: Xvfb or xdotool is not installed"
+  exit 0
+fi
+
+display=""
+for n in $(seq 91 160); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+saver=""
+cleanup() {
+  [ -n "$saver" ] && kill "$saver" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=$display
+unset WAYLAND_DISPLAY
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+alive() { kill -0 "$1" 2>/dev/null; }
+# Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
+wait_exit() {
+  for _ in $(seq "$2"); do
+    if ! alive "$1"; then wait "$1"; return $?; fi
+    sleep 0.1
+  done
+  return 255
+}
+start_saver() {
+  xdotool mousemove 400 300
+  "$bin" /s >/dev/null 2>&1 &
+  saver=$!
+  # Until its window is up and the first frames have been drawn.
+  for _ in $(seq 50); do xdotool search --name Frostpane >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 1.5
+  alive "$saver" || fail "frostpane /s ended by itself"
+}
+
+# 1. Covers the screen, draws, and ends on a key.
+start_saver
+wid=$(xdotool search --name Frostpane | head -1)
+geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
+[ "$geometry" = "800x600" ] || fail "the saver window is $geometry, not 800x600"
+colours=$(python3 "$here/xprobe.py" colours)
+[ "${colours:-0}" -gt 20 ] || fail "the screen shows $colours colours: nothing drawn"
+xdotool key a
+wait_exit "$saver" 30; status=$?
+[ $status -eq 0 ] || fail "a key press did not end the saver (status $status)"
+saver=""
+echo "ok: /s covers the screen, draws ($colours colours) and ends on a key"
+
+# 2. A movement of 3 pixels keeps it, 4 ends it.
+start_saver
+xdotool mousemove 402 301
+sleep 0.8
+alive "$saver" || fail "a movement of 3 pixels ended the saver"
+xdotool mousemove 403 301
+wait_exit "$saver" 30; status=$?
+[ $status -eq 0 ] || fail "a movement of 4 pixels did not end the saver (status $status)"
+saver=""
+echo "ok: 3 pixels keep the saver, 4 end it"
+
+# 3. The preview draws into a host window and ends with it.
+coproc HOST { python3 "$here/xprobe.py" host 320 240; }
+read -r host_id <&"${HOST[0]}"
+[ -n "$host_id" ] || fail "no host window"
+"$bin" /p "$host_id" >/dev/null 2>&1 &
+saver=$!
+sleep 2.5
+alive "$saver" || fail "frostpane /p $host_id ended by itself"
+# Closing the helper's input makes it sample its window, then destroy it.
+eval "exec ${HOST[1]}>&-"
+read -r host_colours <&"${HOST[0]}"
+[ "${host_colours:-0}" -gt 20 ] || fail "the host window shows $host_colours colours: the preview drew nothing"
+wait_exit "$saver" 40; status=$?
+[ $status -ne 255 ] || fail "the preview kept running after its host window was destroyed"
+saver=""
+echo "ok: /p draws inside the host window ($host_colours colours) and ends with it"
+echo "PASS"
