@@ -17,6 +17,9 @@
 
 #include <unistd.h>
 
+#include "app/engine.h"
+#include "gfx/dib.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,7 +189,7 @@ TEST_F(ArtTest, ManifestListsTheDirectoryInOrder) {
 
 TEST_F(ArtTest, EveryFrameDecodesWithItsFormatAndCleanTransparency) {
   const Picture pal = Frame("palette", 1);
-  int rle8 = 0, plain8 = 0, rle4 = 0, plain4 = 0;
+  int rle8 = 0, plain8 = 0, rle4 = 0, plain4 = 0, oddRle4 = 0;
   for (const Expected& s : kSets) {
     SCOPED_TRACE(s.name);
     for (int n = 1; n <= s.frames; ++n) {
@@ -195,6 +198,7 @@ TEST_F(ArtTest, EveryFrameDecodesWithItsFormatAndCleanTransparency) {
       ASSERT_EQ(p.bpp, s.bpp);
       EXPECT_FALSE(fs::exists(ArtDir() / s.name / (std::string(s.name) + std::to_string(s.frames + 1) + ".bmp")));
       if (n == 1) (p.bpp == 8 ? (p.compression ? rle8 : plain8) : (p.compression ? rle4 : plain4))++;
+      if (p.bpp == 4 && p.compression && (p.w & 1)) ++oddRle4;
       ASSERT_FALSE(p.table.empty());
       EXPECT_EQ(p.table[0], 0u) << "index 0 must be black";
       for (size_t i = 1; i < p.table.size(); ++i) {
@@ -222,6 +226,41 @@ TEST_F(ArtTest, EveryFrameDecodesWithItsFormatAndCleanTransparency) {
   EXPECT_GE(plain8, 3);
   EXPECT_GT(rle4, 0);
   EXPECT_GE(plain4, 2);
+  EXPECT_GT(oddRle4, 0) << "odd-width 4-bit rows (ending past the width) are exercised";
+}
+
+// The engine's own header check and run-length decoder take every frame and
+// give the same pixels as the strict reading above.
+TEST_F(ArtTest, EngineDecoderAcceptsEveryFrame) {
+  fp::Engine e;
+  e.traceSink = [](std::string_view, std::string_view) {};
+  for (const Expected& s : kSets) {
+    for (int n = 1; n <= s.frames; ++n) {
+      SCOPED_TRACE(std::string(s.name) + std::to_string(n));
+      const fs::path file = ArtDir() / s.name / (std::string(s.name) + std::to_string(n) + ".bmp");
+      const std::vector<uint8_t> b = ReadAll(file);
+      ASSERT_GT(b.size(), 14u);
+      fp::DibLayout layout;
+      ASSERT_EQ(fp::CheckDIB(b.data() + 14, b.size() - 14, layout), fp::DibProblem::None);
+      const Picture p = Frame(s.name, n);
+      std::vector<uint8_t> out(layout.decodedBytes, 0);
+      if (layout.rle) {
+        e.view.tb = 0;
+        ASSERT_TRUE(fp::DecodeRLE(e, b.data() + 14 + layout.pixelOffset, layout.pixelBytes,
+                                  out.data(), out.size(), layout.header.biCompression,
+                                  layout.width, layout.stride, layout.height))
+            << "code " << e.view.tb;
+      } else {
+        std::copy_n(b.data() + 14 + layout.pixelOffset, out.size(), out.begin());
+      }
+      for (int r = 0; r < p.h; ++r)
+        for (int x = 0; x < p.w; ++x) {
+          const uint8_t byte = out[size_t(r) * layout.stride + (p.bpp == 8 ? x : x / 2)];
+          const int v = p.bpp == 8 ? byte : ((x & 1) ? byte & 15 : byte >> 4);
+          ASSERT_EQ(v, p.px[size_t(p.h - 1 - r) * p.w + x]) << "row " << r << " x " << x;
+        }
+    }
+  }
 }
 
 TEST_F(ArtTest, PaletteSwatchHoldsEveryEntryOnce) {

@@ -90,7 +90,11 @@ std::vector<uint8_t> EncodeRle4(const IndexedImage& img) {
     std::copy_n(&img.idx[size_t(y) * img.w], img.w, row.begin());
     row[img.w] = 0;
     int end = RowEnd(row.data(), img.w);
-    if (end == img.w && (img.w & 1)) end = img.w + 1;  // odd rows end past the width
+    // A row of odd width that reaches its last pixel ends one pixel past the
+    // width: the last pixel and the padding nibble go in one final record, so
+    // that no record stops exactly at the width with more to come.
+    const bool padded = end == img.w && (img.w & 1);
+    if (padded) end = img.w - 1;
     EncodeRow(
         row.data(), end,
         [&](int n, uint8_t v) {
@@ -108,6 +112,10 @@ std::vector<uint8_t> EncodeRle4(const IndexedImage& img) {
           }
           if (bytes & 1) out.push_back(0);
         });
+    if (padded) {
+      out.push_back(2);
+      out.push_back(uint8_t(row[img.w - 1] << 4));
+    }
     out.push_back(0);
     out.push_back(0);
   }
