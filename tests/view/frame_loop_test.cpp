@@ -165,6 +165,21 @@ TEST(TestWindowKeys, SpaceAndKeypadMinusStepTheDayOnTheNextTickAndWrap) {
   }
 }
 
+TEST(TestWindowKeys, AWeekCalendarWrapsFromSevenToOne) {
+  for (int32_t key : {VK_SPACE, VK_SUBTRACT}) {
+    RunConfig config = SaverAt(12, 10, 20, 0, 0);
+    config.mode = fp::Test;
+    config.testChoice.day = key == VK_SPACE ? 7 : 1;
+    config.ticks = 6;
+    config.inputs.push_back({3, testing::Key(key)});
+    config.afterSceneReady = [](Engine& e) { e.view.CalendarMode = Week; };
+    HeadlessRun run(config);
+    run.Run();
+    ASSERT_NE(run.AtTick(3), nullptr);
+    EXPECT_EQ(run.AtTick(3)->CurrentDay, key == VK_SPACE ? 1 : 7);
+  }
+}
+
 TEST(TestWindowKeys, FunctionKeysSwitchTheRedrawAids) {
   RunConfig config = SaverAt(12, 10, 20, 0, 0);
   config.mode = fp::Test;
