@@ -548,7 +548,7 @@ void Paint_pud(cairo_t* cr, const FrameInfo& f) {
     for (int k = 0; k < 7; ++k) {
       double x = cx - 20 + k * 6.6;
       double dome = base - 30 * std::sqrt(std::max(0.0, 1 - std::pow((x - cx) / 25, 2)));
-      double h = strength * (10 + 6 * std::sin(i * 1.7 + k * 2.1));
+      double h = strength * (15 + 8 * std::sin(i * 1.7 + k * 2.1));
       if (h < 2) continue;
       double sway = 2 * std::sin(i * 1.3 + k);
       cairo_move_to(cr, x - 3.5, dome + 2);

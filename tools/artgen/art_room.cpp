@@ -32,13 +32,27 @@ void Wallpaper(cairo_t* cr, double x0, double y0, double x1, double y1) {
     Colour(cr, gold, 0.8);
     cairo_rectangle(cr, x + 11, y0, 1.2, y1 - y0);
     cairo_fill(cr);
-    // small sprigs in the light stripes
+    // a small damask sprig in the light stripes: stem, two pairs of leaves, a gold bud
     for (double y = y0 + 14 + (int(x / 24) % 2) * 20; y < y1; y += 40) {
-      Colour(cr, Hex(0x3a7046));
-      EllipsePath(cr, x + 18, y, 2.2, 3.6);
-      cairo_fill(cr);
-      Colour(cr, Hex(0x8a7a40));
-      EllipsePath(cr, x + 18, y - 4, 1.1, 1.1);
+      const double mx = x + 18;
+      cairo_move_to(cr, mx, y - 6);
+      cairo_line_to(cr, mx, y + 7);
+      Colour(cr, Hex(0x336a40));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      for (int k = 0; k < 2; ++k) {
+        const double ly = y - 1 + k * 5, lw = 3.2 - k * 0.6;
+        for (int side = -1; side <= 1; side += 2) {
+          cairo_move_to(cr, mx, ly);
+          cairo_curve_to(cr, mx + side * lw, ly - 3, mx + side * lw * 1.4, ly, mx + side * lw * 0.4,
+                         ly + 2);
+          cairo_close_path(cr);
+          Colour(cr, Hex(0x336a40));
+          cairo_fill(cr);
+        }
+      }
+      Colour(cr, Hex(0x9a8a48));
+      EllipsePath(cr, mx, y - 7, 1.3, 1.6);
       cairo_fill(cr);
     }
   }
