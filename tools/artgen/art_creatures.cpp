@@ -267,45 +267,63 @@ void Paint_focks(cairo_t* cr, const FrameInfo&) {
 }
 
 void Paint_rudolf(cairo_t* cr, const FrameInfo& f) {
-  const Rgb hide = Hex(0x8a5a34);
+  const Rgb hide = Hex(0x8e5c34), dark = Hex(0x4a2e18);
   const double ph = 2 * kPi * f.index / f.count;
   const double lift = std::sin(ph) * 1.5;
-  // legs: gallop, front and back pairs in opposition
-  for (int k = 0; k < 4; ++k) {
-    double x = k < 2 ? 34 + k * 3 : 14 + (k - 2) * 3;
-    double a = (k < 2 ? 1 : -1) * (0.7 * std::sin(ph + k * 0.5)) + (k < 2 ? 0.5 : -0.5);
-    cairo_move_to(cr, x, 16 - lift);
-    cairo_line_to(cr, x + std::sin(a) * 11, 16 - lift + std::cos(a) * 11);
+  // a leg of two segments bending at the knee, with a hoof
+  auto leg = [&](double hx, double hy, double thigh, double knee, Rgb c) {
+    double kx = hx + std::sin(thigh) * 6, ky = hy + std::cos(thigh) * 6;
+    double fx = kx + std::sin(thigh + knee) * 6, fy = ky + std::cos(thigh + knee) * 6;
+    cairo_move_to(cr, hx, hy);
+    cairo_line_to(cr, kx, ky);
+    cairo_line_to(cr, fx, fy);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    StrokeLine(cr, Darker(hide, k % 2 ? 0.2 : 0.4), 2.4);
-  }
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  // body
-  EllipsePath(cr, 24, 13 - lift, 14, 6.5);
-  FillPathVertical(cr, Lighter(hide, 0.25), Darker(hide, 0.35));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    StrokeLine(cr, c, 2.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    EllipsePath(cr, fx, fy, 1.5, 1.2);
+    Colour(cr, Hex(0x1e1410));
+    cairo_fill(cr);
+  };
+  // far legs first, darker
+  const double fa = 0.9 * std::sin(ph) - 0.9, ba = 0.9 * std::sin(ph + 0.7) + 0.7;
+  leg(33, 16 - lift, fa - 0.3, 0.9 + 0.5 * std::cos(ph), dark);
+  leg(13, 16 - lift, ba + 0.3, -0.7 - 0.4 * std::cos(ph), dark);
+  // body with a pale belly and a white tail tuft
+  EllipsePath(cr, 23, 13 - lift, 13.5, 6);
+  FillPathVertical(cr, Lighter(hide, 0.25), Darker(hide, 0.3));
   cairo_new_path(cr);
-  GradEllipse(cr, 12, 12 - lift, 3, 2.5, Hex(0xf8f0e0), Hex(0xd0c0a8));
-  // neck and head
-  cairo_move_to(cr, 33, 11 - lift);
-  cairo_line_to(cr, 39, 4 - lift);
-  cairo_line_to(cr, 42, 7 - lift);
-  cairo_line_to(cr, 37, 15 - lift);
+  GradEllipse(cr, 24, 17 - lift, 9, 2, Hex(0xe8d8c0), Darker(hide, 0.1), 1, 0);
+  GradEllipse(cr, 9.5, 10.5 - lift, 2.8, 2.2, Hex(0xffffff), Hex(0xd8d0c0));
+  // neck and head, chin forward
+  cairo_move_to(cr, 31, 10 - lift);
+  cairo_line_to(cr, 38, 3 - lift);
+  cairo_line_to(cr, 42, 6 - lift);
+  cairo_line_to(cr, 36, 16 - lift);
   cairo_close_path(cr);
   FillPathVertical(cr, Lighter(hide, 0.2), hide);
   cairo_new_path(cr);
-  EllipsePath(cr, 43, 6 - lift, 5, 3);
-  FillPathVertical(cr, Lighter(hide, 0.25), Darker(hide, 0.2));
+  EllipsePath(cr, 43, 5.5 - lift, 5.5, 3.2);
+  FillPathVertical(cr, Lighter(hide, 0.3), Darker(hide, 0.15));
   cairo_new_path(cr);
-  Antlers(cr, 40, 3 - lift, 1.0);
-  Ball(cr, 48, 6.5 - lift, 2.2, Hex(0xff2020));
-  EllipsePath(cr, 43, 5 - lift, 0.8, 0.8);
+  cairo_move_to(cr, 39, 3 - lift);
+  cairo_line_to(cr, 37, 0 - lift);
+  cairo_line_to(cr, 41, 2.5 - lift);
+  Colour(cr, dark);
+  cairo_fill(cr);
+  Antlers(cr, 40, 2.5 - lift, 1.0);
+  EllipsePath(cr, 43.5, 4.5 - lift, 0.9, 0.9);
   Colour(cr, Hex(0x141214));
   cairo_fill(cr);
-  // harness
-  cairo_move_to(cr, 32, 8 - lift);
-  cairo_line_to(cr, 34, 18 - lift);
+  Ball(cr, 48.3, 6.3 - lift, 2.3, Hex(0xff2418));
+  // harness with a bell
+  cairo_move_to(cr, 31, 8 - lift);
+  cairo_line_to(cr, 33, 18 - lift);
   StrokeLine(cr, Hex(0xb02020), 1.6);
-  Ball(cr, 33, 13 - lift, 1.4, Hex(0xf0d050));
+  Ball(cr, 32.5, 13.5 - lift, 1.5, Hex(0xf0d050));
+  // near legs
+  leg(31, 17 - lift, fa, 1.0 + 0.5 * std::cos(ph + 0.5), hide);
+  leg(15, 17 - lift, ba, -0.8 - 0.4 * std::cos(ph + 0.5), hide);
 }
 
 void Paint_bigsled(cairo_t* cr, const FrameInfo&) {

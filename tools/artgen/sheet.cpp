@@ -88,7 +88,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
     if (!only.empty() && std::find(only.begin(), only.end(), std::string(p.def->name)) == only.end())
       continue;
     int w = p.def->w, h = p.def->h;
-    double scale = std::max(w, h) <= 24 ? 3 : std::max(w, h) <= 48 ? 2 : 1;
+    double scale = std::max(w, h) <= 24 ? 3 : std::max(w, h) <= 64 ? 2 : 1;
     if (w >= 600 || (p.def->frames > 4 && w * h > 60000)) scale = 0.5;
     int cellW = int(w * scale) + 6, cellH = int(h * scale) + 6;
     int perRow = std::max(1, (kSheetW - 20) / cellW);
