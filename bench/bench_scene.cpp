@@ -142,9 +142,17 @@ class Scene {
     UpdateView(m_e, m_dc, false);
   }
 
+  // Pixels handed to the window this frame (the union of the rectangles).
   long DirtyArea() const {
+    gdi::HRGN all = gdi::CreateRectRgn(0, 0, 0, 0);
+    for (const auto& r : m_e.scene.lastDirtyRects) {
+      gdi::HRGN one = gdi::CreateRectRgnIndirect(&r);
+      gdi::CombineRgn(all, all, one, gdi::RGN_OR);
+      gdi::DeleteObject(one);
+    }
     long a = 0;
-    for (const auto& r : m_e.scene.lastDirtyRects) a += long(r.right - r.left) * (r.bottom - r.top);
+    for (const auto& r : gdi::RegionRects(all)) a += long(r.right - r.left) * (r.bottom - r.top);
+    gdi::DeleteObject(all);
     return a;
   }
 

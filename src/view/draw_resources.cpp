@@ -109,10 +109,9 @@ bool Initialise(Engine& e, gdi::DC* dc) {
 
   for (int i = 0; i < kFontCount; ++i) {
     if (d.TextSurface && d.fonts[i]) {
+      // The font the surface held before the first selection is put back by Destroy.
       gdi::HFONT previous = gdi::SelectObject(d.TextSurface, d.fonts[i]);
-      if (i == 0 || !d.previousTextFont) {
-        if (!d.previousTextFont) d.previousTextFont = previous;
-      }
+      if (!d.previousTextFont) d.previousTextFont = previous;
     }
     gdi::TEXTMETRIC tm;
     if (!gdi::GetTextMetrics(d.TextSurface, &tm)) {
