@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The configuration dialog as a real X window: `frostpane /c` opens it; typing a new delay after
+# Alt+D and pressing Enter writes it to the settings file and ends the process. Runs on a private
+# Xvfb display with a private configuration folder; skipped when Xvfb or xdotool is missing.
+set -u
+bin=$(realpath "${1:?frostpane}")
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xdpyinfo >/dev/null; then
+  echo "SKIP: Xvfb, xdotool or xdpyinfo is not installed"
+  exit 0
+fi
+
+display=""
+for n in $(seq 161 230); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+
+config=$(mktemp -d)
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+dialog=""
+cleanup() {
+  [ -n "$dialog" ] && kill "$dialog" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$config"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+export XDG_CONFIG_HOME=$config
+unset WAYLAND_DISPLAY
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+alive() { kill -0 "$1" 2>/dev/null; }
+
+"$bin" /c >"$config/out.txt" 2>&1 &
+dialog=$!
+wid=""
+for _ in $(seq 50); do
+  wid=$(xdotool search --onlyvisible --name Frostpane 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  alive "$dialog" || break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then
+  if ! alive "$dialog" && grep -q "needs a desktop" "$config/out.txt"; then
+    echo "SKIP: this build runs the configuration dialog without a window ($(head -1 "$config/out.txt"))"
+    exit 0
+  fi
+  fail "no dialog window appeared: $(cat "$config/out.txt")"
+fi
+geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
+width=${geometry%x*}
+[ "${width:-0}" -gt 300 ] || fail "the dialog window is $geometry"
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 0.3
+xdotool key --clearmodifiers alt+d
+sleep 0.2
+xdotool type --delay 50 45
+sleep 0.2
+xdotool key Return
+for _ in $(seq 50); do alive "$dialog" || break; sleep 0.1; done
+alive "$dialog" && fail "the dialog is still open after Enter"
+wait "$dialog"
+status=$?
+dialog=""
+[ "$status" -eq 0 ] || fail "frostpane /c ended with $status"
+ini="$config/Morvane/frostpane.ini"
+[ -f "$ini" ] || fail "no settings file $ini"
+grep -q '^TrueSaverDelay=45$' "$ini" || fail "the delay was not stored: $(cat "$ini")"
+grep -q '^TrueSaverEnabled=1$' "$ini" || fail "the Enable setting was not stored: $(cat "$ini")"
+perms=$(stat -c %a "$ini")
+[ "$perms" = "600" ] || fail "the settings file is readable by others ($perms)"
+echo "PASS: the configuration dialog stored the delay typed in its window"
