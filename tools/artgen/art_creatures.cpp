@@ -99,8 +99,9 @@ void DrawFigure(cairo_t* cr, const Figure& f) {
     cairo_new_path(cr);
   }
   if (f.hood) {
-    cairo_arc(cr, headX - 0.5 * s, headY, hr + 1.6 * s, kPi * 0.55, kPi * 2.05);
-    cairo_line_to(cr, headX - 6 * s, headY + 5 * s);
+    // the hood frames the face, which looks forward (to the right)
+    cairo_arc(cr, headX - 0.8 * s, headY - 0.3 * s, hr + 1.7 * s, kPi * 0.5, kPi * 1.72);
+    cairo_arc_negative(cr, headX + 0.6 * s, headY + 0.2 * s, hr - 0.6 * s, kPi * 1.6, kPi * 0.62);
     cairo_close_path(cr);
     FillPathVertical(cr, Lighter(f.hat, 0.2), Darker(f.hat, 0.3));
     cairo_new_path(cr);
