@@ -306,6 +306,37 @@ void Dial(cairo_t* cr, double cx, double cy, bool darkCentre) {
   }
 }
 
+// The digital alarm clock: red case, bells, LCD window. The backdrop shows it
+// with a dark LCD; the clock set has the LCD lit green, the colour the digits
+// take when the digital clock draws them.
+void AlarmClock(cairo_t* cr, double x0, double y0, bool lit) {
+  const double W = kAlarmClock.w, H = kAlarmClock.h;
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  Ball(cr, 8, 5, 5, Hex(0xd0b050));
+  Ball(cr, W - 8, 5, 5, Hex(0xd0b050));
+  RoundRectPath(cr, 2, 5, W - 4, H - 8, 7);
+  FillPathRadial(cr, 14, 8, 70, Hex(0xe04038), Hex(0x701012));
+  cairo_new_path(cr);
+  RoundRectPath(cr, 5, 8, W - 10, H - 14, 5);
+  StrokeLine(cr, Hex(0xf07068), 1);
+  RoundRectPath(cr, 9, 10, W - 18, H - 19, 2);
+  Colour(cr, Hex(0x1a1a14));
+  cairo_fill(cr);
+  cairo_rectangle(cr, 11, 12, W - 22, H - 23);
+  if (lit)
+    FillPathVertical(cr, Hex(0x9aff70), Hex(0x40c030));
+  else
+    FillPathVertical(cr, Hex(0x203a1c), Hex(0x142814));
+  cairo_new_path(cr);
+  for (double x : {10.0, W - 16}) {
+    cairo_rectangle(cr, x, H - 4, 6, 4);
+    Colour(cr, Hex(0x2a2020));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
 void SideTable(cairo_t* cr) {
   const Rect t = kSideTable;
   const double cx = t.x + t.w / 2.0;
@@ -406,6 +437,7 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   GradEllipse(cr, kTree.x + kTree.w / 2.0, kTree.Bottom() - 6, 60, 9, Hex(0x1a0806),
               Hex(0x1a0806), 0.4, 0.0);
   SideTable(cr);
+  AlarmClock(cr, kAlarmClock.x, kAlarmClock.y, false);
   LampLight(cr);
   StandardLamp(cr);
 }
@@ -925,29 +957,7 @@ void Paint_pstock(cairo_t* cr, const FrameInfo&) {
   Stocking(cr, 1.2, 2);
 }
 
-void Paint_bantax(cairo_t* cr, const FrameInfo& f) {
-  const double W = f.w, H = f.h;
-  // feet and bells
-  Ball(cr, 8, 5, 5, Hex(0xd0b050));
-  Ball(cr, W - 8, 5, 5, Hex(0xd0b050));
-  RoundRectPath(cr, 2, 5, W - 4, H - 8, 7);
-  FillPathRadial(cr, 14, 8, 70, Hex(0xe04038), Hex(0x701012));
-  cairo_new_path(cr);
-  RoundRectPath(cr, 5, 8, W - 10, H - 14, 5);
-  StrokeLine(cr, Hex(0xf07068), 1);
-  // LCD: green, the clock's digits take this colour
-  RoundRectPath(cr, 9, 10, W - 18, H - 19, 2);
-  Colour(cr, Hex(0x1a1a14));
-  cairo_fill(cr);
-  cairo_rectangle(cr, 11, 12, W - 22, H - 23);
-  FillPathVertical(cr, Hex(0x9aff70), Hex(0x40c030));
-  cairo_new_path(cr);
-  for (double x : {10.0, W - 16}) {
-    cairo_rectangle(cr, x, H - 4, 6, 4);
-    Colour(cr, Hex(0x2a2020));
-    cairo_fill(cr);
-  }
-}
+void Paint_bantax(cairo_t* cr, const FrameInfo&) { AlarmClock(cr, 0, 0, true); }
 
 void Paint_candle(cairo_t* cr, const FrameInfo& f) {
   const double cx = f.w / 2.0;

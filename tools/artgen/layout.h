@@ -30,7 +30,8 @@ inline constexpr int kMantelTopY = 300;      // top of the mantel shelf (cards, 
 inline constexpr Rect kHearth{630, 400, 120, 120};  // hearth opening (fire, stuck boots)
 inline constexpr Rect kMantelClock{658, 236, 64, 64};  // clock face position on the mantel
 inline constexpr Rect kArmchair{360, 380, 200, 195};   // jstchr / inseat
-inline constexpr Rect kSideTable{270, 440, 80, 80};    // side table (bantax, glass)
+inline constexpr Rect kSideTable{270, 440, 80, 80};    // side table (glass)
+inline constexpr Rect kAlarmClock{275, 407, 70, 34};   // alarm clock on the side table (bantax)
 inline constexpr Rect kWreath{650, 120, 110, 110};     // wall above the mantel
 inline constexpr Rect kCurtainLeft{250, 40, 170, 300};   // hl: curtain from the rail to below the sill
 inline constexpr Rect kCurtainRight{420, 40, 170, 300};  // hr
@@ -39,7 +40,7 @@ inline constexpr Rect kCurtainRight{420, 40, 170, 300};  // hr
 inline constexpr Named kAll[] = {
     {"window opening", kWindow},   {"tree place", kTree},        {"fireplace", kFireplace},
     {"hearth opening", kHearth},   {"mantel clock", kMantelClock}, {"armchair", kArmchair},
-    {"side table", kSideTable},    {"wreath", kWreath},          {"curtain left", kCurtainLeft},
+    {"side table", kSideTable},    {"alarm clock", kAlarmClock}, {"wreath", kWreath},          {"curtain left", kCurtainLeft},
     {"curtain right", kCurtainRight},
 };
 

@@ -161,7 +161,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
       {"sock", 0, 640, kMantelTopY + 12},
       {"sock", 0, 700, kMantelTopY + 12},
       {"inseat", 0, kArmchair.x, kArmchair.y},
-      {"bantax", 0, kSideTable.x + 5, kSideTable.y - 34},
+      {"bantax", 0, kAlarmClock.x, kAlarmClock.y},
       {"pwrapa", 0, 120, 500},
       {"pwrapb", 0, 180, 492},
       {"pmist", 0, 420, kCeilingY},
@@ -184,6 +184,27 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
         cairo_rectangle(cr, -1.5, -h[1], 3, h[1] + 2);
         cairo_restore(cr);
       }
+      cairo_clip(cr);
+    }
+    if (std::string(p.set) == "bantax") {
+      // the digital clock shows its picture only under the digit strokes ("10:10")
+      const double x0 = 10 + p.x + 15, y0 = 10 + p.y + 13;
+      const char* segs[4] = {"bc", "abcdef", "bc", "abcdef"};
+      for (int d = 0; d < 4; ++d) {
+        const double dx = x0 + d * 10 + (d >= 2 ? 4 : 0);
+        for (const char* c = segs[d]; *c; ++c) {
+          switch (*c) {
+            case 'a': cairo_rectangle(cr, dx, y0, 6, 1.5); break;
+            case 'b': cairo_rectangle(cr, dx + 5, y0, 1.5, 5); break;
+            case 'c': cairo_rectangle(cr, dx + 5, y0 + 5, 1.5, 5); break;
+            case 'd': cairo_rectangle(cr, dx, y0 + 9, 6, 1.5); break;
+            case 'e': cairo_rectangle(cr, dx, y0 + 5, 1.5, 5); break;
+            case 'f': cairo_rectangle(cr, dx, y0, 1.5, 5); break;
+          }
+        }
+      }
+      cairo_rectangle(cr, x0 + 20.5, y0 + 2.5, 1.5, 1.5);
+      cairo_rectangle(cr, x0 + 20.5, y0 + 6.5, 1.5, 1.5);
       cairo_clip(cr);
     }
     Blit(cr, it->second->frames[p.frame], 10 + p.x, 10 + p.y, 1);
