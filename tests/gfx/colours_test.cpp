@@ -392,3 +392,23 @@ TEST(CreateDIBPalette, CopiesEveryEntryAndRefusesPicturesWithoutColours) {
 
 }  // namespace
 }  // namespace fp
+
+#include "platform/window/window.h"
+
+namespace fp {
+namespace {
+
+TEST(Conversion, WindowWithoutAContextIsReportedAtOnce) {
+  test::Display d;
+  test::TestEngine t;
+  Window window;  // never created: it has no context to give
+  Surfaces s;
+  const std::vector<uint8_t> dib = MagentaPicture();
+  EXPECT_FALSE(GetDDB(t.e, &window, d.dc(), s.image, dib.data(), dib.size(), s.mask, true));
+  EXPECT_THAT(t.LastError(), HasSubstr("The GetDC() Windows API call has returned an error"));
+  EXPECT_THAT(t.LastError(), HasSubstr("line 866 (GetDDB)"));
+  EXPECT_EQ(s.image, nullptr);
+}
+
+}  // namespace
+}  // namespace fp
