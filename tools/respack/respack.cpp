@@ -96,9 +96,7 @@ std::vector<uint8_t> PackBitmapFile(const fs::path& path, const std::vector<uint
   const uint64_t tableEnd = 14 + uint64_t(headerSize) + 4ull * colours;
   if (tableEnd > file.size() || offBits < tableEnd || offBits > file.size())
     Fail(path.string() + ": colour table or pixel offset outside the file");
-  std::vector<uint8_t> packed;
-  packed.reserve(40 + 4 * colours + (file.size() - offBits));
-  packed.insert(packed.end(), h, h + 40);
+  std::vector<uint8_t> packed(file.begin() + 14, file.begin() + 54);
   packed[0] = 40;
   packed[1] = packed[2] = packed[3] = 0;
   packed.insert(packed.end(), file.begin() + 14 + headerSize, file.begin() + long(tableEnd));
