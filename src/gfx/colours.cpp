@@ -7,6 +7,7 @@
 
 #include "app/engine.h"
 #include "gfx/dib.h"
+#include "platform/backend.h"
 #include "view/error_report.h"
 
 namespace fp {
@@ -14,8 +15,9 @@ namespace fp {
 namespace {
 
 bool EnvironmentHas(Engine& e, const char* name) {
-  const char* value = e.gfx.getEnv ? e.gfx.getEnv(name) : std::getenv(name);
-  return value != nullptr;
+  if (e.gfx.getEnv) return e.gfx.getEnv(name) != nullptr;
+  if (e.backend != nullptr) return e.backend->HasEnvironmentVariable(name);
+  return std::getenv(name) != nullptr;
 }
 
 }  // namespace

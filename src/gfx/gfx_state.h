@@ -42,8 +42,8 @@ struct GfxState {
       kStandardColours16[12], kStandardColours16[13], kStandardColours16[14],
       kStandardColours16[15]};
 
-  // Environment query for the colour switches (presence only); empty: the process environment.
-  // Tests install their own.
+  // Environment query for the colour switches (presence only); empty: the backend's, or the
+  // process environment without a backend. Tests install their own.
   std::function<const char*(const char* name)> getEnv;
 
   GfxState() = default;
