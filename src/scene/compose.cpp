@@ -128,7 +128,11 @@ void UpdateView(Engine& e, gdi::DC* pDC, bool repaintOnly) {
 void PaintBackground(Engine& e) {
   const ViewState& v = e.view;
   DrawResources& d = e.draw;
-  if (d.PlainBackground) {
+  const Sprite& backdrop = e.scene.BackdropSprite;
+  const bool haveBackdrop = backdrop.loaded && backdrop.frames;
+  // Without a backdrop the scene is filled with the background colour too (the colour the
+  // compose picture was made with), so that what moves or ends leaves no trail.
+  if (d.PlainBackground || !haveBackdrop) {
     gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
     gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
     const gdi::RECT r = SceneRect(v);
@@ -136,8 +140,7 @@ void PaintBackground(Engine& e) {
     if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
     if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
   }
-  const Sprite& backdrop = e.scene.BackdropSprite;
-  if (backdrop.loaded && backdrop.frames) {
+  if (haveBackdrop) {
     // A backdrop loaded after the resources were made (a day change) is shown, not the first.
     if (d.BackdropSurface && d.BackdropSurface->SelectedBitmap() != backdrop.frames->image) {
       gdi::HBITMAP previous = gdi::SelectObject(d.BackdropSurface, backdrop.frames->image);
@@ -234,14 +237,12 @@ void Compose(Engine& e, gdi::DC* pDC) {
 
   if (!v.ModalActive) {
     bool clipSet = false;
-    if (sc.BackdropSprite.loaded || d.PlainBackground) {
-      if (!v.FullRedraw) {
-        if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-          RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
-        clipSet = true;
-      }
-      PaintBackground(e);
+    if (!v.FullRedraw) {
+      if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
+        RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
+      clipSet = true;
     }
+    PaintBackground(e);
 
     const gdi::COLORREF oldComposeBk = gdi::SetBkColor(compose, gdi::RGB(255, 255, 255));
     const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));

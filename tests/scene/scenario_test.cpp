@@ -1,0 +1,138 @@
+// The scene engine driven by a real script: discrete picture files made by the test, the script
+// reader, the drawing resources, StartScene and one UpdateView per tick of a virtual clock.
+#include <gtest/gtest.h>
+
+#include "scene_fixture.h"
+#include "script/interpret.h"
+
+namespace fp::scenetest {
+namespace {
+
+class Scenario : public SceneFixture {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    SceneFixture::SetUp();
+    dir = ShortTempDir("scn");
+    const auto images = dir / "images";
+    WriteFadePatterns(images);
+    // "ball": four 4 x 4 frames in palette colours 1..4; "dot": one 2 x 2 frame of colour 5.
+    const std::vector<gdi::RGBQUAD> table = {
+        {0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0},
+        {255, 255, 255, 0}};
+    for (int f = 1; f <= 4; ++f)
+      WriteBmp8(images / "ball" / ("ball" + std::to_string(f) + ".bmp"), 4, 4,
+                std::vector<uint8_t>(16, uint8_t(f)), table);
+    WriteBmp8(images / "dot" / "dot1.bmp", 2, 2, std::vector<uint8_t>(4, 5), table);
+    e.app.ScreenFiles = true;
+    e.app.runMode = RunMode::Test;
+    e.app.testChoice.realTime = false;
+    e.view.CurrentDay = 1;
+    e.view.StartDay = 1;
+    e.script.ImagesFolder = images.string() + "/";
+  }
+
+  void TearDown() override {
+    SceneFixture::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+
+  bool Build(const std::string& script) {
+    const auto path = dir / "script.txt";
+    std::ofstream(path, std::ios::binary) << script;
+    e.script.scriptPathOverride = path.string();
+    if (!InterpretTextFile(e, windowDc, true)) {
+      ADD_FAILURE() << "script: " << e.script.ScriptErrorText << " in: " << e.script.currentLine;
+      return false;
+    }
+    // The scene covers the window exactly.
+    e.view.SceneWidth = kW;
+    e.view.SceneHeight = kH;
+    e.view.SceneOffsetX = 0;
+    e.view.SceneOffsetY = 0;
+    e.view.FullRedraw = true;
+    if (!Initialise(e, windowDc) || e.view.ErrorStopped) {
+      ADD_FAILURE() << "drawing resources";
+      return false;
+    }
+    StartScene(e, windowDc);
+    return true;
+  }
+
+  void Frame() {
+    ++tick;
+    SetClock(clockStart + tick / 10);
+    UpdateView(e, windowDc, false);
+  }
+
+  Sprite* Labelled(const char* label) { return FindByLabel(e.scene.SceneList, label); }
+};
+
+TEST_F(Scenario, TimedStaticRunsItsFramesThenItsCreatorTriggerStartsTheNext) {
+  ASSERT_TRUE(Build(
+      "fadepat fadpat 32 32\n"
+      "prepare 3\n"
+      "static ball 10 10 1 r 0 0 2 1 0 -1 -1 9\n"
+      "static dot 30 20 2 t 9 0 0 1 1 0\n"));
+  Sprite* ball = Labelled("ball");
+  Sprite* dot = Labelled("dot");
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(dot, nullptr);
+  ASSERT_EQ(ball->creatorTrigger, 9);
+  ASSERT_EQ(dot->triggerIndex, 9);
+  const gdi::Pixel colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+  for (int t = 1; t <= 20; ++t) {
+    Frame();
+    SCOPED_TRACE(t);
+    const int frame = (t - 1) / 5 + 1;
+    ASSERT_EQ(ball->state, Running);
+    EXPECT_EQ(ball->currentFrame, frame);
+    EXPECT_EQ(windowPicture->Get(11, 11), colours[frame - 1]);
+    EXPECT_EQ(dot->state, Idle);
+  }
+  Frame();
+  EXPECT_EQ(ball->state, Finished);
+  EXPECT_EQ(dot->state, Running);
+  EXPECT_NE(windowPicture->Get(11, 11), colours[3]) << "the ended ball is painted over";
+  EXPECT_EQ(windowPicture->Get(30, 20), 0xFFFFFFu) << "the dot is shown";
+  EXPECT_FALSE(e.view.ErrorStopped);
+}
+
+TEST_F(Scenario, ControlAtTwoSecondsKillsALoopingItemWhichFadesOut) {
+  ASSERT_TRUE(Build(
+      "fadepat fadpat 32 32\n"
+      "prepare 3\n"
+      "static (k5) ball 10 10 1 r 0 1 * 0 1\n"
+      "control ctl 5 0 3 r 2 0 0 0 0\n"));
+  Sprite* ball = Labelled("ball");
+  Sprite* ctl = Labelled("ctl");
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(ctl, nullptr);
+  ASSERT_EQ(ball->killTrigger, 5);
+  ASSERT_EQ(ctl->x, 5);
+  // Fading in over the first eleven ticks, then a frame a tick until the control fires.
+  std::vector<int> levels;
+  while (ctl->state != Finished && tick < 40) {
+    Frame();
+    levels.push_back(ball->fadeLevel);
+  }
+  ASSERT_EQ(ctl->state, Finished);
+  ASSERT_EQ(levels.size(), 20u);
+  EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 11),
+            (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(e.view.SceneSeconds, 2);
+  EXPECT_EQ(ball->state, Running);
+  EXPECT_EQ(ball->fadeOutStep, 1) << "killed: the fade-out has begun";
+  for (int level = 1; level <= 10; ++level) {
+    Frame();
+    EXPECT_EQ(ball->fadeLevel, level);
+  }
+  Frame();
+  EXPECT_EQ(ball->state, Finished);
+  Frame();
+  EXPECT_EQ(windowPicture->Get(11, 11), 0x000000u) << "the scene shows the background again";
+}
+
+}  // namespace
+}  // namespace fp::scenetest
