@@ -2,6 +2,9 @@
 #include "app/about_dialog.h"
 #include "app/configure_dialog.h"
 #include "app/info_dialog.h"
+#include "app/password.h"
+#include "app/password_dialogs.h"
+#include "app/password_hash.h"
 #include "app/test_dialog.h"
 #include "dialog_fixture.h"
 
@@ -62,6 +65,22 @@ TEST_F(DialogGoldenTest, TestTimeWithAMessage) {
   };
   RunTestDialog(e);
   EXPECT_TRUE(captured);
+}
+
+TEST_F(DialogGoldenTest, PasswordChangeAndPrompt) {
+  ASSERT_TRUE(StorePassword(e, "old"));
+  host.QueueText("typed");  // shown as stars
+  bool captured = false;
+  host.onOpen = [&](ui::Dialog& d) {
+    if (d.TemplateId() != kChangePasswordDialogId) return;
+    captured = true;
+  };
+  host.QueueAction([&](ui::Dialog& d) { ExpectMatchesGolden(d, "password-change"); });
+  RunChangePasswordDialog(e);
+  EXPECT_TRUE(captured);
+  host.Reset();
+  host.onOpen = [&](ui::Dialog& d) { ExpectMatchesGolden(d, "password-prompt"); };
+  RunVerifyPasswordDialog(e);
 }
 
 }  // namespace
