@@ -126,18 +126,40 @@ void CornerSnow(cairo_t* cr, const FrameInfo& f, bool left) {
     cairo_translate(cr, f.w, 0);
     cairo_scale(cr, -1, 1);
   }
+  // a drift banked into the corner of the pane: a lumpy curved edge
+  const double W = f.w, H = f.h;
   cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, f.w - 6, 0);
-  cairo_curve_to(cr, f.w * 0.6, 6, f.w * 0.35, 10, f.w * 0.25, f.h * 0.35);
-  cairo_curve_to(cr, f.w * 0.15, f.h * 0.6, 10, f.h * 0.7, 0, f.h - 4);
-  cairo_close_path(cr);
-  FillPathRadial(cr, 8, 8, f.w, Hex(0xffffff), Hex(0xa8b8d8));
-  cairo_new_path(cr);
-  Rng rng("cornersnow");
-  for (int i = 0; i < 12; ++i) {
-    double a = rng.Range(0.1, 1.4), d = rng.Range(5, f.w * 0.45);
-    GradEllipse(cr, std::cos(a) * d, std::sin(a) * d * 0.8, 1, 1, Hex(0xffffff), Hex(0xe0f0ff));
+  cairo_line_to(cr, W - 2, 0);
+  const int steps = 24;
+  for (int i = 0; i <= steps; ++i) {
+    double t = double(i) / steps;
+    double a = t * kPi / 2;  // from along the top to down the side
+    // a quarter drift, thinning along the top, with lumps
+    double r = 0.92 - 0.07 * std::abs(std::sin(t * kPi * 4.5)) - 0.25 * std::pow(1 - t, 3);
+    double x = (W - 2) * std::cos(a) * r;
+    double y = (H - 2) * std::sin(a) * r;
+    cairo_line_to(cr, x, y);
   }
+  cairo_line_to(cr, 0, H - 2);
+  cairo_close_path(cr);
+  cairo_path_t* drift = cairo_copy_path(cr);
+  FillPathRadial(cr, 6, 4, W * 0.9, Hex(0xffffff), Hex(0xc0cce4));
+  cairo_new_path(cr);
+  // a blue shadow under the lumpy edge and sparkles in the snow
+  cairo_save(cr);
+  cairo_append_path(cr, drift);
+  cairo_clip(cr);
+  Rng rng("cornersnow");
+  for (int i = 0; i < 16; ++i) {
+    double x = rng.Range(2, W * 0.7), y = rng.Range(2, H * 0.6);
+    cairo_rectangle(cr, std::floor(x), std::floor(y), 1, 1);
+    Colour(cr, Hex(0xdfeaff));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  cairo_append_path(cr, drift);
+  StrokeLine(cr, Hex(0xa8b8d8), 1.2);
+  cairo_path_destroy(drift);
   cairo_restore(cr);
 }
 
