@@ -228,8 +228,20 @@ bool SettingsStore::Save(const std::string& path, const IniFile& file) {
   if (close(fd) != 0) ok = false;
   if (ok && m_beforeRename && !m_beforeRename(temp)) return false;  // a simulated crash
   if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    int dirFd = open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      close(dirFd);
+    }
+  }
+  return true;
 }
 
 std::optional<std::string> SettingsStore::Find(std::string_view keyPath,
