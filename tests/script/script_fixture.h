@@ -23,8 +23,17 @@ inline std::string ScriptMessage(const std::string& text, const std::string& sho
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override { NewEngine(); }
+  void TearDown() override { ClearScene(); }
+
+  // The scene lists own their items; the window clears them when it is destroyed.
+  void ClearScene() {
+    if (!e) return;
+    ClearList(e->scene.SceneList);
+    ClearList(e->scene.SaverList);
+  }
 
   void NewEngine() {
+    ClearScene();
     e = std::make_unique<Engine>();
     e->app.runMode = RunMode::Test;
     e->app.testChoice.realTime = false;
