@@ -248,6 +248,50 @@ TEST_F(Compose, MaskedFrameLeavesItsTransparentPixels) {
   EXPECT_EQ(Count({2, 2, 8, 8}, kBlue), 20);
 }
 
+TEST_F(Compose, DigitalClockShowsItsStrokesInTheSourceColourOnly) {
+  // A clock whose source picture is one colour: after its picture step the work image is that
+  // colour under the strokes and black elsewhere, and the mask is clear only under the strokes.
+  ClearList(e.scene.SceneList);
+  Sprite* s = Add(Simple, 1, 0, 0, 0, "clock");
+  auto* f = new WorkSpriteFrame;
+  f->width = 48;
+  f->height = 24;
+  f->source = gdi::CreateBitmap(48, 24, 1, 32, nullptr);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x) f->source->Set(x, y, kGreen);
+  f->image = gdi::CreateBitmap(48, 24, 1, 32, nullptr);
+  f->mask = gdi::CreateBitmap(48, 24, 1, 1, nullptr);
+  s->frames = f;
+  s->frameCount = 1;
+  s->loaded = 1;
+  s->specialMode = 4;
+  s->fontId = 0;
+  s->x = 4;
+  s->y = 4;
+  Frame();
+  ASSERT_EQ(s->state, Running);
+  int strokes = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const gdi::Pixel p = f->image->Get(x, y);
+      ASSERT_TRUE(p == kGreen || p == 0) << x << "," << y;
+      ASSERT_EQ(p == kGreen, f->mask->Get(x, y) == 0) << x << "," << y;
+      strokes += p == kGreen;
+    }
+  EXPECT_GT(strokes, 20);
+  // On the window: green strokes over the blue scene, nothing else of the frame.
+  const gdi::RECT r{4, 4, 52, 28};
+  EXPECT_EQ(Count(r, kGreen), strokes);
+  EXPECT_EQ(Count(r, kBlue), 48 * 24 - strokes);
+  // The next minute redraws the picture: the sprite is repainted in place.
+  Frame();
+  EXPECT_EQ(DirtyArea(), 1);
+  SetClock(clockStart + 60);
+  e.view.SceneSeconds = 60;
+  UpdateView(e, windowDc, false);
+  EXPECT_TRUE(Dirty(r));
+}
+
 TEST_F(Compose, AbsentFrameShowsTheMessageAndDrawsNothing) {
   Sprite* s = Add(Simple, 1, 2, 4, 4);
   s->state = Running;
