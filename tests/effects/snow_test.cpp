@@ -156,8 +156,9 @@ TEST_F(SnowTest, FlakesAreWhitePixelsInsideTheWindowOnly) {
   EXPECT_LT(inside, 200) << "some flakes wait right of the window";
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (x < kWindowX + 7 || x >= kWindowX + kW + 7 || y < kWindowY + 3 || y >= kWindowY + kH + 3)
+      if (x < kWindowX + 7 || x >= kWindowX + kW + 7 || y < kWindowY + 3 || y >= kWindowY + kH + 3) {
         ASSERT_EQ(canvas.at(x, y), 0u) << x << "," << y;
+      }
 }
 
 TEST_F(SnowTest, MaximaBeyondTheArrayOrBelowTheFlakesFallingAreSafe) {

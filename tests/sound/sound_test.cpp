@@ -263,7 +263,9 @@ TEST(WaveFile, ChunkWalkStaysInsideTheBytes) {
   for (std::size_t cut = 0; cut < good.size(); ++cut) {
     std::vector<uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     const WaveReadResult r = ParseWave(part.data(), part.size(), w);
-    if (r == WaveReadResult::Ok) EXPECT_LE(w.pcm.size() + 44, cut + 1);
+    if (r == WaveReadResult::Ok) {
+      EXPECT_LE(w.pcm.size() + 44, cut + 1);
+    }
   }
   std::string oddChunk = good;
   oddChunk.insert(12, std::string("LIST\xff\xff\xff\x7f", 8));

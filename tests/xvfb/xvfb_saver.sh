@@ -26,6 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
+# Under the sanitizers: what the desktop libraries behind SDL keep is not the saver's leak.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
