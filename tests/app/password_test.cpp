@@ -244,6 +244,19 @@ TEST_F(PasswordTest, AnEmptyNewPasswordTurnsTheOptionOff) {
   EXPECT_TRUE(VerifyPasswordForClose(e));  // nothing to ask
 }
 
+TEST_F(PasswordTest, AChangeThatCannotBeStoredSaysSo) {
+  test::WriteWholeFile(dir / "frostpane", "a file where the folder should be");
+  host.QueueText("new");
+  host.QueueKey(VK_TAB);
+  host.QueueText("new");
+  host.QueueKey(VK_RETURN);
+  host.QueueKey(VK_RETURN);  // the message
+  host.QueueKey(VK_ESCAPE);
+  EXPECT_FALSE(RunChangePasswordDialog(e));
+  EXPECT_EQ(host.Messages(), std::vector<std::string>{kMsgPasswordNotSaved});
+  EXPECT_FALSE(PasswordOptionOn(e));
+}
+
 TEST_F(PasswordTest, TheChangeExportWantsTheSaverProvider) {
   EXPECT_EQ(PwdChangePasswordA(e, "OTHER", 0, 0, 0), 0);
   EXPECT_EQ(PwdChangePasswordA(e, nullptr, 0, 0, 0), 0);
