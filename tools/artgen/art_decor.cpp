@@ -879,26 +879,32 @@ void Paint_pcarda(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_pcardb(cairo_t* cr, const FrameInfo& f) {
-  // an open card: red cover on the left, cream page on the right
+  // an open card seen from the front: two cream inside pages (the colour the
+  // text strokes take), the red cover showing at the edges, a fold shadow
   const double half = f.w / 2.0;
-  cairo_move_to(cr, 2, 6);
-  cairo_line_to(cr, half, 2);
-  cairo_line_to(cr, half, f.h - 2);
-  cairo_line_to(cr, 2, f.h - 6);
+  cairo_move_to(cr, 1, 5);
+  cairo_line_to(cr, half, 1);
+  cairo_line_to(cr, f.w - 1, 5);
+  cairo_line_to(cr, f.w - 1, f.h - 5);
+  cairo_line_to(cr, half, f.h - 1);
+  cairo_line_to(cr, 1, f.h - 5);
   cairo_close_path(cr);
-  FillPathVertical(cr, Hex(0xe04040), Hex(0x801418));
-  cairo_new_path(cr);
-  HollySprig(cr, half / 2 + 2, f.h / 2.0, 0.7, -kPi / 2, 3, 3);
-  cairo_move_to(cr, half, 2);
-  cairo_line_to(cr, f.w - 2, 6);
-  cairo_line_to(cr, f.w - 2, f.h - 6);
-  cairo_line_to(cr, half, f.h - 2);
+  Colour(cr, Hex(0xa01820));
+  cairo_fill(cr);
+  cairo_move_to(cr, 3, 6);
+  cairo_line_to(cr, half, 3);
+  cairo_line_to(cr, f.w - 3, 6);
+  cairo_line_to(cr, f.w - 3, f.h - 6);
+  cairo_line_to(cr, half, f.h - 3);
+  cairo_line_to(cr, 3, f.h - 6);
   cairo_close_path(cr);
-  FillPathVertical(cr, Hex(0xfff8e4), Hex(0xe8dcc0));
+  FillPathVertical(cr, Hex(0xfff8e6), Hex(0xf0e4c8));
   cairo_new_path(cr);
-  cairo_move_to(cr, half, 2);
-  cairo_line_to(cr, half, f.h - 2);
-  StrokeLine(cr, Hex(0xa89878), 1);
+  cairo_rectangle(cr, half - 3, 3, 3, f.h - 6);
+  FillHorizontal(cr, half - 3, 3, 3, f.h - 6, Hex(0xf0e4c8), Hex(0xd8c8a8));
+  cairo_move_to(cr, half, 3);
+  cairo_line_to(cr, half, f.h - 3);
+  StrokeLine(cr, Hex(0xb8a888), 0.8);
 }
 
 void Paint_sa(cairo_t* cr, const FrameInfo& f) { Burst(cr, f, Hex(0xf8d040), 0, 1.0); }

@@ -263,20 +263,21 @@ void Fireplace(cairo_t* cr) {
 
 void MantelClockCase(cairo_t* cr) {
   const Rect c = kMantelClock;
-  const double cx = c.x + c.w / 2.0, cy = c.y + c.h / 2.0 - 2;
+  const double cx = c.x + kClockCentre, cy = c.y + kClockCentre;
   // case: arched walnut
   cairo_move_to(cr, c.x - 10, kMantelTopY);
   cairo_line_to(cr, c.x - 10, cy);
   cairo_arc(cr, cx, cy, c.w / 2.0 + 10, kPi, 2 * kPi);
   cairo_line_to(cr, c.Right() + 10, kMantelTopY);
   cairo_close_path(cr);
+  // (the case rises above the dial)
   FillPathRadial(cr, cx - 20, cy - 20, 70, Hex(0x8a5430), Hex(0x3a1e0e));
   cairo_new_path(cr);
   cairo_rectangle(cr, c.x - 14, kMantelTopY - 6, c.w + 28, 6);
   FillPathVertical(cr, Hex(0x9a6438), Hex(0x4a2812));
   cairo_new_path(cr);
   // bezel and dial
-  EllipsePath(cr, cx, cy, 31, 31);
+  EllipsePath(cr, cx, cy, 30, 30);
   FillPathRadial(cr, cx - 10, cy - 10, 40, Hex(0xffe8a0), Hex(0x8a6420));
   cairo_new_path(cr);
 }
@@ -296,8 +297,8 @@ void Dial(cairo_t* cr, double cx, double cy, bool darkCentre) {
     cairo_stroke(cr);
   }
   if (darkCentre) {
-    EllipsePath(cr, cx, cy, 21, 21);
-    FillPathRadial(cr, cx - 5, cy - 5, 22, Hex(0x2a2430), Hex(0x141218));
+    EllipsePath(cr, cx, cy, kClockHandsRadius, kClockHandsRadius);
+    FillPathRadial(cr, cx - 5, cy - 5, kClockHandsRadius + 1, Hex(0x2a2430), Hex(0x141218));
     cairo_new_path(cr);
   } else {
     EllipsePath(cr, cx, cy, 2.5, 2.5);
@@ -311,29 +312,25 @@ void Dial(cairo_t* cr, double cx, double cy, bool darkCentre) {
 // take when the digital clock draws them.
 void AlarmClock(cairo_t* cr, double x0, double y0, bool lit) {
   const double W = kAlarmClock.w, H = kAlarmClock.h;
+  const Rect l = kAlarmLcd;
   cairo_save(cr);
   cairo_translate(cr, x0, y0);
-  Ball(cr, 8, 5, 5, Hex(0xd0b050));
-  Ball(cr, W - 8, 5, 5, Hex(0xd0b050));
-  RoundRectPath(cr, 2, 5, W - 4, H - 8, 7);
-  FillPathRadial(cr, 14, 8, 70, Hex(0xe04038), Hex(0x701012));
-  cairo_new_path(cr);
-  RoundRectPath(cr, 5, 8, W - 10, H - 14, 5);
-  StrokeLine(cr, Hex(0xf07068), 1);
-  RoundRectPath(cr, 9, 10, W - 18, H - 19, 2);
+  RoundRectPath(cr, 0.5, 0.5, W - 1, H - 1, 6);
+  FillPathRadial(cr, 12, 4, 70, Hex(0xe04038), Hex(0x701012));
+  StrokeLine(cr, Hex(0x4a0a0a), 1);
+  RoundRectPath(cr, l.x - 1.5, l.y - 1.5, l.w + 3, l.h + 3, 3);
   Colour(cr, Hex(0x1a1a14));
   cairo_fill(cr);
-  cairo_rectangle(cr, 11, 12, W - 22, H - 23);
+  cairo_rectangle(cr, l.x, l.y, l.w, l.h);
   if (lit)
     FillPathVertical(cr, Hex(0x9aff70), Hex(0x40c030));
   else
     FillPathVertical(cr, Hex(0x203a1c), Hex(0x142814));
   cairo_new_path(cr);
-  for (double x : {10.0, W - 16}) {
-    cairo_rectangle(cr, x, H - 4, 6, 4);
-    Colour(cr, Hex(0x2a2020));
-    cairo_fill(cr);
-  }
+  // a glint on the glass and a snooze button on the top edge
+  cairo_move_to(cr, l.x + 2, l.y + l.h - 3);
+  cairo_line_to(cr, l.x + 9, l.y + 2);
+  StrokeLine(cr, lit ? Hex(0xd8ffc0) : Hex(0x3a5a34), 1);
   cairo_restore(cr);
 }
 
@@ -430,7 +427,7 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   Rug(cr);
   Fireplace(cr);
   MantelClockCase(cr);
-  Dial(cr, kMantelClock.x + kMantelClock.w / 2.0, kMantelClock.y + kMantelClock.h / 2.0 - 2, false);
+  Dial(cr, kMantelClock.x + kClockCentre, kMantelClock.y + kClockCentre, false);
   // soft contact shadows where the armchair and the tree's pot stand
   GradEllipse(cr, kArmchair.x + kArmchair.w / 2.0, kArmchair.Bottom() - 6, kArmchair.w * 0.55, 12,
               Hex(0x1a0806), Hex(0x1a0806), 0.45, 0.0);
@@ -442,9 +439,9 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   StandardLamp(cr);
 }
 
-void Paint_clock(cairo_t* cr, const FrameInfo& f) {
-  const double cx = f.w / 2.0, cy = f.h / 2.0 - 2;
-  EllipsePath(cr, cx, cy, 31, 31);
+void Paint_clock(cairo_t* cr, const FrameInfo&) {
+  const double cx = kClockCentre, cy = kClockCentre;
+  EllipsePath(cr, cx, cy, 30, 30);
   FillPathRadial(cr, cx - 10, cy - 10, 40, Hex(0xffe8a0), Hex(0x8a6420));
   cairo_new_path(cr);
   Dial(cr, cx, cy, true);

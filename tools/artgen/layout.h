@@ -29,9 +29,15 @@ inline constexpr Rect kFireplace{590, 300, 200, 230};  // chimney breast from th
 inline constexpr int kMantelTopY = 300;      // top of the mantel shelf (cards, candles, twig)
 inline constexpr Rect kHearth{630, 400, 120, 120};  // hearth opening (fire, stuck boots)
 inline constexpr Rect kMantelClock{658, 236, 64, 64};  // clock face position on the mantel
+// The analogue clock turns its hands about (w / 2 + 1, h / 2 + 1) of its picture;
+// the dial is painted round that point, with a dark hands area of this radius.
+inline constexpr int kClockCentre = 33;
+inline constexpr int kClockHandsRadius = 21;
 inline constexpr Rect kArmchair{360, 380, 200, 195};   // jstchr / inseat
 inline constexpr Rect kSideTable{270, 440, 80, 80};    // side table (glass)
 inline constexpr Rect kAlarmClock{275, 407, 70, 34};   // alarm clock on the side table (bantax)
+// The digital clock writes its text from (5, 5) of its picture: the LCD covers this part.
+inline constexpr Rect kAlarmLcd{4, 4, 62, 26};
 inline constexpr Rect kWreath{650, 120, 110, 110};     // wall above the mantel
 inline constexpr Rect kCurtainLeft{250, 40, 170, 300};   // hl: curtain from the rail to below the sill
 inline constexpr Rect kCurtainRight{420, 40, 170, 300};  // hr

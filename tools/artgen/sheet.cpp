@@ -175,7 +175,7 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
     cairo_save(cr);
     if (std::string(p.set) == "clock") {
       // the analogue clock shows its picture only under the hands (ten past ten)
-      const double cx = 10 + p.x + kMantelClock.w / 2.0, cy = 10 + p.y + kMantelClock.h / 2.0 - 2;
+      const double cx = 10 + p.x + kClockCentre, cy = 10 + p.y + kClockCentre;
       const double hands[2][2] = {{-2.1, 14}, {0.55, 21}};  // angle, length
       for (const auto& h : hands) {
         cairo_save(cr);
@@ -188,23 +188,23 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
     }
     if (std::string(p.set) == "bantax") {
       // the digital clock shows its picture only under the digit strokes ("10:10")
-      const double x0 = 10 + p.x + 15, y0 = 10 + p.y + 13;
+      const double x0 = 10 + p.x + 12, y0 = 10 + p.y + 9;
       const char* segs[4] = {"bc", "abcdef", "bc", "abcdef"};
       for (int d = 0; d < 4; ++d) {
-        const double dx = x0 + d * 10 + (d >= 2 ? 4 : 0);
+        const double dx = x0 + d * 11 + (d >= 2 ? 4 : 0);
         for (const char* c = segs[d]; *c; ++c) {
           switch (*c) {
-            case 'a': cairo_rectangle(cr, dx, y0, 6, 1.5); break;
-            case 'b': cairo_rectangle(cr, dx + 5, y0, 1.5, 5); break;
-            case 'c': cairo_rectangle(cr, dx + 5, y0 + 5, 1.5, 5); break;
-            case 'd': cairo_rectangle(cr, dx, y0 + 9, 6, 1.5); break;
-            case 'e': cairo_rectangle(cr, dx, y0 + 5, 1.5, 5); break;
-            case 'f': cairo_rectangle(cr, dx, y0, 1.5, 5); break;
+            case 'a': cairo_rectangle(cr, dx, y0, 8, 2); break;
+            case 'b': cairo_rectangle(cr, dx + 6, y0, 2, 8); break;
+            case 'c': cairo_rectangle(cr, dx + 6, y0 + 8, 2, 8); break;
+            case 'd': cairo_rectangle(cr, dx, y0 + 14, 8, 2); break;
+            case 'e': cairo_rectangle(cr, dx, y0 + 8, 2, 8); break;
+            case 'f': cairo_rectangle(cr, dx, y0, 2, 8); break;
           }
         }
       }
-      cairo_rectangle(cr, x0 + 20.5, y0 + 2.5, 1.5, 1.5);
-      cairo_rectangle(cr, x0 + 20.5, y0 + 6.5, 1.5, 1.5);
+      cairo_rectangle(cr, x0 + 22.5, y0 + 4, 2, 2);
+      cairo_rectangle(cr, x0 + 22.5, y0 + 10, 2, 2);
       cairo_clip(cr);
     }
     Blit(cr, it->second->frames[p.frame], 10 + p.x, 10 + p.y, 1);
