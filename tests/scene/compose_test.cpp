@@ -326,6 +326,10 @@ TEST_F(Compose, RegionShortageSwitchesToSlowRefreshThenASecondOneStops) {
   device.Faults().FailNth(gdi::FaultKind::ClipSelect, 1);
   Frame();
   EXPECT_TRUE(e.view.ErrorStopped);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("SelectClipRgn()"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("881"), std::string::npos);
+  EXPECT_NE(errors[0].find("Foregroundm_dc"), std::string::npos);
 }
 
 TEST_F(Compose, RenderListFollowsVisibleForegroundSpritesInIdOrder) {
