@@ -25,6 +25,9 @@ inline constexpr Rect kWindow{270, 60, 300, 260};  // window opening; winbcka si
 inline constexpr int kWindowViewY = 80;      // winbckb/winbckc top, relative to the window
 inline constexpr int kSillY = 236;           // inside the window: top of the outside sill (robins)
 inline constexpr Rect kTree{30, 180, 220, 375};    // tree place; the tree set is 220 x 370
+// tree, twink and twinkb share one picture size and are placed at kTree.x, kTree.y;
+// the star set sits on the tip
+inline constexpr Rect kTreeStar{kTree.x + 98, kTree.y - 4, 24, 24};
 inline constexpr Rect kFireplace{590, 300, 200, 230};  // chimney breast from the mantel top down
 inline constexpr int kMantelTopY = 300;      // top of the mantel shelf (cards, candles, twig)
 inline constexpr Rect kHearth{630, 400, 120, 120};  // hearth opening (fire, stuck boots)
@@ -44,7 +47,7 @@ inline constexpr Rect kCurtainRight{420, 40, 170, 300};  // hr
 
 // For the contact sheet.
 inline constexpr Named kAll[] = {
-    {"window opening", kWindow},   {"tree place", kTree},        {"fireplace", kFireplace},
+    {"window opening", kWindow},   {"tree place", kTree},        {"tree star", kTreeStar},        {"fireplace", kFireplace},
     {"hearth opening", kHearth},   {"mantel clock", kMantelClock}, {"armchair", kArmchair},
     {"side table", kSideTable},    {"alarm clock", kAlarmClock}, {"wreath", kWreath},          {"curtain left", kCurtainLeft},
     {"curtain right", kCurtainRight},
