@@ -499,8 +499,9 @@ void Paint_sky(cairo_t* cr, const FrameInfo& f) {
 
 void Paint_skydrk(cairo_t* cr, const FrameInfo& f) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, f.h);
-  AddStop(p, 0, Hex(0x04060e));
-  AddStop(p, 0.55, Hex(0x0c1838));
+  // the darkest blue stays clear of the lifted near-black (every channel below 16)
+  AddStop(p, 0, Hex(0x080c24));
+  AddStop(p, 0.55, Hex(0x101c40));
   AddStop(p, 1, Hex(0x24386a));
   cairo_rectangle(cr, 0, 0, f.w, f.h);
   cairo_set_source(cr, p);
