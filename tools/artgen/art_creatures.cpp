@@ -58,10 +58,14 @@ void DrawFigure(cairo_t* cr, const Figure& f) {
   cairo_line_to(cr, f.x + (f.cloak ? 11 : 8) * s, hip + (f.cloak ? 8 : 2) * s - bob);
   cairo_line_to(cr, f.x - (f.cloak ? 11 : 8) * s, hip + (f.cloak ? 8 : 2) * s - bob);
   cairo_close_path(cr);
+  // lit from the left in three soft bands (few colours, little dither)
   cairo_pattern_t* p = cairo_pattern_create_linear(f.x - 10 * s, 0, f.x + 10 * s, 0);
-  AddStop(p, 0, Lighter(f.coat, 0.3));
-  AddStop(p, 0.5, f.coat);
-  AddStop(p, 1, Darker(f.coat, 0.45));
+  AddStop(p, 0, Lighter(f.coat, 0.22));
+  AddStop(p, 0.3, Lighter(f.coat, 0.22));
+  AddStop(p, 0.34, f.coat);
+  AddStop(p, 0.66, f.coat);
+  AddStop(p, 0.7, Darker(f.coat, 0.35));
+  AddStop(p, 1, Darker(f.coat, 0.35));
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);

@@ -110,10 +110,12 @@ void PaperBell(cairo_t* cr, const FrameInfo& f, bool flat) {
     Colour(cr, red);
     cairo_fill_preserve(cr);
   } else {
+    // banded paper shading, as a 16-colour picture keeps it
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - 27, 0, cx + 27, 0);
-    AddStop(p, 0, Darker(red, 0.5));
-    AddStop(p, 0.35, Lighter(red, 0.35));
-    AddStop(p, 1, Darker(red, 0.6));
+    const double stops[][2] = {{0, -0.5}, {0.2, -0.5}, {0.2, -0.2}, {0.36, -0.2}, {0.36, 0.3},
+                               {0.5, 0.3}, {0.5, 0.0}, {0.72, 0.0}, {0.72, -0.35}, {1, -0.35}};
+    for (const auto& st : stops)
+      AddStop(p, st[0], st[1] < 0 ? Darker(red, -st[1]) : Lighter(red, st[1]));
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
