@@ -8,24 +8,14 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/config_command.h"
 #include "app/engine.h"
 #include "app/screen_saver_app.h"
+#include "gfx/export_command.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl2/sdl_backend.h"
-#include "view/render_command.h"
-
-#if __has_include("app/config_command.h")
-#include "app/config_command.h"
-#define FP_HAVE_CONFIG_COMMAND 1
-#endif
-#if __has_include("script/check_command.h")
 #include "script/check_command.h"
-#define FP_HAVE_CHECK_COMMAND 1
-#endif
-#if __has_include("gfx/export_command.h")
-#include "gfx/export_command.h"
-#define FP_HAVE_EXPORT_COMMAND 1
-#endif
+#include "view/render_command.h"
 
 namespace {
 
@@ -93,15 +83,9 @@ int Main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(first, "render") == 0) return fp::RunRenderCommand(argc, argv);
-#ifdef FP_HAVE_CHECK_COMMAND
     if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
-#endif
-#ifdef FP_HAVE_EXPORT_COMMAND
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
-#endif
-#ifdef FP_HAVE_CONFIG_COMMAND
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);
-#endif
     if (first[0] == '-' && first[1] == '-') {
       std::fprintf(stderr, "frostpane: unknown option %s\n%s", first, kUsage);
       return 2;
