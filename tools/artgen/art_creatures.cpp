@@ -247,27 +247,41 @@ void Paint_focks(cairo_t* cr, const FrameInfo&) {
   FillPathVertical(cr, Lighter(fox, 0.2), Darker(fox, 0.3));
   cairo_new_path(cr);
   GradEllipse(cr, 36, 16, 5, 3, Hex(0xfaf4ea), Hex(0xe0d0c0));
-  // head
-  cairo_move_to(cr, 37, 7);
-  cairo_line_to(cr, 49, 11);
-  cairo_line_to(cr, 40, 14);
+  // head in profile: skull, long snout with a black nose, white cheek, ears with dark backs
+  EllipsePath(cr, 40, 9, 5.5, 4.5);
+  FillPathVertical(cr, Lighter(fox, 0.2), Darker(fox, 0.15));
+  cairo_new_path(cr);
+  cairo_move_to(cr, 41, 6.5);
+  cairo_line_to(cr, 48.5, 10);
+  cairo_line_to(cr, 42, 13);
   cairo_close_path(cr);
   FillPathVertical(cr, Lighter(fox, 0.15), fox);
   cairo_new_path(cr);
-  GradEllipse(cr, 43, 12.5, 4, 1.5, Hex(0xffffff), Hex(0xe0e0e0));
-  EllipsePath(cr, 48.5, 11, 1.2, 1.2);
-  Colour(cr, Hex(0x181414));
+  cairo_move_to(cr, 36, 11);
+  cairo_curve_to(cr, 40, 15, 45, 13, 48, 11);
+  cairo_line_to(cr, 42, 14.5);
+  cairo_curve_to(cr, 39, 15, 37, 14, 36, 11);
+  Colour(cr, Hex(0xfaf6ee));
   cairo_fill(cr);
-  for (double ex : {38.0, 41.0}) {
-    cairo_move_to(cr, ex, 8);
-    cairo_line_to(cr, ex + 1, 2);
-    cairo_line_to(cr, ex + 3, 8);
+  EllipsePath(cr, 48.5, 10.2, 1.3, 1.1);
+  Colour(cr, Hex(0x141010));
+  cairo_fill(cr);
+  EllipsePath(cr, 42.5, 8.2, 0.9, 0.7);
+  Colour(cr, Hex(0x1a1210));
+  cairo_fill(cr);
+  for (double ex : {37.0, 40.0}) {
+    cairo_move_to(cr, ex - 1.5, 6.5);
+    cairo_line_to(cr, ex, 0.8);
+    cairo_line_to(cr, ex + 2.5, 6);
     cairo_close_path(cr);
-    Colour(cr, Darker(fox, 0.2));
+    Colour(cr, ex < 38 ? Darker(fox, 0.45) : Darker(fox, 0.1));
     cairo_fill(cr);
   }
-  EllipsePath(cr, 43.5, 9, 0.8, 0.8);
-  Colour(cr, Hex(0x181414));
+  cairo_move_to(cr, 39.5, 5.5);
+  cairo_line_to(cr, 40.2, 2.5);
+  cairo_line_to(cr, 41.5, 5.5);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0xf0d0b0));
   cairo_fill(cr);
 }
 
