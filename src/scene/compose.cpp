@@ -91,16 +91,23 @@ void NumLockBlanking(Engine& e, gdi::DC* pDC) {
 
 // What this frame drew on the window, for the backend to show: the dirty region's rectangles,
 // and the whole screen when the borders, a repaint or the star opening drew on it.
+bool WholeScreenRecorded(const Engine& e) {
+  const gdi::RECT whole{0, 0, e.app.ScreenWidth, e.app.ScreenHeight};
+  for (const auto& r : e.scene.lastDirtyRects)
+    if (r == whole) return true;
+  return false;
+}
+
 void RecordDirtyRects(Engine& e, gdi::HRGN region, bool full) {
   e.scene.lastFrameFull = e.scene.lastFrameFull || full;
-  if (region) {
+  if (region && !WholeScreenRecorded(e)) {
     const auto& rects = gdi::RegionRects(region);
     e.scene.lastDirtyRects.insert(e.scene.lastDirtyRects.end(), rects.begin(), rects.end());
   }
 }
 
 void RecordWholeScreen(Engine& e) {
-  e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
+  if (!WholeScreenRecorded(e)) e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
 }
 
 }  // namespace
