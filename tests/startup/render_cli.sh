@@ -13,7 +13,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A preview picture and a trace of two seconds.
 (cd "$work" && "$bin" render --seconds 2 --out preview.png --trace trace.jsonl) || fail "render exited $?"
 head -c 8 "$work/preview.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "preview.png is no PNG"
-python3 - "$work/trace.jsonl" <<'PY' || fail "the trace is not JSON Lines with 20 ticks"
+if ! command -v python3 >/dev/null; then
+  echo "note: python3 is missing; the trace's JSON is not checked"
+  [ "$(grep -c '"ClockSeconds"' "$work/trace.jsonl")" -eq 20 ] || fail "the trace has no 20 ticks"
+else python3 - "$work/trace.jsonl" <<'PY' || fail "the trace is not JSON Lines with 20 ticks"
 import json, sys
 ticks = [json.loads(l) for l in open(sys.argv[1])]
 frames = [t for t in ticks if "ClockSeconds" in t]
@@ -24,6 +27,7 @@ for t in frames:
         assert key in t, key
 assert any("trace" in t for t in ticks)
 PY
+fi
 
 # Numbered frames every K ticks.
 "$bin" render --ticks 6 --out "$work/frames" --every 3 || fail "render --every exited $?"

@@ -5,8 +5,9 @@
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIP: Xvfb or xdotool is not installed"
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xdpyinfo >/dev/null ||
+   ! command -v python3 >/dev/null; then
+  echo "SKIP: Xvfb, xdotool, xdpyinfo (x11-utils) or python3 is not installed"
   exit 0
 fi
 
