@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/headless/headless_backend.h"
+#include "platform/window/virtual_keys.h"
 #include "scene/draw_modes.h"
 #include "scene/render_list.h"
 #include "scene_fixture.h"
@@ -365,6 +368,77 @@ TEST_F(Compose, NumLockBlankingRepaintsTheSceneWhenSwitchedOff) {
   Frame();
   EXPECT_FALSE(e.scene.NumLockBlanked);
   EXPECT_TRUE(e.scene.lastFrameFull);
+}
+
+// With the headless backend: its millisecond counter and its NumLock state.
+class ComposeWithBackend : public Compose {
+ protected:
+  HeadlessBackend backend;
+  void SetUp() override {
+    width = 120;
+    height = 240;
+    Compose::SetUp();
+    e.backend = &backend;
+  }
+  void TearDown() override {
+    e.backend = nullptr;
+    Compose::TearDown();
+  }
+  void TimedFrame() {
+    backend.Advance(100);
+    Frame();
+  }
+  // Whether the window shows exactly `text` as the frame rate: drawn the same way (the
+  // compose surface's font, black on white) over the blue scene, compared over 40 x 20 pixels.
+  bool ShowsRate(const char* text) {
+    gdi::DC* ref = gdi::CreateCompatibleDC(windowDc);
+    gdi::Bitmap* picture = gdi::CreateCompatibleBitmap(windowDc, 40, 20);
+    gdi::SelectObject(ref, picture);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) picture->Set(x, y, kBlue);
+    gdi::SelectObject(ref, e.draw.ComposeSurface->SelectedFont());
+    gdi::SetBkColor(ref, gdi::RGB(255, 255, 255));
+    gdi::SetTextColor(ref, gdi::RGB(0, 0, 0));
+    gdi::TextOutA(ref, 0, 0, text, int(std::strlen(text)));
+    bool same = true;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) same = same && At(2 + x, 202 + y) == picture->Get(x, y);
+    gdi::DeleteDC(ref);
+    gdi::DeleteObject(picture);
+    return same;
+  }
+};
+
+TEST_F(ComposeWithBackend, FrameRateIsShownAndRepaintedEveryFrame) {
+  e.view.ShowFrameRate = true;
+  Still(10, 10);
+  for (int i = 0; i < 12; ++i) TimedFrame();
+  EXPECT_TRUE(Dirty({2, 202, 42, 222}));
+  EXPECT_EQ(e.scene.frameTimes[kFrameTimeHistory - 1] - e.scene.frameTimes[0], 1000u);
+  EXPECT_TRUE(ShowsRate("10")) << "ten frames a second";
+  EXPECT_FALSE(ShowsRate("9"));
+  e.view.FullRedraw = true;
+  TimedFrame();
+  EXPECT_TRUE(ShowsRate("10 F")) << "a full frame is marked";
+}
+
+TEST_F(ComposeWithBackend, NumLockInTestModeBlanksTheSceneUntilSwitchedOff) {
+  e.app.runMode = RunMode::Test;
+  Still(10, 10);
+  TimedFrame();
+  TimedFrame();
+  EXPECT_EQ(At(60, 100), kBlue);
+  backend.SetKeyToggled(VK_NUMLOCK, true);
+  TimedFrame();
+  EXPECT_TRUE(e.scene.NumLockBlanked);
+  EXPECT_EQ(At(60, 100), 0xFFFFFFu) << "blanked with the window's brush";
+  EXPECT_EQ(At(0, 0), kBlue) << "the dirty region is copied over the blank";
+  backend.SetKeyToggled(VK_NUMLOCK, false);
+  TimedFrame();
+  EXPECT_FALSE(e.scene.NumLockBlanked);
+  EXPECT_TRUE(e.scene.lastFrameFull);
+  EXPECT_EQ(At(60, 100), kBlue);
+  EXPECT_EQ(Count({10, 10, 14, 14}, kRed), 16);
 }
 
 }  // namespace

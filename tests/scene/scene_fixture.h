@@ -113,11 +113,15 @@ class SceneFixture : public ::testing::Test {
   int tick = 0;
   int32_t clockStart = 36000;  // 10:00:00
 
+  // The screen and scene size; a test fixture may change them before SetUp.
+  int width = kW;
+  int height = kH;
+
   void SetUp() override {
-    e.app.ScreenWidth = kW;
-    e.app.ScreenHeight = kH;
-    e.view.SceneWidth = kW;
-    e.view.SceneHeight = kH;
+    e.app.ScreenWidth = width;
+    e.app.ScreenHeight = height;
+    e.view.SceneWidth = width;
+    e.view.SceneHeight = height;
     e.view.SceneCoversScreen = false;
     e.view.ClockSeconds = clockStart;
     e.view.SceneStartSeconds = clockStart;
@@ -127,7 +131,7 @@ class SceneFixture : public ::testing::Test {
       if (kind == "messagebox") messages.emplace_back(text);
       if (kind == "error") errors.emplace_back(text);
     };
-    windowPicture = gdi::CreateBitmap(kW, kH, 1, 32, nullptr);
+    windowPicture = gdi::CreateBitmap(width, height, 1, 32, nullptr);
     windowDc = gdi::CreateWindowDC(windowPicture, &device);
   }
 
