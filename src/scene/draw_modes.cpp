@@ -1,5 +1,7 @@
 #include "scene/draw_modes.h"
 
+#include <algorithm>
+
 #include "app/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
@@ -63,8 +65,8 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
     gdi::Brush* pattern = FadeBrush(d, s.fadeLevel);
     // The faded picture is built at (0, 0) of the fade surfaces, as large as the fade size; the
     // part of a larger frame outside it is left out.
-    const int fw = w < d.fadeWidth ? w : d.fadeWidth;
-    const int fh = h < d.fadeHeight ? h : d.fadeHeight;
+    const int fw = std::max(0, std::min(w, d.fadeWidth));
+    const int fh = std::max(0, std::min(h, d.fadeHeight));
     gdi::HBRUSH previousBrush = gdi::SelectObject(d.FadeColourSurface, pattern);
     Blit(e, d.FadeColourSurface, 0, 0, fw, fh, d.ImageSurface, 0, 0, gdi::MERGECOPY, 1833,
          "FadeAndSprite");
