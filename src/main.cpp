@@ -1,6 +1,7 @@
 // frostpane: the screen-saver switches (/s, /c, /p, /l, /a, /d, /dd) and the subcommands for
 // people and tests (render, check, export, config, --help, --version).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -11,9 +12,11 @@
 #include "app/config_command.h"
 #include "app/engine.h"
 #include "app/screen_saver_app.h"
+#include "app/startup.h"
 #include "gfx/export_command.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl2/sdl_backend.h"
+#include "platform/sdl2/x11_probe.h"
 #include "script/check_command.h"
 #include "view/render_command.h"
 
@@ -25,6 +28,7 @@ const char kUsage[] =
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
     "       frostpane export DIR            write the built-in pictures, sounds and script\n"
     "       frostpane config [Name=Value]   show or change the settings\n"
+    "       frostpane --root | --window-id ID | --window [--scale N] [-fps] [--set Name=Value]\n"
     "       frostpane --help | --version\n"
     "\n"
     "Screen-saver switches (/ or -, any letter case):\n"
@@ -71,7 +75,56 @@ int RunSaver(int argc, char** argv) {
   return code;
 }
 
+// A desktop run: inside an X window or the root window (an XScreenSaver hack), or a plain window.
+class DesktopApp : public fp::Application {
+ public:
+  DesktopApp(fp::Engine& e, fp::Backend& b, const fp::DesktopOptions& o) : Application(b), m_e(e), m_o(o) {}
+  bool InitInstance() override { return fp::StartDesktop(m_e, m_o); }
+
+ private:
+  fp::Engine& m_e;
+  const fp::DesktopOptions& m_o;
+};
+
+int RunDesktop(fp::DesktopOptions options) {
+  std::string error;
+  std::unique_ptr<fp::Backend> backend = fp::CreateSdlBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "frostpane: %s\n", error.c_str());
+    return 1;
+  }
+  if (options.target == fp::DesktopOptions::Target::Root) {
+    // XScreenSaver names its virtual root; otherwise the screen's own root window.
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    char* end = nullptr;
+    unsigned long long id = named != nullptr ? std::strtoull(named, &end, 0) : 0;
+    options.windowId = (named != nullptr && end != named && id != 0) ? id : fp::X11RootWindow();
+  }
+  auto engine = std::make_unique<fp::Engine>();
+  engine->backend = backend.get();
+  engine->app.ScreenWidth = backend->ScreenWidth();
+  engine->app.ScreenHeight = backend->ScreenHeight();
+  int code = 1;
+  {
+    DesktopApp app(*engine, *backend, options);
+    code = app.Run();
+  }
+  engine.reset();
+  return code;
+}
+
 int Main(int argc, char** argv) {
+  {
+    fp::DesktopOptions desktop;
+    std::string error;
+    if (fp::ParseDesktopOptions(argc, argv, desktop, error)) {
+      if (!error.empty()) {
+        std::fprintf(stderr, "frostpane: %s\n%s", error.c_str(), kUsage);
+        return 2;
+      }
+      return RunDesktop(desktop);
+    }
+  }
   if (argc > 1) {
     const char* first = argv[1];
     if (std::strcmp(first, "--version") == 0) {

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -148,6 +151,134 @@ bool StartUp(Engine& e, int argc, const char* const* argv) {
     e.view.CurrentDay = a.testChoice.day;
   }
   return CreateModeWindow(e);
+}
+
+namespace {
+
+int32_t* NamedSetting(Settings& s, const std::string& name) {
+  if (name == "SoundEnabled") return &s.SoundEnabled;
+  if (name == "TrueSaverEnabled") return &s.TrueSaverEnabled;
+  if (name == "TrueSaverDelay") return &s.TrueSaverDelay;
+  if (name == "ForceNoComplexClip") return &s.ForceNoComplexClip;
+  if (name == "ForceLoadGraphics") return &s.ForceLoadGraphics;
+  if (name == "ForceRandomSeed") return &s.ForceRandomSeed;
+  return nullptr;
+}
+
+bool ReadNumber(const char* text, int base, long long& out) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(text, &end, base);
+  return errno == 0 && end != text && *end == '\0';
+}
+
+// The window of a desktop run: the scene without the saver's input rules.
+class DesktopWindow : public AnimationWindow {
+ public:
+  DesktopWindow(Engine& e, bool showFrameRate) : AnimationWindow(e), m_showFrameRate(showFrameRate) {}
+  void OnSceneReady() override {
+    AnimationWindow::OnSceneReady();
+    // The scene build clears the frame-rate display; the option switches it on afterwards.
+    if (m_showFrameRate) m_e.view.ShowFrameRate = true;
+  }
+
+ private:
+  bool m_showFrameRate;
+};
+
+}  // namespace
+
+bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& o, std::string& error) {
+  bool desktop = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i] != nullptr ? argv[i] : "";
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "-root" || a == "--root") {
+      desktop = true;
+      o.target = DesktopOptions::Target::Root;
+    } else if (a == "-window-id" || a == "--window-id") {
+      desktop = true;
+      o.target = DesktopOptions::Target::WindowId;
+      long long id = 0;
+      const char* v = next();
+      if (!ReadNumber(v, 0, id) || id <= 0) {
+        error = "--window-id needs a window id (decimal or 0x hexadecimal)";
+        return true;
+      }
+      o.windowId = static_cast<uint64_t>(id);
+    } else if (a == "-window" || a == "--window") {
+      desktop = true;
+      o.target = DesktopOptions::Target::Window;
+    } else if (a == "--scale" || a == "-scale") {
+      desktop = true;
+      long long n = 0;
+      if (!ReadNumber(next(), 10, n) || n < 0 || n > 8) {
+        error = "--scale needs a factor from 0 to 8";
+        return true;
+      }
+      o.scale = static_cast<int32_t>(n);
+    } else if (a == "-fps" || a == "--fps") {
+      desktop = true;
+      o.showFrameRate = true;
+    } else if (a == "--set" || a == "-set") {
+      desktop = true;
+      const char* v = next();
+      std::string text = v != nullptr ? v : "";
+      std::size_t eq = text.find('=');
+      long long n = 0;
+      Settings probe;
+      if (eq == std::string::npos || NamedSetting(probe, text.substr(0, eq)) == nullptr ||
+          !ReadNumber(text.c_str() + eq + 1, 10, n) || n < INT32_MIN || n > INT32_MAX) {
+        error = "--set needs Name=Value with one of the six settings";
+        return true;
+      }
+      o.settings.emplace_back(text.substr(0, eq), static_cast<int32_t>(n));
+    } else if (desktop) {
+      error = "unknown option " + a;
+      return true;
+    } else {
+      return false;  // a screen-saver switch
+    }
+  }
+  return desktop;
+}
+
+bool StartDesktop(Engine& e, const DesktopOptions& o) {
+  AppState& a = e.app;
+  a.osKind = OsKind::Other;
+  a.companyKey = LoadCompanyKey();
+  a.runMode = Saver;
+  ReadSettings(e);
+  for (const auto& [name, value] : o.settings) *NamedSetting(a.settings, name) = value;
+  a.ScreenFiles = e.backend != nullptr && e.backend->HasEnvironmentVariable("ZVTScreenFiles");
+  if (o.scale > 1) std::fprintf(stderr, "frostpane: --scale %d is not supported yet; drawing at 1:1\n", o.scale);
+
+  auto* window = new DesktopWindow(e, o.showFrameRate);
+  bool created = false;
+  if (o.target == DesktopOptions::Target::Window) {
+    // A plain window of the scene's usual size (smaller screens: the screen's).
+    a.ScreenWidth = std::min<int32_t>(a.ScreenWidth, 800);
+    a.ScreenHeight = std::min<int32_t>(a.ScreenHeight, 600);
+    created = window->CreateSceneWindow(0, WS_OVERLAPPED | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
+  } else {
+    int32_t w = 0;
+    int32_t h = 0;
+    if (e.backend != nullptr && e.backend->ForeignWindowSize(o.windowId, w, h)) {
+      a.ScreenWidth = w;
+      a.ScreenHeight = h;
+      created = window->CreateSceneWindow(0, WS_CHILD | WS_VISIBLE, gdi::RECT{0, 0, w, h}, o.windowId);
+    } else {
+      std::fprintf(stderr, "frostpane: there is no window 0x%llx to draw into\n",
+                   static_cast<unsigned long long>(o.windowId));
+    }
+  }
+  if (!created) {
+    delete window;
+    return false;
+  }
+  BecomeMainWindow(e, window);
+  return true;
 }
 
 }  // namespace fp

@@ -315,3 +315,57 @@ TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
 
 }  // namespace
 }  // namespace fp
+
+namespace fp {
+namespace {
+
+TEST(DesktopOptions, TheDesktopsWaysToRunTheSaver) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;
+    bool desktop;
+    bool error;
+    DesktopOptions::Target target;
+    uint64_t id;
+  };
+  const Case cases[] = {
+      {"screen-saver switch", {"/s"}, false, false, DesktopOptions::Target::Window, 0},
+      {"nothing", {}, false, false, DesktopOptions::Target::Window, 0},
+      {"root", {"-root"}, true, false, DesktopOptions::Target::Root, 0},
+      {"--root with settings", {"--root", "--set", "TrueSaverDelay=60", "-fps"}, true, false,
+       DesktopOptions::Target::Root, 0},
+      {"window id in hexadecimal", {"--window-id", "0x3a00007"}, true, false, DesktopOptions::Target::WindowId,
+       0x3a00007},
+      {"window id in decimal", {"-window-id", "1234"}, true, false, DesktopOptions::Target::WindowId, 1234},
+      {"window id missing", {"--window-id"}, true, true, DesktopOptions::Target::WindowId, 0},
+      {"plain window", {"--window", "--scale", "2"}, true, false, DesktopOptions::Target::Window, 0},
+      {"scale out of range", {"--root", "--scale", "9"}, true, true, DesktopOptions::Target::Root, 0},
+      {"unknown setting", {"--root", "--set", "Volume=1"}, true, true, DesktopOptions::Target::Root, 0},
+      {"stray word", {"--root", "extra"}, true, true, DesktopOptions::Target::Root, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const char*> argv{"frostpane"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    DesktopOptions o;
+    std::string error;
+    EXPECT_EQ(ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.desktop);
+    EXPECT_EQ(!error.empty(), c.error) << error;
+    if (c.desktop && !c.error) {
+      EXPECT_EQ(o.target, c.target);
+      EXPECT_EQ(o.windowId, c.id);
+    }
+  }
+  DesktopOptions o;
+  std::string error;
+  std::vector<const char*> argv{"frostpane", "--root", "--set", "TrueSaverDelay=60", "-fps", "--scale", "3"};
+  ASSERT_TRUE(ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), o, error));
+  EXPECT_TRUE(o.showFrameRate);
+  EXPECT_EQ(o.scale, 3);
+  ASSERT_EQ(o.settings.size(), 1u);
+  EXPECT_EQ(o.settings[0].first, "TrueSaverDelay");
+  EXPECT_EQ(o.settings[0].second, 60);
+}
+
+}  // namespace
+}  // namespace fp

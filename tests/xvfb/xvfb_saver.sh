@@ -88,9 +88,29 @@ alive "$saver" || fail "frostpane /p $host_id ended by itself"
 # Closing the helper's input makes it sample its window, then destroy it.
 eval "exec ${HOST[1]}>&-"
 read -r host_colours <&"${HOST[0]}"
+wait "$HOST_PID" 2>/dev/null
 [ "${host_colours:-0}" -gt 20 ] || fail "the host window shows $host_colours colours: the preview drew nothing"
 wait_exit "$saver" 40; status=$?
 [ $status -ne 255 ] || fail "the preview kept running after its host window was destroyed"
 saver=""
 echo "ok: /p draws inside the host window ($host_colours colours) and ends with it"
+
+# 4. As a desktop hack in a given window: input does not end it, a signal does.
+coproc HOST2 { python3 "$here/xprobe.py" host 400 300; }
+read -r host_id <&"${HOST2[0]}"
+"$bin" --window-id "$host_id" --set TrueSaverEnabled=0 >/dev/null 2>&1 &
+saver=$!
+sleep 2.5
+xdotool mousemove 100 100 key a mousemove 300 250
+sleep 0.5
+alive "$saver" || fail "frostpane --window-id ended on input"
+kill -TERM "$saver"
+wait_exit "$saver" 40; status=$?
+[ $status -eq 0 ] || fail "frostpane --window-id did not end cleanly on SIGTERM (status $status)"
+saver=""
+eval "exec ${HOST2[1]}>&-"
+read -r host_colours <&"${HOST2[0]}"
+wait "$HOST2_PID" 2>/dev/null
+[ "${host_colours:-0}" -gt 20 ] || fail "--window-id drew nothing ($host_colours colours)"
+echo "ok: --window-id draws ($host_colours colours), ignores input, ends on SIGTERM"
 echo "PASS"
