@@ -98,7 +98,7 @@ int RunDesktop(fp::DesktopOptions options) {
     const char* named = std::getenv("XSCREENSAVER_WINDOW");
     char* end = nullptr;
     unsigned long long id = named != nullptr ? std::strtoull(named, &end, 0) : 0;
-    options.windowId = (named != nullptr && end != named && id != 0) ? id : fp::X11RootWindow();
+    options.windowId = (named != nullptr && end != named && id != 0) ? id : fp::X11ProbeRootWindow();
   }
   auto engine = std::make_unique<fp::Engine>();
   engine->backend = backend.get();

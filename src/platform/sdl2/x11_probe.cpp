@@ -32,7 +32,7 @@ bool X11WindowSize(uint64_t id, int32_t& width, int32_t& height) {
   return true;
 }
 
-uint64_t X11RootWindow() {
+uint64_t X11ProbeRootWindow() {
   if (g_display == nullptr) g_display = XOpenDisplay(nullptr);
   if (g_display == nullptr) return 0;
   return static_cast<uint64_t>(DefaultRootWindow(g_display));
