@@ -14,6 +14,7 @@
 #include "app/screen_saver_app.h"
 #include "app/startup.h"
 #include "gfx/export_command.h"
+#include "platform/dialog/window_dialog_host.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl2/sdl_backend.h"
 #include "platform/sdl2/x11_probe.h"
@@ -47,16 +48,17 @@ bool IsWindowMode(fp::RunMode mode) { return mode == fp::Saver || mode == fp::Te
 int RunSaver(int argc, char** argv) {
   fp::CommandLineChoice choice = fp::ParseCommandLine(argc, argv);
   std::unique_ptr<fp::Backend> backend;
-  if (IsWindowMode(choice.runMode)) {
-    std::string error;
-    backend = fp::CreateSdlBackend(error);
-    if (!backend) {
+  std::string error;
+  backend = fp::CreateSdlBackend(error);
+  const bool onDisplay = backend != nullptr;
+  if (!backend) {
+    if (IsWindowMode(choice.runMode)) {
       std::fprintf(stderr, "frostpane: %s\nA headless run needs no display: frostpane render --out preview.png\n",
                    error.c_str());
       return 1;
     }
-  } else {
-    // The dialog modes need no window of the saver's; an empty time-zone rule keeps the local one.
+    // The dialog modes still run without a display: their dialogs end at once as cancelled,
+    // and an empty time-zone rule keeps the local one.
     fp::HeadlessBackend::Options options;
     options.timeZone.clear();
     backend = std::make_unique<fp::HeadlessBackend>(options);
@@ -66,6 +68,10 @@ int RunSaver(int argc, char** argv) {
   // The screen size is taken when the process starts, before the start-up operation runs.
   engine->app.ScreenWidth = backend->ScreenWidth();
   engine->app.ScreenHeight = backend->ScreenHeight();
+  // Dialogs (configuration, test, password) are windows of their own on a display.
+  fp::ui::SetApplicationTitle("Frostpane");
+  fp::ui::WindowDialogHost dialogHost(/*backendMessageBoxes=*/false);
+  if (onDisplay) engine->app.dialogHost = &dialogHost;
   int code = 0;
   {
     fp::ScreenSaverApp app(*engine, *backend, argc, argv);

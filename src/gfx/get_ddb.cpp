@@ -10,11 +10,11 @@
 #include "platform/window/window.h"
 #include "view/error_report.h"
 
-#ifndef FP_BUILD_TIME
-#define FP_BUILD_TIME "unknown"
-#endif
 
 namespace fp {
+
+// The build time of this module, named in its reports.
+static const char kBuildTime[] = __TIME__;
 
 namespace {
 
@@ -119,7 +119,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
   if (window != nullptr) {
     gdi::DC* own = window->GetDC();
     if (own == nullptr) {
-      ReportApiFailure(e, "GetDC()", 866, "GetDDB", FP_BUILD_TIME);
+      ReportApiFailure(e, "GetDC()", 866, "GetDDB", kBuildTime);
       return false;
     }
     conv.window = window;
@@ -136,11 +136,11 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
   const DibProblem problem = CheckDIB(dib, dibSize, layout);
   if (problem == DibProblem::TrueColour) {
     ReportApiFailure(e, "(Not actually API) Unsupported true colour image", 891, "colours",
-                     FP_BUILD_TIME);
+                     kBuildTime);
     return false;
   }
   if (problem != DibProblem::None) {
-    ReportApiFailure(e, DibProblemText(problem), 892, "GetDDB", FP_BUILD_TIME);
+    ReportApiFailure(e, DibProblemText(problem), 892, "GetDDB", kBuildTime);
     return false;
   }
   const int32_t n = layout.colours;
