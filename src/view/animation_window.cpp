@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "scene/compose.h"
 #include "scene/scheduling.h"
+#include "scene/text_clock.h"
 #include "scene/sprite.h"
 #include "script/dataset.h"
 #include "script/interpret.h"
@@ -183,6 +184,8 @@ void AnimationWindow::OnTimer(UINT_PTR id) {
     ClearList(e.scene.SceneList);
     FreeSounds(e);
     ClearList(e.scene.SaverList);
+    // The kept clock hands belong to the old scene; the new one draws its clocks at once.
+    ResetClockHands(e);
     SelectDayAndRestartClock(e);
     AdvanceClock(e);
     if (!InterpretTextFile(e, dc, false)) {
