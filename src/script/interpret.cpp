@@ -8,6 +8,7 @@
 #include "script/field_readers.h"
 #include "script/line_reader.h"
 #include "script/verbs.h"
+#include "scene/text_clock.h"
 #include "view/error_report.h"
 
 namespace fp {
@@ -156,6 +157,9 @@ void StartReading(Engine& e, gdi::DC* dc, bool isRepeat) {
   st.backdropTaken = st.prepareGiven = st.maskTaken = st.splashShown = false;
   st.datasetSlot = 0;
   st.CurrentText.clear();
+  // The hands kept by the last scene's clocks would stop a new clock showing the same minute
+  // (a day change at midnight) from ever drawing its hands.
+  ResetClockHands(e);
   st.colourCount = ScriptColourCount(e, dc);
   for (PlacementAxis& a : st.placement.axes) {
     a.O = 0;

@@ -346,5 +346,15 @@ TEST_F(Reading, PastAbsoluteStarts) {
   }
 }
 
+TEST_F(Reading, EveryReadingForgetsTheClockHandsOfTheLastScene) {
+  // A scene that ended showing 00:00 kept the minute hand straight up; the next day's clock,
+  // built at midnight, must still draw its hands on its first tick.
+  e->effects.clock.minuteHandEnd = gdi::POINT{0, -15};
+  e->effects.clock.hourHandEnd = gdi::POINT{0, -10};
+  ASSERT_TRUE(Read(kScene + "clock clock 10 10 30 r 0 0\n"));
+  EXPECT_EQ(e->effects.clock.minuteHandEnd.x, -32768);
+  EXPECT_EQ(e->effects.clock.minuteHandEnd.y, -32768);
+}
+
 }  // namespace
 }  // namespace fp::test
