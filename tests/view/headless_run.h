@@ -3,10 +3,13 @@
 // virtual clock, an application that makes the window of a run mode, and a record of every tick.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/engine.h"
 #include "app/saver_window.h"
@@ -37,6 +40,9 @@ struct RunConfig {
   std::vector<std::pair<uint32_t, InputEvent>> inputs;  // (tick, event)
   // Called once the first paint has tried to build the scene.
   std::function<void(Engine&)> afterSceneReady;
+  // The scene the window reads, from a script file of its own, so that the frame loop is tried
+  // independently of the built-in show. Empty: the built-in script.
+  std::string script = "size 640 480\nfadepat fadpat 320 320\nprepare 1\n";
 };
 
 // The scene-ready hook of the scenario tests, on each window kind.
@@ -55,12 +61,15 @@ class HookedWindow : public Base {
 
 class RunApp : public Application {
  public:
-  RunApp(Engine& e, Backend& b, const RunConfig& c) : Application(b), m_e(e), m_c(c) {}
+  RunApp(Engine& e, Backend& b, const RunConfig& c, std::string scriptPath)
+      : Application(b), m_e(e), m_c(c), m_scriptPath(std::move(scriptPath)) {}
   bool InitInstance() override {
     AppState& a = m_e.app;
     a.runMode = m_c.mode;
     a.settings = m_c.settings;
     a.testChoice = m_c.testChoice;
+    // The script comes from its file; the pictures stay the built-in ones.
+    if (!m_scriptPath.empty()) m_e.script.scriptPathOverride = m_scriptPath;
     if (m_c.mode == fp::Test) m_e.view.CurrentDay = m_c.testChoice.day;
     AnimationWindow* w = nullptr;
     bool ok = false;
@@ -91,6 +100,7 @@ class RunApp : public Application {
  private:
   Engine& m_e;
   const RunConfig& m_c;
+  std::string m_scriptPath;
 };
 
 struct HeadlessRun {
@@ -115,7 +125,16 @@ struct HeadlessRun {
     e.traceSink = [this](std::string_view kind, std::string_view text) {
       traces.emplace_back(std::string(kind), std::string(text));
     };
-    RunApp app(e, *backend, m_config);
+    std::string scriptPath;
+    if (!m_config.script.empty()) {
+      char dir[] = "/tmp/fp_frame_loop_XXXXXX";
+      if (mkdtemp(dir) != nullptr) {
+        m_scriptDir = dir;
+        scriptPath = m_scriptDir + "/scene.txt";
+        std::ofstream(scriptPath) << m_config.script;
+      }
+    }
+    RunApp app(e, *backend, m_config, scriptPath);
     app.onTimerDispatched = [this](Window&, UINT_PTR id) {
       if (id != kFrameTimer) return;
       const ViewState& v = engine->view;
@@ -147,8 +166,18 @@ struct HeadlessRun {
   }
   bool started = false;
 
+  ~HeadlessRun() {
+    if (!m_scriptDir.empty()) {
+      std::remove((m_scriptDir + "/scene.txt").c_str());
+      rmdir(m_scriptDir.c_str());
+    }
+  }
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
  private:
   RunConfig m_config;
+  std::string m_scriptDir;
 };
 
 inline InputEvent Key(int32_t vk, bool system = false) {
