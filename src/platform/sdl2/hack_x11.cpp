@@ -20,14 +20,6 @@ int WindowGoneHandler(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-uint64_t X11RootWindow() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 0;
-  uint64_t root = static_cast<uint64_t>(DefaultRootWindow(display));
-  XCloseDisplay(display);
-  return root;
-}
-
 void InstallWindowGoneHandler() {
   if (g_installed) return;
   g_installed = true;

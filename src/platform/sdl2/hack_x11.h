@@ -3,12 +3,7 @@
 // ours). The host may destroy its window at any moment; the requests that then fail on it end in
 // BadWindow or BadDrawable errors, which must not end the process through Xlib's default handler
 // (status 1, counted as a crash by the host) but end the saver cleanly with status 0.
-#include <cstdint>
-
 namespace fp {
-
-// The root window of the default screen of $DISPLAY; 0 when there is no display.
-uint64_t X11RootWindow();
 
 // Installs the process-wide X error handler that records a vanished window instead of exiting;
 // other errors go on to the handler installed before (SDL's, then Xlib's default).
