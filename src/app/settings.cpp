@@ -27,6 +27,13 @@ const SettingInfo* FindSetting(std::string_view name) {
   return nullptr;
 }
 
+int32_t* SettingField(Settings& s, std::string_view name) {
+  for (const SettingInfo& info : kSettingsTable) {
+    if (name == info.name) return &(s.*info.member);
+  }
+  return nullptr;
+}
+
 std::string ProfileKeyPath(const Engine& e, std::string_view section) {
   std::string key = "Software\\";
   key += e.app.companyKey;

@@ -33,6 +33,9 @@ inline constexpr SettingInfo kSettingsTable[] = {
     {"ForceRandomSeed", -1, &Settings::ForceRandomSeed},
 };
 const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nullptr if unknown
+// The field of the setting spelt exactly `name` (as the command line's --set takes it); nullptr if
+// unknown.
+int32_t* SettingField(Settings& s, std::string_view name);
 
 // "Software\<company key>\frostpane\<section>".
 std::string ProfileKeyPath(const Engine& e, std::string_view section);

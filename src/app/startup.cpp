@@ -155,16 +155,6 @@ bool StartUp(Engine& e, int argc, const char* const* argv) {
 
 namespace {
 
-int32_t* NamedSetting(Settings& s, const std::string& name) {
-  if (name == "SoundEnabled") return &s.SoundEnabled;
-  if (name == "TrueSaverEnabled") return &s.TrueSaverEnabled;
-  if (name == "TrueSaverDelay") return &s.TrueSaverDelay;
-  if (name == "ForceNoComplexClip") return &s.ForceNoComplexClip;
-  if (name == "ForceLoadGraphics") return &s.ForceLoadGraphics;
-  if (name == "ForceRandomSeed") return &s.ForceRandomSeed;
-  return nullptr;
-}
-
 bool ReadNumber(const char* text, int base, long long& out) {
   if (text == nullptr || *text == '\0') return false;
   errno = 0;
@@ -228,7 +218,7 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& o, s
       std::size_t eq = text.find('=');
       long long n = 0;
       Settings probe;
-      if (eq == std::string::npos || NamedSetting(probe, text.substr(0, eq)) == nullptr ||
+      if (eq == std::string::npos || SettingField(probe, text.substr(0, eq)) == nullptr ||
           !ReadNumber(text.c_str() + eq + 1, 10, n) || n < INT32_MIN || n > INT32_MAX) {
         error = "--set needs Name=Value with one of the six settings";
         return true;
@@ -250,7 +240,7 @@ bool StartDesktop(Engine& e, const DesktopOptions& o) {
   a.companyKey = LoadCompanyKey();
   a.runMode = Saver;
   ReadSettings(e);
-  for (const auto& [name, value] : o.settings) *NamedSetting(a.settings, name) = value;
+  for (const auto& [name, value] : o.settings) *SettingField(a.settings, name) = value;
   a.ScreenFiles = e.backend != nullptr && e.backend->HasEnvironmentVariable("ZVTScreenFiles");
   if (o.scale > 1) std::fprintf(stderr, "frostpane: --scale %d is not supported yet; drawing at 1:1\n", o.scale);
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "app/engine.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "platform/window/window.h"
 #include "scene/sprite.h"
@@ -64,19 +65,6 @@ bool ParseSize(const char* text, int32_t& w, int32_t& h) {
   w = a;
   h = b;
   return true;
-}
-
-const char* const kSettingNames[] = {"SoundEnabled",       "TrueSaverEnabled",  "TrueSaverDelay",
-                                     "ForceNoComplexClip", "ForceLoadGraphics", "ForceRandomSeed"};
-
-int32_t* SettingField(Settings& s, const std::string& name) {
-  if (name == "SoundEnabled") return &s.SoundEnabled;
-  if (name == "TrueSaverEnabled") return &s.TrueSaverEnabled;
-  if (name == "TrueSaverDelay") return &s.TrueSaverDelay;
-  if (name == "ForceNoComplexClip") return &s.ForceNoComplexClip;
-  if (name == "ForceLoadGraphics") return &s.ForceLoadGraphics;
-  if (name == "ForceRandomSeed") return &s.ForceRandomSeed;
-  return nullptr;
 }
 
 const char* KindName(SpriteKind kind) {
@@ -291,7 +279,7 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
       if (eq == std::string::npos || SettingField(probe, s.substr(0, eq)) == nullptr ||
           !ParseInt(s.c_str() + eq + 1, n, INT32_MIN, INT32_MAX)) {
         std::string names;
-        for (const char* name : kSettingNames) names += std::string(names.empty() ? "" : ", ") + name;
+        for (const SettingInfo& info : kSettingsTable) names += std::string(names.empty() ? "" : ", ") + info.name;
         return (error = "bad --set \"" + s + "\" (Name=Value with Name one of " + names + ")", false);
       }
       o.settings.emplace_back(s.substr(0, eq), n);
