@@ -88,14 +88,14 @@ void SetUpPath(Engine&, Sprite& s) {
   s.startBearing = Bearing(s.startAngle);
   s.endBearing = Bearing(s.endAngle);
   if (Circles(s)) {
-    s.phaseStart = s.steps * s.startBearing / 360;
-    s.phaseEnd = s.steps * s.endBearing / 360;
+    s.phaseStart = static_cast<int32_t>(int64_t(s.steps) * s.startBearing / 360);
+    s.phaseEnd = static_cast<int32_t>(int64_t(s.steps) * s.endBearing / 360);
     const double thetaStart = 2.0 * s.phaseStart * kPi / s.steps;
-    s.pathStartX = Trunc(std::sin(thetaStart) * s.radius) + s.x;
-    s.pathStartY = s.y - Trunc(std::cos(thetaStart) * s.radius);
+    s.pathStartX = BoundedPosition(int64_t(Trunc(std::sin(thetaStart) * s.radius)) + s.x);
+    s.pathStartY = BoundedPosition(int64_t(s.y) - Trunc(std::cos(thetaStart) * s.radius));
     const double thetaEnd = 2.0 * s.phaseEnd * kPi / s.steps;
-    s.pathEndX = Trunc(std::sin(thetaEnd) * s.radius) + s.endX;
-    s.pathEndY = s.endY - Trunc(std::cos(thetaEnd) * s.radius);
+    s.pathEndX = BoundedPosition(int64_t(Trunc(std::sin(thetaEnd) * s.radius)) + s.endX);
+    s.pathEndY = BoundedPosition(int64_t(s.endY) - Trunc(std::cos(thetaEnd) * s.radius));
     int32_t d = s.phaseEnd - s.phaseStart;
     if (d < 0) d += s.steps;
     const int64_t steps = static_cast<int64_t>(s.loops) * s.steps + d;
@@ -157,11 +157,11 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
     const int32_t cy = Along(s.pathStartY, s.pathEndY, t, s.pathSteps);
     if (Circles(s)) {
       const double theta = 2.0 * (static_cast<double>(s.phaseStart) + t) * kPi / s.steps;
-      s.drawX = cx - Trunc(std::sin(theta) * s.radius);
-      s.drawY = cy + Trunc(std::cos(theta) * s.radius);
+      s.drawX = BoundedPosition(int64_t(cx) - Trunc(std::sin(theta) * s.radius));
+      s.drawY = BoundedPosition(int64_t(cy) + Trunc(std::cos(theta) * s.radius));
     } else {
-      s.drawX = cx;
-      s.drawY = cy;
+      s.drawX = BoundedPosition(cx);
+      s.drawY = BoundedPosition(cy);
     }
     if (s.frames != nullptr) {
       const int32_t w = FrameWidth(s.frames);

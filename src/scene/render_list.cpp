@@ -1,5 +1,6 @@
 #include "scene/render_list.h"
 
+#include <cstdint>
 #include <new>
 
 #include "app/engine.h"
@@ -12,6 +13,12 @@ namespace fp {
 namespace {
 constexpr const char* kBuildTime = __TIME__;
 constexpr const char* kListBuildTime = "10:38:34";
+
+// Script positions are not range-checked; sums of them stay inside the coordinate range.
+int32_t ClampedSum(int64_t a, int64_t b) {
+  const int64_t v = a + b;
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
 }  // namespace
 
 void FreeRenderList(CRenderListItem*& head) {
@@ -63,8 +70,8 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
     }
     const SpriteFrame* f = FrameNumber(*s, s->currentFrame);
     entry->id = s->id;
-    entry->x = originX + s->drawX;
-    entry->y = originY + s->drawY;
+    entry->x = ClampedSum(originX, s->drawX);
+    entry->y = ClampedSum(originY, s->drawY);
     entry->fadeLevel = s->fadeLevel;
     entry->changed = s->changed;
     entry->frame = s->currentFrame;
@@ -78,7 +85,8 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
 }
 
 bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
-  gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, entry.x + entry.width, entry.y + entry.height);
+  gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, ClampedSum(entry.x, entry.width),
+                                       ClampedSum(entry.y, entry.height));
   if (!r) {
     RegionFailure(e, "CreateRectRgn()", 2970, "AddtoClipCreate");
     return false;

@@ -135,8 +135,8 @@ void Finish(Engine& e, Sprite& s, gdi::DC*) {
 }
 
 void PlaceSprite(Sprite& s) {
-  s.drawX = s.x;
-  s.drawY = s.y;
+  s.drawX = BoundedPosition(s.x);
+  s.drawY = BoundedPosition(s.y);
   if (s.frames) {
     const SpriteFrame* first = s.frames;
     const int32_t w = FrameWidth(first);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The run states of one scene item: starting, advancing by one tick, passes, fades, the end of a
 // run. Every operation takes the window's drawing context, passed on to frame loading and triggers.
 namespace fp {
@@ -25,5 +26,12 @@ bool BeginFadeOut(Engine& e, Sprite& s);
 void Finish(Engine& e, Sprite& s, gdi::DC* dc);
 // Place: drawX/drawY from x/y and the alignment, using the first frame's size.
 void PlaceSprite(Sprite& s);
+// Script positions are not range-checked: a drawn position is kept within +-2^24 pixels, so
+// that adding the scene origin and a frame size to it cannot overflow.
+inline constexpr int64_t kDrawPositionLimit = int64_t(1) << 24;
+inline int32_t BoundedPosition(int64_t v) {
+  return static_cast<int32_t>(v < -kDrawPositionLimit ? -kDrawPositionLimit
+                                                      : (v > kDrawPositionLimit ? kDrawPositionLimit : v));
+}
 
 }  // namespace fp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/engine.h"
@@ -78,9 +79,14 @@ void DrawClockHands(Engine& e, Sprite& s, gdi::DC* textSurface) {
   const int32_t cx = FrameWidth(s.frames) / 2 + 1;
   const int32_t cy = FrameHeight(s.frames) / 2 + 1;
   const ClockState& c = e.effects.clock;
-  gdi::MoveToEx(textSurface, cx + c.minuteHandEnd.x, cy + c.minuteHandEnd.y, nullptr);
+  // Hand lengths come from the script unchecked: keep the ends inside the coordinate range.
+  auto at = [](int32_t centre, int32_t offset) {
+    const int64_t v = int64_t(centre) + offset;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  gdi::MoveToEx(textSurface, at(cx, c.minuteHandEnd.x), at(cy, c.minuteHandEnd.y), nullptr);
   gdi::LineTo(textSurface, cx, cy);
-  gdi::LineTo(textSurface, cx + c.hourHandEnd.x, cy + c.hourHandEnd.y);
+  gdi::LineTo(textSurface, at(cx, c.hourHandEnd.x), at(cy, c.hourHandEnd.y));
 }
 
 void UpdateDigitalClock(Engine& e, Sprite& s) {
