@@ -4,36 +4,19 @@
 # Xvfb display with a private configuration folder; skipped when Xvfb or xdotool is missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xdpyinfo >/dev/null; then
-  echo "SKIP: Xvfb, xdotool or xdpyinfo is not installed"
-  exit 0
-fi
-
-display=""
-for n in $(seq 161 230); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+source "$(cd "$(dirname "$0")" && pwd)/../lib/xvfb.sh"
+require_programs Xvfb xdotool xdpyinfo
 
 config=$(mktemp -d)
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 dialog=""
 cleanup() {
   [ -n "$dialog" ] && kill "$dialog" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  xvfb_stop
   rm -rf "$config"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+xvfb_start 161 230
 export XDG_CONFIG_HOME=$config
-unset WAYLAND_DISPLAY
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
-
-fail() { echo "FAIL: $*"; exit 1; }
-alive() { kill -0 "$1" 2>/dev/null; }
 
 "$bin" /c >"$config/out.txt" 2>&1 &
 dialog=$!

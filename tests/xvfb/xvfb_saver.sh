@@ -5,36 +5,19 @@
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xdpyinfo >/dev/null ||
-   ! command -v python3 >/dev/null; then
-  echo "SKIP: Xvfb, xdotool, xdpyinfo (x11-utils) or python3 is not installed"
-  exit 0
-fi
+source "$here/../lib/xvfb.sh"
+require_programs Xvfb xdotool xdpyinfo python3
 
-display=""
-for n in $(seq 91 160); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 saver=""
 cleanup() {
   [ -n "$saver" ] && kill "$saver" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  xvfb_stop
 }
 trap cleanup EXIT
-export DISPLAY=$display
+xvfb_start 91 160
 # Under the sanitizers: what the desktop libraries behind SDL keep is not the saver's leak.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-unset WAYLAND_DISPLAY
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
 
-fail() { echo "FAIL: $*"; exit 1; }
-alive() { kill -0 "$1" 2>/dev/null; }
 # Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
 wait_exit() {
   for _ in $(seq "$2"); do
