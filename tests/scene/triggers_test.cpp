@@ -7,7 +7,20 @@
 namespace fp::scenetest {
 namespace {
 
-class Triggers : public SceneFixture {};
+class Triggers : public SceneFixture {
+ protected:
+  // A Modify item on `label` applied by key: op in x, the dataset column in y (-2: none) and the
+  // value a in startTime.
+  Sprite* AddModify(const char* label, int32_t op, int32_t column, int32_t a, int32_t key,
+                    int32_t zOrder = -32001) {
+    Sprite* m = Add(Modify, zOrder, 0, 0, 0, label);
+    m->x = op;
+    m->y = column;
+    m->startTime = a;
+    m->triggerIndex = key;
+    return m;
+  }
+};
 
 TEST_F(Triggers, KeyStartsAWaitingItemAtOnceAndAdvancesItOneTick) {
   Sprite* s = Add(Static, 1, 3);
@@ -212,17 +225,8 @@ TEST_F(Triggers, KillChainsThatLeadBackToTheStoppedItemEnd) {
 
 TEST_F(Triggers, ControlFiresItsKeysInOrderAndFinishes) {
   Sprite* target = Add(Static, 5, 1, 4, 4, "target");
-  Sprite* m3 = Add(Modify, -32001, 0, 0, 0, "target");
-  m3->kind = Modify;
-  m3->x = 4;  // x = a
-  m3->y = -2;
-  m3->startTime = 3;
-  m3->triggerIndex = 3;
-  Sprite* m4 = Add(Modify, -32001, 0, 0, 0, "target");
-  m4->x = 4;
-  m4->y = -2;
-  m4->startTime = 4;
-  m4->triggerIndex = 4;
+  AddModify("target", 4, -2, 3, 3);  // op 4: x = a
+  AddModify("target", 4, -2, 4, 4);
   for (int persistent : {0, 1}) {
     SCOPED_TRACE(persistent);
     Sprite* ctl = Add(Control, 1, 0);
@@ -250,31 +254,12 @@ TEST_F(Triggers, ModifyLabelForms) {
   Sprite* a1 = Add(Static, 3, 1, 4, 4, "a");
   Sprite* a2 = Add(Static, 4, 1, 4, 4, "a");
   Sprite* b1 = Add(Static, 5, 1, 4, 4, "b");
-  Sprite* every = Add(Modify, -32001, 0, 0, 0, "star-*");
-  every->x = 4;
-  every->y = -2;
-  every->startTime = 100;
-  every->triggerIndex = 21;
-  Sprite* plus = Add(Modify, -32001, 0, 0, 0, "a+b+nobody");
-  plus->x = 10;
-  plus->y = -2;
-  plus->startTime = 12;
-  plus->triggerIndex = 22;
-  Sprite* both = Add(Modify, -32001, 0, 0, 0, "a");
-  both->x = 6;
-  both->y = -5;
-  both->startTime = 7;
+  AddModify("star-*", 4, -2, 100, 21);
+  AddModify("a+b+nobody", 10, -2, 12, 22);
+  Sprite* both = AddModify("a", 6, -5, 7, 23);
   both->fadeIn = 8;
-  both->triggerIndex = 23;
-  Sprite* setChange = Add(Modify, -32001, 0, 0, 0, "b");
-  setChange->x = 1;  // a set name needs a dataset
-  setChange->y = -2;
-  setChange->triggerIndex = 24;
-  Sprite* frameSet = Add(Modify, -32001, 0, 0, 0, "b");
-  frameSet->x = 11;
-  frameSet->y = -2;
-  frameSet->startTime = 3;
-  frameSet->triggerIndex = 25;
+  AddModify("b", 1, -2, 0, 24);  // a set name needs a dataset
+  AddModify("b", 11, -2, 3, 25);
 
   FireTrigger(e, e.scene.SceneList, windowDc, 21);
   EXPECT_EQ(star1->x, 100);
@@ -310,11 +295,7 @@ TEST_F(Triggers, ModifyFromADatasetStepsThroughItsRowsAndWraps) {
   Sprite* target = Add(Simple, 1, 2, 4, 4, "target");
   Step();
   ASSERT_EQ(target->state, Running);
-  Sprite* setFromRow = Add(Modify, -32001, 0, 0, 0, "target");
-  setFromRow->x = 1;
-  setFromRow->y = 0;
-  setFromRow->startTime = -3;  // the next row each time
-  setFromRow->triggerIndex = 30;
+  AddModify("target", 1, 0, -3, 30);  // the next row each time
 
   FireTrigger(e, *target, windowDc, 30);
   EXPECT_EQ(target->setName, "alpha");
@@ -327,30 +308,20 @@ TEST_F(Triggers, ModifyFromADatasetStepsThroughItsRowsAndWraps) {
   }
 
   // Integer operations take the number at the start of the text; x only with a dataset value.
-  Sprite* moveFromRow = Add(Modify, -32001, 0, 0, 0, "target");
-  moveFromRow->x = 6;
-  moveFromRow->y = 1;
-  moveFromRow->startTime = 0;
-  moveFromRow->triggerIndex = 31;
+  AddModify("target", 6, 1, 0, 31);
   target->y = 55;
   FireTrigger(e, *target, windowDc, 31);
   EXPECT_EQ(target->x, -12);
   EXPECT_EQ(target->y, 0) << "b is 0 with a dataset value";
 
   // Column -1 only moves the current row: the next -3 lookup then reads the row after it.
-  Sprite* moveRow = Add(Modify, -32001, 0, 0, 0, "target");
-  moveRow->y = -1;
-  moveRow->startTime = 2;
-  moveRow->triggerIndex = 32;
+  AddModify("target", 0, -1, 2, 32);
   FireTrigger(e, *target, windowDc, 32);
   FireTrigger(e, *target, windowDc, 30);
   EXPECT_EQ(target->setName, "alpha");
 
   // A missing column leaves the target as it is.
-  Sprite* noColumn = Add(Modify, -32001, 0, 0, 0, "target");
-  noColumn->x = 4;
-  noColumn->y = 5;
-  noColumn->triggerIndex = 33;
+  AddModify("target", 4, 5, 0, 33);
   FireTrigger(e, *target, windowDc, 33);
   EXPECT_EQ(target->x, -12);
 }
@@ -364,11 +335,7 @@ TEST_F(Triggers, ModifyTextRestartsAShownText) {
   target->textCursor = 2;
   target->textX = 40;
   target->textY = 20;
-  Sprite* m = Add(Modify, -32002, 0, 0, 0, "words");
-  m->x = 2;
-  m->y = 0;
-  m->startTime = 0;
-  m->triggerIndex = 40;
+  AddModify("words", 2, 0, 0, 40, -32002);
   FireTrigger(e, *target, windowDc, 40);
   EXPECT_EQ(target->text, "new words here");
   EXPECT_EQ(target->textCursor, 0u);
