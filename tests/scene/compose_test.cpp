@@ -100,6 +100,19 @@ TEST_F(Compose, FirstFrameIsFullAndPaintsBackgroundAndSprites) {
   EXPECT_TRUE(Dirty({0, 0, kW, kH}));
 }
 
+TEST_F(Compose, SpritesAtTheEndsOfTheCoordinateRangeAreDrawnWithoutOverflow) {
+  // Script positions are taken unchecked; the frames are composed (and diffed) all the same.
+  Sprite* far = Still(INT32_MAX, INT32_MIN);
+  Sprite* near = Still(INT32_MIN, INT32_MAX);
+  Sprite* shown = Still(10, 10);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(far->drawX, int32_t(1) << 24);
+  EXPECT_EQ(near->drawX, -(int32_t(1) << 24));
+  EXPECT_EQ(Count({10, 10, 14, 14}, kRed), 16);
+  EXPECT_EQ(shown->state, Running);
+  EXPECT_FALSE(e.view.ErrorStopped);
+}
+
 TEST_F(Compose, BordersAroundASmallerSceneArePaintedOnFullFrames) {
   e.view.SceneWidth = 40;
   e.view.SceneHeight = 30;
