@@ -17,6 +17,8 @@ cleanup() {
 trap cleanup EXIT
 xvfb_start 161 230
 export XDG_CONFIG_HOME=$config
+# The desktop bus library that SDL loads leaks on its own at exit; the sanitizer build ignores it.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$bin" /c >"$config/out.txt" 2>&1 &
 dialog=$!
