@@ -511,11 +511,7 @@ void Curtain(cairo_t* cr, const FrameInfo& f, bool left) {
     double pinch = tie * std::exp(-std::pow((t - 0.62) / 0.22, 2));
     return width * (1 - pinch);
   };
-  cairo_save(cr);
-  if (!left) {
-    cairo_translate(cr, W, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, W, !left);
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 8);
   for (double y = 8; y <= H - 6; y += 4) cairo_line_to(cr, edge(y), y);
@@ -553,11 +549,7 @@ void Curtain(cairo_t* cr, const FrameInfo& f, bool left) {
   cairo_paint(cr);
   cairo_pattern_destroy(light);
   cairo_restore(cr);
-  cairo_save(cr);
-  if (!left) {
-    cairo_translate(cr, W, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, W, !left);
   // tie-back cord
   if (tie > 0) {
     double y = H * 0.62;

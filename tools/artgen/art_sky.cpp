@@ -44,11 +44,7 @@ void MoonDisc(cairo_t* cr, double cx, double cy, double r) {
 // k: terminator as a fraction of the radius; gibbous bulges the other way.
 void Phase(cairo_t* cr, const FrameInfo& f, double k, bool gibbous, bool waxing) {
   const double cx = f.w / 2.0, cy = f.h / 2.0, r = f.w / 2.0 - 3;
-  cairo_save(cr);
-  if (!waxing) {
-    cairo_translate(cr, f.w, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, f.w, !waxing);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, -kPi / 2, kPi / 2);
   const double tx = gibbous ? -k : k;
@@ -82,11 +78,7 @@ void FrostBranch(cairo_t* cr, Rng& rng, double x, double y, double a, double len
 
 void CornerFrost(cairo_t* cr, const FrameInfo& f, bool left, const char* seed) {
   Rng rng(seed);
-  cairo_save(cr);
-  if (!left) {
-    cairo_translate(cr, f.w, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, f.w, !left);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 7; ++i) {
     double a = i * (kPi / 2) / 6;
@@ -97,11 +89,7 @@ void CornerFrost(cairo_t* cr, const FrameInfo& f, bool left, const char* seed) {
 
 void FernFrost(cairo_t* cr, const FrameInfo& f, bool left, bool snow, const char* seed) {
   Rng rng(seed);
-  cairo_save(cr);
-  if (!left) {
-    cairo_translate(cr, f.w, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, f.w, !left);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 9; ++i) {
     double x = 6 + i * 16 + rng.Range(-4, 4);
@@ -121,11 +109,7 @@ void FernFrost(cairo_t* cr, const FrameInfo& f, bool left, bool snow, const char
 }
 
 void CornerSnow(cairo_t* cr, const FrameInfo& f, bool left) {
-  cairo_save(cr);
-  if (!left) {
-    cairo_translate(cr, f.w, 0);
-    cairo_scale(cr, -1, 1);
-  }
+  SaveMirrored(cr, f.w, !left);
   // a drift banked into the corner of the pane: a lumpy curved edge
   const double W = f.w, H = f.h;
   cairo_move_to(cr, 0, 0);

@@ -173,6 +173,14 @@ void StrokeLine(cairo_t* cr, Rgb c, double width) {
   cairo_stroke(cr);
 }
 
+void SaveMirrored(cairo_t* cr, double w, bool mirror) {
+  cairo_save(cr);
+  if (mirror) {
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
+  }
+}
+
 void Snowflake(cairo_t* cr, double cx, double cy, double r, double rot, Rgb c, double width) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);

@@ -46,6 +46,9 @@ void FillPathVertical(cairo_t* cr, Rgb top, Rgb bottom);
 void FillPathRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer);
 // Outline the current path (keeps nothing).
 void StrokeLine(cairo_t* cr, Rgb c, double width);
+// cairo_save, then, when mirror is set, flips left and right within a picture w wide, so that
+// one painter serves both sides; the caller restores.
+void SaveMirrored(cairo_t* cr, double w, bool mirror);
 
 // A six-armed snowflake.
 void Snowflake(cairo_t* cr, double cx, double cy, double r, double rot, Rgb c, double width);
