@@ -11,43 +11,38 @@ namespace {
 
 const char* kSerif = "DejaVu Serif";
 
-// Gold lettering: a dark outline, a gradient fill and a thin light edge.
-void GoldText(cairo_t* cr, const char* text, double cx, double y, double size, bool italic) {
+struct TextStop {
+  double at;
+  uint32_t rgb;
+};
+
+// Lettering with a dark outline (width a share of the size) and a top-to-bottom gradient fill.
+void OutlinedText(cairo_t* cr, const char* text, double cx, double y, double size, bool italic,
+                  uint32_t outline, double outlineShare, const TextStop (&fill)[4]) {
   TextCentred(cr, text, cx, y, kSerif, size, true, italic);
   cairo_path_t* path = cairo_copy_path(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  Colour(cr, Hex(0x4a1808));
-  cairo_set_line_width(cr, size * 0.12);
+  Colour(cr, Hex(outline));
+  cairo_set_line_width(cr, size * outlineShare);
   cairo_stroke(cr);
   cairo_append_path(cr, path);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y - size * 0.8, 0, y + size * 0.1);
-  AddStop(p, 0, Hex(0xfff4b0));
-  AddStop(p, 0.45, Hex(0xf0c040));
-  AddStop(p, 0.55, Hex(0xc08820));
-  AddStop(p, 1, Hex(0xf8d868));
+  for (const TextStop& stop : fill) AddStop(p, stop.at, Hex(stop.rgb));
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
   cairo_path_destroy(path);
 }
 
+// Gold lettering: a dark outline, a gradient fill and a thin light edge.
+void GoldText(cairo_t* cr, const char* text, double cx, double y, double size, bool italic) {
+  OutlinedText(cr, text, cx, y, size, italic, 0x4a1808, 0.12,
+               {{0, 0xfff4b0}, {0.45, 0xf0c040}, {0.55, 0xc08820}, {1, 0xf8d868}});
+}
+
 void FrostText(cairo_t* cr, const char* text, double cx, double y, double size) {
-  TextCentred(cr, text, cx, y, kSerif, size, true, false);
-  cairo_path_t* path = cairo_copy_path(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  Colour(cr, Hex(0x0a1838));
-  cairo_set_line_width(cr, size * 0.1);
-  cairo_stroke(cr);
-  cairo_append_path(cr, path);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y - size * 0.8, 0, y + size * 0.1);
-  AddStop(p, 0, Hex(0xffffff));
-  AddStop(p, 0.5, Hex(0xc8e0ff));
-  AddStop(p, 0.52, Hex(0x88b0e8));
-  AddStop(p, 1, Hex(0xe0f0ff));
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_path_destroy(path);
+  OutlinedText(cr, text, cx, y, size, false, 0x0a1838, 0.1,
+               {{0, 0xffffff}, {0.5, 0xc8e0ff}, {0.52, 0x88b0e8}, {1, 0xe0f0ff}});
 }
 
 void TitleCard(cairo_t* cr, const FrameInfo& f, bool simple) {
