@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/local_time.h"
 #include "platform/window/virtual_keys.h"
 
 namespace fp {
@@ -66,26 +67,8 @@ HeadlessBackend::HeadlessBackend(const Options& options) : m_options(options) {
 HeadlessBackend::~HeadlessBackend() = default;
 
 LocalDateTime HeadlessBackend::LocalNow() {
-  LocalDateTime out;
-  std::time_t t = static_cast<std::time_t>(m_startEpoch + m_nowMs / 1000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  out.year = tm.tm_year + 1900;
-  out.month = tm.tm_mon + 1;
-  out.day = tm.tm_mday;
-  out.hour = tm.tm_hour;
-  out.minute = tm.tm_min;
-  out.second = tm.tm_sec;
-  out.weekday = tm.tm_wday;
-  out.yearDay = tm.tm_yday;
-  out.isDst = tm.tm_isdst > 0;
-  out.utcOffsetSeconds = static_cast<int32_t>(tm.tm_gmtoff);
-  // The C library's `timezone` is the standard offset west of UTC.
-  out.dstShiftSeconds = out.isDst ? static_cast<int32_t>(tm.tm_gmtoff + timezone) : 0;
-  if (out.isDst && out.dstShiftSeconds == 0) out.dstShiftSeconds = 3600;
-  out.epochSeconds = static_cast<int64_t>(t);
-  out.millisecond = static_cast<int32_t>(m_nowMs % 1000);
-  return out;
+  return LocalDateTimeAt(static_cast<std::time_t>(m_startEpoch + m_nowMs / 1000),
+                         static_cast<int32_t>(m_nowMs % 1000));
 }
 
 NativeHandle HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) {
