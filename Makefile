@@ -30,7 +30,8 @@ art-sheet: build
 	cmake --build $(BUILD) --target art-sheet
 
 show-sheet: build
-	cmake --build $(BUILD) --target show-sheet
+	@command -v montage >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends imagemagick >/dev/null; } || { echo "show-sheet needs ImageMagick: sudo apt-get install imagemagick"; exit 1; }
+	scripts/show-sheet $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
