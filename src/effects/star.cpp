@@ -280,8 +280,12 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
   for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next) {
     DrawSprite(e, *q, boxX, boxY, mdc);
   }
+  // An item that failed to start has put up the error screen: the box is not drawn over it.
+  const bool stopped = e.view.ErrorStopped;
 
-  if (e.app.runMode == Preview) {
+  if (stopped) {
+    // the window keeps the error screen
+  } else if (e.app.runMode == Preview) {
     const int fromX = s.moveX > 0 ? s.moveX : 0;
     const int fromY = s.moveY > 0 ? s.moveY : 0;
     Check(e, gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,

@@ -171,6 +171,20 @@ TEST_F(StarTest, PictureThatCannotLoadFallsBackToTheStar) {
   EXPECT_EQ(star().boxWidth, 202);
 }
 
+TEST_F(StarTest, AnOpeningItemThatFailsToLoadLeavesTheErrorScreenUncovered) {
+  StartStar(e, window.dc(), 640, 480, 0, 0, 0);
+  auto* item = new Sprite(Simple);
+  item->setName = "no-such-set";
+  item->absRel = 'r';
+  item->zOrder = 1;
+  item->frameCount = 1;
+  InsertByZOrder(e.scene.SaverList, item);
+  StarFrame(e, window.dc());
+  ASSERT_TRUE(e.view.ErrorStopped) << "the failed load put up the error screen";
+  EXPECT_EQ(VisibleScene(), 0) << "no star box is drawn over the error screen";
+  ClearList(e.scene.SaverList);
+}
+
 TEST_F(StarTest, SurfaceFailureEndsSilentlyFirstAndIsReportedSecond) {
   struct Case {
     gdi::FaultKind kind;
