@@ -1,0 +1,7 @@
+#!/bin/bash
+# The built-in show's days of December (Season days 1-31) run headless from 17:00 without an
+# error screen or a message box (see run_days.bash for the days and the length of the run).
+# Usage: bash show_run_december.sh <frostpane> <builddir>
+set -u
+. "$(dirname "$0")/run_days.bash"
+run_days "$1" "$2" 1 31
