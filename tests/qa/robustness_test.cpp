@@ -211,5 +211,38 @@ TEST(BitmapRobustness, MutatedBuiltInFramesThroughTheDecoderAndGetDDB) {
   EXPECT_GT(refused, 0);
 }
 
+TEST(BitmapRobustness, EveryBuiltInFrameConvertsOnEachDisplayKind) {
+  const struct {
+    gdi::DeviceKind kind;
+    const char* env;
+  } displays[] = {{gdi::DeviceKind::Palette256, nullptr},
+                  {gdi::DeviceKind::Colour16, nullptr},
+                  {gdi::DeviceKind::TrueColour, "ZVTSS_16COL"},
+                  {gdi::DeviceKind::TrueColour, "ZVTSS_16DITH"}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.env ? d.env : (d.kind == gdi::DeviceKind::Palette256 ? "256" : "16"));
+    test::Display display(d.kind);
+    test::TestEngine t;  // one engine: the first conversion makes the scene palette
+    if (d.env) t.env.insert(d.env);
+    if (d.env && std::string(d.env) == "ZVTSS_16DITH") t.env.insert("ZVTSS_16COL");
+    // Every fifth frame below 60 kB: each set kind and bit depth, without the big backdrops.
+    for (int32_t id = 201; id <= 622; id += 5) {
+      SCOPED_TRACE(id);
+      ResourceData r;
+      ASSERT_TRUE(FindResource(ResourceType::Bitmap, id, r));
+      if (r.size >= 60000) continue;
+      gdi::Bitmap* image = nullptr;
+      gdi::Bitmap* mask = nullptr;
+      EXPECT_TRUE(GetDDB(t.e, nullptr, display.dc(), image, r.data, r.size, mask, true))
+          << "code " << t.e.view.tb << " " << t.LastError();
+      EXPECT_NE(image, nullptr);
+      EXPECT_NE(mask, nullptr);
+      if (image) gdi::DeleteObject(image);
+      if (mask) gdi::DeleteObject(mask);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fp::test
