@@ -7,10 +7,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/config_command.h"
 #include "app/engine.h"
+#include "app/hack_options.h"
+#include "app/hack_window.h"
 #include "app/screen_saver_app.h"
 #include "app/startup.h"
 #include "gfx/export_command.h"
@@ -25,27 +28,47 @@ namespace {
 
 const char kUsage[] =
     "usage: frostpane [/s | /c | /p ID | /l ID | /a | /d | /dd] [TAIL]\n"
+    "       frostpane -root | -window-id ID | --window   (an XScreenSaver hack; a plain window)\n"
     "       frostpane render [options]      a headless run: PNG frames and a trace (render --help)\n"
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
     "       frostpane export DIR            write the built-in pictures, sounds and script\n"
     "       frostpane config [Name=Value]   show or change the settings\n"
-    "       frostpane --root | --window-id ID | --window [--scale N] [-fps] [--set Name=Value]\n"
     "       frostpane --help | --version\n"
     "\n"
     "Screen-saver switches (/ or -, any letter case):\n"
     "  /s        the full-screen saver; a key, a button, a mouse movement of more than three\n"
     "            pixels or loss of focus ends it. TAIL names a script (.txt) or a folder (/).\n"
+    "            The scene plays on the primary display; the others show the border colour.\n"
     "  /c, none  the configuration dialog\n"
     "  /p ID     preview inside the native window ID (an X window id); without one, a\n"
     "            free-standing 150 x 150 window. /l is the same.\n"
     "  /a        change the saver password\n"
     "  /d, /dd   test mode: Space next day, keypad minus previous day, F1 frame rate, F2 full\n"
     "            redraw, F3 slow refresh, F4 mask failure, any other key closes. /dd leaves 75\n"
-    "            pixels free at the bottom.\n";
+    "            pixels free at the bottom.\n"
+    "\n"
+    "Desktop options (one dash or two):\n"
+    "  -root           draw into the window XSCREENSAVER_WINDOW names, else the root window, as\n"
+    "                  an XScreenSaver hack: input never ends it; SIGTERM or SIGINT, or the\n"
+    "                  window going away, end it with status 0\n"
+    "  -window-id ID   the same in the X window ID (decimal or 0x hexadecimal); it follows the\n"
+    "                  window's size; a window narrower than 320 pixels gets the preview\n"
+    "  --window        a plain resizable window on any desktop\n"
+    "  --scale N       enlarge the picture N times, sharp (1 to 8; 0: the largest factor that\n"
+    "                  keeps the saver's screen at least 800 x 600); default: ScreenScale\n"
+    "  -fps            show the frame rate\n"
+    "  --set Name=Value  a setting for this run only\n"
+    "--scale, -fps and --set also go with the switches (frostpane --scale 2 /s).\n"
+    "\n"
+    "Settings (frostpane config): SoundEnabled TrueSaverEnabled TrueSaverDelay\n"
+    "  ForceNoComplexClip ForceLoadGraphics ForceRandomSeed ScreenScale,\n"
+    "  kept in $XDG_CONFIG_HOME/Morvane/frostpane.ini (default ~/.config).\n"
+    "Environment: XSCREENSAVER_WINDOW ZVTScreenFiles ZVTSTRICT ZVTSS_16COL ZVTSS_N16COL\n"
+    "  ZVTSS_16DITH FROSTPANE_TRACE XDG_CONFIG_HOME.  See frostpane(1).\n";
 
 bool IsWindowMode(fp::RunMode mode) { return mode == fp::Saver || mode == fp::Test || mode == fp::Preview; }
 
-int RunSaver(int argc, char** argv) {
+int RunSaver(int argc, char** argv, const fp::HackOptions& options) {
   fp::CommandLineChoice choice = fp::ParseCommandLine(argc, argv);
   std::unique_ptr<fp::Backend> backend;
   std::string error;
@@ -68,6 +91,9 @@ int RunSaver(int argc, char** argv) {
   // The screen size is taken when the process starts, before the start-up operation runs.
   engine->app.ScreenWidth = backend->ScreenWidth();
   engine->app.ScreenHeight = backend->ScreenHeight();
+  engine->app.settingOverrides = options.settings;
+  engine->app.scaleOption = options.scale;
+  engine->app.frameRateOption = options.showFrameRate;
   // Dialogs (configuration, test, password) are windows of their own on a display.
   fp::ui::SetApplicationTitle("Frostpane");
   fp::ui::WindowDialogHost dialogHost(/*backendMessageBoxes=*/false);
@@ -81,38 +107,45 @@ int RunSaver(int argc, char** argv) {
   return code;
 }
 
-// A desktop run: inside an X window or the root window (an XScreenSaver hack), or a plain window.
-class DesktopApp : public fp::Application {
+// A desktop run: inside a host's X window or the root window (an XScreenSaver hack), or a plain
+// window.
+class HackApp : public fp::Application {
  public:
-  DesktopApp(fp::Engine& e, fp::Backend& b, const fp::DesktopOptions& o) : Application(b), m_e(e), m_o(o) {}
-  bool InitInstance() override { return fp::StartDesktop(m_e, m_o); }
+  HackApp(fp::Engine& e, fp::Backend& b, const fp::HackOptions& o, uint64_t root)
+      : Application(b), m_e(e), m_o(o), m_root(root) {}
+  bool InitInstance() override {
+    if (fp::StartHack(m_e, m_o, m_root)) return true;
+    PostQuitMessage(1);  // nothing to draw in: a failure, not a clean end
+    return false;
+  }
 
  private:
   fp::Engine& m_e;
-  const fp::DesktopOptions& m_o;
+  const fp::HackOptions& m_o;
+  uint64_t m_root;
 };
 
-int RunDesktop(fp::DesktopOptions options) {
+int RunHack(const fp::HackOptions& options) {
   std::string error;
-  std::unique_ptr<fp::Backend> backend = fp::CreateSdlBackend(error);
+  fp::SdlBackendOptions backendOptions;
+  // A host's window is an X window; a plain window may use any desktop's driver.
+  backendOptions.forceX11 = options.target != fp::HackTarget::PlainWindow;
+  std::unique_ptr<fp::Backend> backend = fp::CreateSdlBackend(error, backendOptions);
   if (!backend) {
     std::fprintf(stderr, "frostpane: %s\n", error.c_str());
     return 1;
   }
-  if (options.target == fp::DesktopOptions::Target::Root) {
-    // XScreenSaver names its virtual root; otherwise the screen's own root window.
-    const char* named = std::getenv("XSCREENSAVER_WINDOW");
-    char* end = nullptr;
-    unsigned long long id = named != nullptr ? std::strtoull(named, &end, 0) : 0;
-    options.windowId = (named != nullptr && end != named && id != 0) ? id : fp::X11ProbeRootWindow();
-  }
+  const uint64_t root = options.target == fp::HackTarget::Root ? fp::X11ProbeRootWindow() : 0;
   auto engine = std::make_unique<fp::Engine>();
   engine->backend = backend.get();
   engine->app.ScreenWidth = backend->ScreenWidth();
   engine->app.ScreenHeight = backend->ScreenHeight();
+  engine->app.settingOverrides = options.settings;
+  engine->app.scaleOption = options.scale;
+  engine->app.frameRateOption = options.showFrameRate;
   int code = 1;
   {
-    DesktopApp app(*engine, *backend, options);
+    HackApp app(*engine, *backend, options, root);
     code = app.Run();
   }
   engine.reset();
@@ -120,17 +153,6 @@ int RunDesktop(fp::DesktopOptions options) {
 }
 
 int Main(int argc, char** argv) {
-  {
-    fp::DesktopOptions desktop;
-    std::string error;
-    if (fp::ParseDesktopOptions(argc, argv, desktop, error)) {
-      if (!error.empty()) {
-        std::fprintf(stderr, "frostpane: %s\n%s", error.c_str(), kUsage);
-        return 2;
-      }
-      return RunDesktop(desktop);
-    }
-  }
   if (argc > 1) {
     const char* first = argv[1];
     if (std::strcmp(first, "--version") == 0) {
@@ -145,12 +167,24 @@ int Main(int argc, char** argv) {
     if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);
-    if (first[0] == '-' && first[1] == '-') {
-      std::fprintf(stderr, "frostpane: unknown option %s\n%s", first, kUsage);
-      return 2;
-    }
   }
-  return RunSaver(argc, argv);
+  // The desktop's options come out first; what is left are the screen-saver switches.
+  fp::HackOptions options;
+  std::string error;
+  if (!fp::ParseHackOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options, error)) {
+    std::fprintf(stderr, "frostpane: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (options.target != fp::HackTarget::None) return RunHack(options);
+  std::vector<char*> rest;
+  for (std::string& arg : options.rest) rest.push_back(arg.data());
+  rest.push_back(nullptr);
+  const int restCount = static_cast<int>(options.rest.size());
+  if (restCount > 1 && rest[1][0] == '-' && rest[1][1] == '-') {
+    std::fprintf(stderr, "frostpane: unknown option %s\n%s", rest[1], kUsage);
+    return 2;
+  }
+  return RunSaver(restCount, rest.data(), options);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Process-wide values set once at start-up: run mode, command tail, OS kind, settings.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fp {
 
@@ -19,6 +21,8 @@ struct Settings {
   int32_t ForceNoComplexClip = 0;
   int32_t ForceLoadGraphics = 0;
   int32_t ForceRandomSeed = -1;
+  // Big screens: the whole factor the picture is enlarged by (0 automatic, 1..8).
+  int32_t ScreenScale = 0;
 };
 
 // What the test dialog chose (or the `render` command's --day / --test-time).
@@ -53,6 +57,13 @@ struct AppState {
   // The saver window's mouse reference point; -1, -1 while no position has been seen.
   int32_t mouseRefX = -1;
   int32_t mouseRefY = -1;
+
+  // What the command line adds to any run: --set overrides (applied after the settings are
+  // read), --scale (-1: the ScreenScale setting decides), -fps; and the enlargement chosen.
+  std::vector<std::pair<std::string, int32_t>> settingOverrides;
+  int32_t scaleOption = -1;
+  bool frameRateOption = false;
+  int32_t screenScale = 1;
 };
 
 }  // namespace fp

@@ -102,6 +102,10 @@ int Set(Engine& e, const std::vector<std::string>& args, std::ostream& out, std:
           << arg.substr(eq + 1) << "\"\n";
       return 2;
     }
+    if (info->member == &Settings::ScreenScale && (*value < 0 || *value > 8)) {
+      err << "frostpane config: ScreenScale is 0 (automatic) or a factor from 1 to 8, not " << *value << '\n';
+      return 2;
+    }
     changes.push_back({info, *value});
   }
   for (const Change& c : changes) {

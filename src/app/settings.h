@@ -17,7 +17,8 @@ inline constexpr const char* kConfigSection = "Config";
 // The desktop's key, holding "ScreenSaveUsePassword".
 inline constexpr const char* kDesktopKey = "Control Panel\\Desktop";
 
-// One of the six settings: its stored name, default and field.
+// One of the settings (the six of the saver and ScreenScale for big screens): its stored name,
+// default and field.
 struct SettingInfo {
   const char* name;
   int32_t defaultValue;
@@ -31,6 +32,7 @@ inline constexpr SettingInfo kSettingsTable[] = {
     {"ForceNoComplexClip", 0, &Settings::ForceNoComplexClip},
     {"ForceLoadGraphics", 0, &Settings::ForceLoadGraphics},
     {"ForceRandomSeed", -1, &Settings::ForceRandomSeed},
+    {"ScreenScale", 0, &Settings::ScreenScale},
 };
 const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nullptr if unknown
 // The field of the setting spelt exactly `name` (as the command line's --set takes it); nullptr if

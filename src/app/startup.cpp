@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/configure_dialog.h"
 #include "app/engine.h"
+#include "app/hack_window.h"
 #include "app/password.h"
 #include "app/saver_window.h"
 #include "app/settings.h"
@@ -134,6 +135,7 @@ bool StartUp(Engine& e, int argc, const char* const* argv) {
   }
 
   ReadSettings(e);
+  ApplyRunOptions(e);
 
   if (a.runMode == Saver || a.runMode == Preview) {
     a.ScreenFiles = e.backend != nullptr && e.backend->HasEnvironmentVariable("ZVTScreenFiles");

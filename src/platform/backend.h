@@ -113,6 +113,12 @@ class Backend {
   // The displays of the desktop (desktop coordinates); by default one of the screen's size.
   virtual std::vector<DisplayRect> Displays() { return {{0, 0, ScreenWidth(), ScreenHeight()}}; }
   virtual int PrimaryDisplay() { return 0; }
+  // Windows made from now on show their picture enlarged by this whole factor: their sizes and
+  // positions (given and answered) are in picture pixels, each a square of scale screen pixels.
+  virtual void SetPresentScale(int32_t /*scale*/) {}
+  // Covers every display but the primary with `colour` (0x00BBGGRR); input there counts as
+  // input to the window.
+  virtual void BlankOtherDisplays(NativeHandle /*window*/, uint32_t /*colour*/) {}
 
   // ---- Windows ----------------------------------------------------------------------------
   // Makes a native window; answers its handle, 0 on failure. width/height say the client size
@@ -123,6 +129,9 @@ class Backend {
   virtual void ShowNativeWindow(NativeHandle window, bool show) = 0;
   // The client size of a foreign window; false when there is no such window.
   virtual bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) = 0;
+  // The client size of a window now, in picture pixels: a window drawn into a host's window has
+  // the host's size. False when it is not known.
+  virtual bool NativeClientSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
   // Shows the given rectangles of the window's picture (picture coordinates = client
   // coordinates); only those pixels reach the screen.
   virtual void Present(NativeHandle window, const gdi::Bitmap& picture,

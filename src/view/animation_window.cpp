@@ -104,7 +104,8 @@ bool AnimationWindow::MyWndCreate() {
   Engine& e = m_e;
   ViewState& v = e.view;
   v.DayChangeRequested = false;
-  v.ShowFrameRate = false;
+  // Off at every build, unless the command line asked for it (-fps).
+  v.ShowFrameRate = e.app.frameRateOption;
   v.Gravity = 0;
   v.AlwaysFullRedraw = false;
   BuildImagesFolder(e);

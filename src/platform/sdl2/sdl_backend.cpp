@@ -11,7 +11,10 @@
 #include <map>
 #include <sys/time.h>
 
+#include "platform/scaled_present.h"
+#include "platform/sdl2/hack_x11.h"
 #include "platform/sdl2/x11_probe.h"
+#include "platform/stop_signals.h"
 #include "platform/window/virtual_keys.h"
 
 namespace fp {
@@ -76,9 +79,11 @@ int32_t VirtualKeyFromSdl(SDL_Keycode sym) {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend() = default;
+  explicit SdlBackend(const SdlBackendOptions& options) : m_options(options) {}
   ~SdlBackend() override {
     for (auto& [h, w] : m_windows) {
+      DestroyBlanks(w);
+      if (w.staging != nullptr) SDL_FreeSurface(w.staging);
       SDL_DestroyWindow(w.sdl);
     }
     m_windows.clear();
@@ -92,6 +97,12 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A screen saver must leave the desktop's own idle machinery alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A host's window is an X window: only SDL's X11 driver can draw into it.
+    if (m_options.forceX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SIGTERM and SIGINT end the loop through our flag (SDL's own handlers would queue a quit
+    // event only when the signal was not ignored at start).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallStopSignals();
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || display[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
@@ -109,6 +120,11 @@ class SdlBackend : public Backend {
       return false;
     }
     m_isX11 = std::strcmp(driver, "x11") == 0;
+    if (m_options.forceX11 && !m_isX11) {
+      error = std::string("the X11 video driver is needed to draw into a host's window (got ") + driver + ")";
+      return false;
+    }
+    if (m_isX11) InstallWindowGoneHandler();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       m_screenW = mode.w;
@@ -161,6 +177,7 @@ class SdlBackend : public Backend {
   NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) override {
     SdlWindow w;
     constexpr uint32_t kPopup = 0x80000000u, kChild = 0x40000000u, kVisible = 0x10000000u, kTopmost = 0x8u;
+    constexpr uint32_t kThickFrame = 0x00040000u;
     if (spec.parent != 0 && (spec.style & kChild) != 0) {
       // The preview draws into the host's window itself.
       int32_t pw = 0;
@@ -170,27 +187,40 @@ class SdlBackend : public Backend {
       if (w.sdl == nullptr) return 0;
       w.foreign = true;
       w.parent = spec.parent;
+      w.scale = m_scale;
       int sw = 0;
       int sh = 0;
       SDL_GetWindowSize(w.sdl, &sw, &sh);
-      width = sw;
-      height = sh;
+      width = std::max(1, sw / w.scale);
+      height = std::max(1, sh / w.scale);
     } else {
       uint32_t flags = SDL_WINDOW_BORDERLESS;
       if ((spec.style & kVisible) == 0) flags |= SDL_WINDOW_HIDDEN;
       bool topmost = (spec.exStyle & kTopmost) != 0;
       if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-      if (topmost && spec.x == 0 && spec.y == 0 && spec.width == m_screenW && spec.height == m_screenH) {
+      // Sizes are in picture pixels; the screen is the physical one divided by the scale.
+      const int s = m_scale;
+      w.scale = s;
+      if (topmost && spec.x == 0 && spec.y == 0 && spec.width == m_screenW / s && spec.height == m_screenH / s) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       }
       if ((spec.style & kPopup) == 0) flags &= ~static_cast<uint32_t>(SDL_WINDOW_BORDERLESS);
-      w.sdl = SDL_CreateWindow("Frostpane", spec.x, spec.y, spec.width, spec.height, flags);
+      if ((spec.style & kThickFrame) != 0) flags |= SDL_WINDOW_RESIZABLE;
+      int px = spec.x * s;
+      int py = spec.y * s;
+      if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        // The screen is the primary display, wherever it sits on the desktop.
+        DisplayLayout layout = LayoutDisplays(Displays(), PrimaryDisplay());
+        px = layout.scene.x;
+        py = layout.scene.y;
+      }
+      w.sdl = SDL_CreateWindow("Frostpane", px, py, spec.width * s, spec.height * s, flags);
       if (w.sdl == nullptr) return 0;
       int sw = 0;
       int sh = 0;
       SDL_GetWindowSize(w.sdl, &sw, &sh);
-      width = sw > 0 ? sw : spec.width;
-      height = sh > 0 ? sh : spec.height;
+      width = sw > 0 ? std::max(1, sw / s) : spec.width;
+      height = sh > 0 ? std::max(1, sh / s) : spec.height;
       if (topmost) SDL_RaiseWindow(w.sdl);
     }
     NativeHandle h = m_next++;
@@ -215,6 +245,8 @@ class SdlBackend : public Backend {
   void DestroyNativeWindow(NativeHandle window) override {
     auto it = m_windows.find(window);
     if (it == m_windows.end()) return;
+    DestroyBlanks(it->second);
+    if (it->second.staging != nullptr) SDL_FreeSurface(it->second.staging);
     SDL_DestroyWindow(it->second.sdl);
     m_windows.erase(it);
   }
@@ -229,12 +261,62 @@ class SdlBackend : public Backend {
     return m_isX11 && X11WindowSize(id, width, height);
   }
 
+  void SetPresentScale(int32_t scale) override { m_scale = std::clamp<int32_t>(scale, 1, 8); }
+
+  bool NativeClientSize(NativeHandle window, int32_t& width, int32_t& height) override {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end()) return false;
+    SdlWindow& w = it->second;
+    int sw = 0;
+    int sh = 0;
+    SDL_GetWindowSize(w.sdl, &sw, &sh);
+    if (w.foreign) {
+      int32_t pw = 0;
+      int32_t ph = 0;
+      if (!ForeignWindowSize(w.parent, pw, ph)) return false;
+      if (pw != sw || ph != sh) {
+        // SDL is not told when a foreign window changes size; made again from the host's window,
+        // it takes the new size (and a window surface of that size).
+        SDL_Window* again = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.parent)));
+        if (again == nullptr) return false;
+        SDL_DestroyWindow(w.sdl);
+        w.sdl = again;
+        w.id = SDL_GetWindowID(again);
+        SDL_GetWindowSize(w.sdl, &sw, &sh);
+      }
+    }
+    width = std::max(1, sw / w.scale);
+    height = std::max(1, sh / w.scale);
+    return true;
+  }
+
+  void BlankOtherDisplays(NativeHandle window, uint32_t colour) override {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || it->second.foreign) return;
+    SdlWindow& w = it->second;
+    DestroyBlanks(w);
+    w.blankColour = colour;
+    DisplayLayout layout = LayoutDisplays(Displays(), PrimaryDisplay());
+    for (const DisplayRect& r : layout.blanked) {
+      SDL_Window* blank = SDL_CreateWindow("Frostpane", r.x, r.y, r.w, r.h,
+                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (blank == nullptr) continue;
+      w.blanks.push_back(blank);
+      FillBlank(blank, colour);
+    }
+  }
+
   void Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) override {
     auto it = m_windows.find(window);
     if (it == m_windows.end() || rects.empty() || !picture.Valid()) return;
     SDL_Window* win = it->second.sdl;
     SDL_Surface* target = SDL_GetWindowSurface(win);
     if (target == nullptr) return;
+    if (it->second.scale > 1) {
+      PresentEnlarged(it->second, target, picture, rects);
+      return;
+    }
     // The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), 32, picture.Pitch(),
@@ -281,6 +363,24 @@ class SdlBackend : public Backend {
 
   bool WaitEvent(uint32_t untilTick, InputEvent& event) override {
     while (true) {
+      if (StopRequested() != 0 && !m_stopDelivered) {
+        // A signal asked the session to end: every window is destroyed, the loop ends with 0.
+        m_stopDelivered = true;
+        event = InputEvent{};
+        event.kind = InputKind::Quit;
+        return true;
+      }
+      if (X11WindowGone() && !m_goneDelivered) {
+        // A request on a host's window failed because the window is gone.
+        for (auto& [h, w] : m_windows) {
+          if (!w.foreign) continue;
+          m_goneDelivered = true;
+          event = InputEvent{};
+          event.kind = InputKind::ParentGone;
+          event.window = h;
+          return true;
+        }
+      }
       if (!m_pending.empty()) {
         event = m_pending.front();
         m_pending.pop_front();
@@ -403,13 +503,67 @@ class SdlBackend : public Backend {
     bool foreign = false;
     NativeWindowId parent = 0;
     bool focused = false;
+    int32_t scale = 1;
+    SDL_Surface* staging = nullptr;   // the enlarged picture when the window's format is not ours
+    std::vector<SDL_Window*> blanks;  // the other displays, in the border colour
+    uint32_t blankColour = 0;
   };
 
   NativeHandle HandleFor(uint32_t windowId) {
     for (auto& [h, w] : m_windows) {
       if (w.id == windowId) return h;
+      for (SDL_Window* blank : w.blanks)
+        if (SDL_GetWindowID(blank) == windowId) return h;
     }
     return 0;
+  }
+
+  static void FillBlank(SDL_Window* blank, uint32_t colour) {
+    SDL_Surface* surface = SDL_GetWindowSurface(blank);
+    if (surface == nullptr) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    SDL_UpdateWindowSurface(blank);
+  }
+
+  static void DestroyBlanks(SdlWindow& w) {
+    for (SDL_Window* blank : w.blanks) SDL_DestroyWindow(blank);
+    w.blanks.clear();
+  }
+
+  // The dirty rectangles enlarged by the window's factor straight into its surface when that
+  // holds 0x00RRGGBB pixels (the usual X11 visual), else through a staging surface of ours.
+  void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
+    const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), picture.Pitch()};
+    const uint32_t format = target->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    std::vector<gdi::RECT> shown;
+    if (direct) {
+      if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+      PixelRows rows{static_cast<uint8_t*>(target->pixels), target->w, target->h, target->pitch};
+      shown = EnlargeRects(source, rows, w.scale, rects);
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    } else {
+      if (w.staging != nullptr && (w.staging->w != target->w || w.staging->h != target->h)) {
+        SDL_FreeSurface(w.staging);
+        w.staging = nullptr;
+      }
+      if (w.staging == nullptr) {
+        w.staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+        if (w.staging == nullptr) return;
+        SDL_SetSurfaceBlendMode(w.staging, SDL_BLENDMODE_NONE);
+      }
+      PixelRows rows{static_cast<uint8_t*>(w.staging->pixels), w.staging->w, w.staging->h, w.staging->pitch};
+      shown = EnlargeRects(source, rows, w.scale, rects);
+      for (const gdi::RECT& r : shown) {
+        SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_Rect dr = sr;
+        SDL_BlitSurface(w.staging, &sr, target, &dr);
+      }
+    }
+    std::vector<SDL_Rect> update;
+    update.reserve(shown.size());
+    for (const gdi::RECT& r : shown) update.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    if (!update.empty()) SDL_UpdateWindowSurfaceRects(w.sdl, update.data(), static_cast<int>(update.size()));
   }
 
   bool Translate(const SDL_Event& ev, InputEvent& out) {
@@ -430,12 +584,28 @@ class SdlBackend : public Backend {
         out.key = VirtualKeyFromSdl(ev.key.keysym.sym);
         out.kind = InputKind::KeyUp;
         return true;
-      case SDL_MOUSEMOTION:
+      case SDL_MOUSEMOTION: {
         out.window = HandleFor(ev.motion.windowID);
         out.kind = InputKind::MouseMove;
-        out.x = ev.motion.x;
-        out.y = ev.motion.y;
+        auto it = m_windows.find(out.window);
+        const bool blank = it != m_windows.end() && ev.motion.windowID != it->second.id;
+        if (blank) {
+          // On another display: the movement is measured from where the pointer came in.
+          int gx = 0;
+          int gy = 0;
+          int wx = 0;
+          int wy = 0;
+          SDL_GetGlobalMouseState(&gx, &gy);
+          SDL_GetWindowPosition(it->second.sdl, &wx, &wy);
+          out.x = gx - wx;
+          out.y = gy - wy;
+        } else {
+          // Screen pixels, also on an enlarged picture: the saver's three pixels are the user's.
+          out.x = ev.motion.x;
+          out.y = ev.motion.y;
+        }
         return true;
+      }
       case SDL_MOUSEBUTTONDOWN:
         out.window = HandleFor(ev.button.windowID);
         out.kind = InputKind::ButtonDown;
@@ -465,7 +635,12 @@ class SdlBackend : public Backend {
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
             // The window surface keeps the last frame: show it again.
-            SDL_UpdateWindowSurface(it->second.sdl);
+            if (ev.window.windowID == it->second.id) {
+              SDL_UpdateWindowSurface(it->second.sdl);
+            } else {
+              for (SDL_Window* blank : it->second.blanks)
+                if (SDL_GetWindowID(blank) == ev.window.windowID) FillBlank(blank, it->second.blankColour);
+            }
             return false;
           default:
             return false;
@@ -494,6 +669,10 @@ class SdlBackend : public Backend {
     return false;
   }
 
+  SdlBackendOptions m_options;
+  int32_t m_scale = 1;
+  bool m_stopDelivered = false;
+  bool m_goneDelivered = false;
   std::map<NativeHandle, SdlWindow> m_windows;
   std::deque<InputEvent> m_pending;
   NativeHandle m_next = 1;
@@ -508,8 +687,10 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
-  auto backend = std::make_unique<SdlBackend>();
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error) { return CreateSdlBackend(error, SdlBackendOptions{}); }
+
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const SdlBackendOptions& options) {
+  auto backend = std::make_unique<SdlBackend>(options);
   if (!backend->Start(error)) return nullptr;
   return backend;
 }

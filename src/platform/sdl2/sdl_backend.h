@@ -12,4 +12,10 @@ namespace fp {
 // fallback to an invisible window).
 std::unique_ptr<Backend> CreateSdlBackend(std::string& error);
 
+struct SdlBackendOptions {
+  // Only SDL's X11 driver (a host's X window is drawn into).
+  bool forceX11 = false;
+};
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const SdlBackendOptions& options);
+
 }  // namespace fp

@@ -107,6 +107,17 @@ BOOL Window::DestroyWindow() {
   return 1;
 }
 
+bool Window::ResizeClient(int32_t width, int32_t height) {
+  if (!m_created || width <= 0 || height <= 0) return false;
+  auto picture = std::make_unique<gdi::Bitmap>(width, height, false);
+  if (!picture->Valid()) return false;
+  m_picture = std::move(picture);
+  m_width = width;
+  m_height = height;
+  SendMessage(WM_SIZE, 0, PackPoint(width, height));
+  return true;
+}
+
 BOOL Window::ShowWindow(int command) {
   if (!m_created) return 0;
   bool wasVisible = m_visible;

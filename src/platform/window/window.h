@@ -72,6 +72,7 @@ constexpr uint32_t WS_OVERLAPPED = 0x00000000;
 constexpr uint32_t WS_POPUP = 0x80000000;
 constexpr uint32_t WS_CHILD = 0x40000000;
 constexpr uint32_t WS_VISIBLE = 0x10000000;
+constexpr uint32_t WS_THICKFRAME = 0x00040000;
 constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
 constexpr uint32_t CS_VREDRAW = 0x0001;
 constexpr uint32_t CS_HREDRAW = 0x0002;
@@ -152,6 +153,9 @@ class Window {
   bool NeedsPaint() const { return m_invalid && m_visible; }
 
   void GetClientRect(gdi::RECT* rect) const;
+  // The native window's client area changed: a new (black) picture of that size, then WM_SIZE.
+  // Answers false (keeping the old picture) when it cannot be made.
+  bool ResizeClient(int32_t width, int32_t height);
   gdi::Bitmap* Picture() { return m_picture.get(); }
   const gdi::Bitmap* Picture() const { return m_picture.get(); }
 

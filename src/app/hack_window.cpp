@@ -1,0 +1,160 @@
+#include "app/hack_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/engine.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "effects/star.h"
+#include "platform/backend.h"
+#include "platform/display_layout.h"
+#include "scene/compose.h"
+#include "view/draw_resources.h"
+
+namespace fp {
+namespace {
+
+Backend* CurrentBackend(Engine& e) {
+  if (Application* app = Application::Current()) return &app->GetBackend();
+  return e.backend;
+}
+
+void ApplySettingOverrides(Engine& e) {
+  for (const auto& [name, value] : e.app.settingOverrides) {
+    if (const SettingInfo* info = FindSetting(name)) e.app.settings.*info->member = value;
+  }
+}
+
+// --scale wins over the setting; both 0 (or out of range) choose automatically.
+int32_t RequestedScale(const Engine& e) {
+  int32_t requested = e.app.scaleOption >= 0 ? e.app.scaleOption : e.app.settings.ScreenScale;
+  return requested >= 0 && requested <= 8 ? requested : 0;
+}
+
+void BecomeMainWindow(Engine& e, Window* window) {
+  e.mainWindow = static_cast<AnimationWindow*>(window);
+  if (Application* app = Application::Current()) app->SetMainWindow(window);
+}
+
+}  // namespace
+
+HackWindow::HackWindow(Engine& e, uint64_t host, bool followSize)
+    : AnimationWindow(e), m_host(host), m_followSize(followSize) {}
+
+bool HackWindow::Create() {
+  const AppState& a = m_e.app;
+  if (m_host != 0) {
+    // The backend gives the window the host's size, whatever the rectangle says.
+    return CreateSceneWindow(0, WS_CHILD | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, m_host);
+  }
+  return CreateSceneWindow(0, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
+}
+
+void HackWindow::OnSysKeyDown(UINT, UINT, UINT) {}
+
+void HackWindow::OnTimer(UINT_PTR id) {
+  if (id == kFrameTimer && m_followSize) FollowSize();
+  AnimationWindow::OnTimer(id);
+}
+
+void HackWindow::FollowSize() {
+  Backend* backend = CurrentBackend(m_e);
+  int32_t width = 0;
+  int32_t height = 0;
+  if (backend == nullptr || !backend->NativeClientSize(Handle(), width, height) || width <= 0 || height <= 0) return;
+  AppState& a = m_e.app;
+  if (width == a.ScreenWidth && height == a.ScreenHeight) return;
+  if (!ResizeClient(width, height)) return;
+  a.ScreenWidth = width;
+  a.ScreenHeight = height;
+  ViewState& v = m_e.view;
+  if (!v.firstPaintDone || v.ErrorStopped || v.frameTimerId == 0) return;
+  // The star opening measured the old screen: it opens again at the new size (its delay has
+  // passed, so on this very tick).
+  if (v.StarStarted) {
+    StopStar(m_e);
+    v.StarStarted = false;
+  }
+  gdi::DC* dc = GetDC();
+  if (dc == nullptr) return;
+  // The composition surfaces have the screen's size: made again, the scene placed anew, and the
+  // next frame redraws everything.
+  FreeRenderLists(m_e);
+  Destroy(m_e);
+  PlaceScene(m_e);
+  Initialise(m_e, dc);
+  v.FullRedraw = true;
+  SetPresentRects({});
+  ReleaseDC(dc);
+}
+
+void ApplyRunOptions(Engine& e) {
+  AppState& a = e.app;
+  ApplySettingOverrides(e);
+  a.screenScale = 1;
+  if (a.runMode != Saver && a.runMode != Test) return;
+  const int32_t scale = ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, RequestedScale(e));
+  if (scale <= 1) return;
+  a.screenScale = scale;
+  a.ScreenWidth /= scale;
+  a.ScreenHeight /= scale;
+  if (Backend* backend = CurrentBackend(e)) backend->SetPresentScale(scale);
+}
+
+bool StartHack(Engine& e, const HackOptions& options, uint64_t rootWindow) {
+  AppState& a = e.app;
+  a.osKind = OsKind::Other;
+  a.companyKey = LoadCompanyKey();
+  a.runMode = Saver;
+  a.hasCommandTail = false;
+  Backend* backend = CurrentBackend(e);
+  if (backend == nullptr) return false;
+
+  const uint64_t host = options.target == HackTarget::WindowId ? options.windowId
+                        : options.target == HackTarget::Root   ? rootWindow
+                                                               : 0;
+  int32_t hostWidth = 0;
+  int32_t hostHeight = 0;
+  if (options.target != HackTarget::PlainWindow) {
+    if (host == 0 || !backend->ForeignWindowSize(host, hostWidth, hostHeight)) {
+      std::fprintf(stderr, "frostpane: there is no window 0x%llx to draw into\n", static_cast<unsigned long long>(host));
+      return false;
+    }
+    // A host's small window is its settings dialog's preview.
+    if (hostWidth < kPreviewHostWidth) a.runMode = Preview;
+  }
+  ReadSettings(e);
+  ApplySettingOverrides(e);
+  a.ScreenFiles = backend->HasEnvironmentVariable("ZVTScreenFiles");
+
+  int32_t scale = 1;
+  if (a.runMode == Preview) {
+    a.ScreenWidth = 640;
+    a.ScreenHeight = 480;
+  } else if (options.target == HackTarget::PlainWindow) {
+    // A window of the scene's usual size (on smaller screens the screen's), enlarged only when
+    // asked for.
+    const int32_t requested = RequestedScale(e);
+    scale = requested >= 1 ? ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, requested) : 1;
+    a.ScreenWidth = std::min<int32_t>(a.ScreenWidth / scale, 800);
+    a.ScreenHeight = std::min<int32_t>(a.ScreenHeight / scale, 600);
+  } else {
+    scale = ChooseScreenScale(hostWidth, hostHeight, RequestedScale(e));
+    a.ScreenWidth = std::max<int32_t>(1, hostWidth / scale);
+    a.ScreenHeight = std::max<int32_t>(1, hostHeight / scale);
+  }
+  a.screenScale = scale;
+  backend->SetPresentScale(scale);
+
+  auto* window = new HackWindow(e, host, a.runMode == Saver);
+  if (!window->Create()) {
+    delete window;
+    std::fprintf(stderr, "frostpane: no window could be made\n");
+    return false;
+  }
+  BecomeMainWindow(e, window);
+  return true;
+}
+
+}  // namespace fp
