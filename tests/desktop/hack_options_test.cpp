@@ -101,11 +101,11 @@ TEST(HackOptions, AdjustmentsAndWhatIsLeftForTheSwitches) {
   EXPECT_EQ(p.options.settings[1].second, 1);
   EXPECT_EQ(p.options.rest, (std::vector<std::string>{"frostpane", "/s", "My Script.txt"}));
 
-  Parsed q = Parse({"--root", "--scale=0", "--set", "TrueSaverDelay=-5", "--set", "ForceRandomSeed=2"});
+  Parsed q = Parse({"--root", "--scale=0", "--set", "TrueSaverDelay=-5", "--set", "screenscale=2"});
   ASSERT_TRUE(q.ok) << q.error;
   EXPECT_EQ(q.options.scale, 0);
   EXPECT_EQ(q.options.settings[0].second, -5);
-  EXPECT_EQ(q.options.settings[1].first, "ForceRandomSeed");
+  EXPECT_EQ(q.options.settings[1].first, "ScreenScale");
   EXPECT_EQ(q.options.rest, std::vector<std::string>{"frostpane"});
   EXPECT_FALSE(q.options.showFrameRate);
   EXPECT_EQ(Parse({}).options.scale, -1);
