@@ -13,7 +13,7 @@ enum RunMode : int { Saver = 0, Test = 1, Preview = 2, Configure = 3, NoSwitch =
 
 enum class OsKind : int { Other = 0, WindowsNT = 1, Win32s = 2, Windows95 = 3 };
 
-// The six integer settings, with their stored names' defaults.
+// The integer settings (the saver's six and ScreenScale), with their stored names' defaults.
 struct Settings {
   int32_t SoundEnabled = 0;
   int32_t TrueSaverEnabled = 1;

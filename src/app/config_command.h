@@ -1,6 +1,6 @@
 #pragma once
 // `frostpane config`: the settings from a terminal.
-//   frostpane config                 lists the six settings, their values and the file
+//   frostpane config                 lists the settings, their values and the file
 //   frostpane config Name=Value ...  sets settings (all or none)
 //   frostpane config --password      sets the saver password (asked twice, not echoed)
 #include <iosfwd>

@@ -1,5 +1,6 @@
 #pragma once
-// The six settings of section "Config" and the profile functions over the settings store.
+// The settings of section "Config" (the six of the saver and ScreenScale) and the profile
+// functions over the settings store.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ int32_t GetProfileInt(Engine& e, const char* section, const char* name, int32_t 
 // Stores a 4-byte integer value; answers success.
 bool WriteProfileInt(Engine& e, const char* section, const char* name, int32_t value);
 
-// Reads the six settings of section "Config" into e.app.settings, in their stored order. In
+// Reads the settings of section "Config" into e.app.settings, in their stored order. In
 // Preview the true saver is forced on with a delay of 5 seconds, whatever is stored.
 void ReadSettings(Engine& e);
 
