@@ -53,6 +53,10 @@ bool HackWindow::Create() {
 
 void HackWindow::OnSysKeyDown(UINT, UINT, UINT) {}
 
+void HackWindow::OnClose() {
+  if (m_host == 0) AnimationWindow::OnClose();
+}
+
 void HackWindow::OnTimer(UINT_PTR id) {
   if (id == kFrameTimer && m_followSize) FollowSize();
   AnimationWindow::OnTimer(id);

@@ -24,6 +24,9 @@ class HackWindow : public AnimationWindow {
   void OnTimer(UINT_PTR id) override;
   // No key, button or movement ends a guest (the host decides when it ends).
   void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  // Nor does a close request, such as the frame loop's after a script error on a day change (the
+  // host would count the exit as a crash); a plain window of its own closes as usual.
+  void OnClose() override;
 
  private:
   // Looks at the window's size; after a change the picture, the drawing resources and the
