@@ -160,6 +160,9 @@ void StartReading(Engine& e, gdi::DC* dc, bool isRepeat) {
   // The hands kept by the last scene's clocks would stop a new clock showing the same minute
   // (a day change at midnight) from ever drawing its hands.
   ResetClockHands(e);
+  // The list is built anew; until a reading succeeds there is no first scene item (the old one
+  // may already be freed).
+  e.scene.FirstSceneItem = nullptr;
   st.colourCount = ScriptColourCount(e, dc);
   for (PlacementAxis& a : st.placement.axes) {
     a.O = 0;

@@ -356,5 +356,14 @@ TEST_F(Reading, EveryReadingForgetsTheClockHandsOfTheLastScene) {
   EXPECT_EQ(e->effects.clock.minuteHandEnd.y, -32768);
 }
 
+TEST_F(Reading, AFailedReadingLeavesNoFirstSceneItemOfTheOldList) {
+  ASSERT_TRUE(Read(kScene + "simple candle 10 10 30 r 0 0\n"));
+  ASSERT_NE(e->scene.FirstSceneItem, nullptr);
+  // A day change frees the old scene and reads again; this reading fails.
+  ClearScene();
+  EXPECT_FALSE(Read(kScene + "simple candle 10 10 30 r 0 0\nfrob\n", /*isRepeat=*/true));
+  EXPECT_EQ(e->scene.FirstSceneItem, nullptr) << "no pointer into the freed list is left";
+}
+
 }  // namespace
 }  // namespace fp::test
