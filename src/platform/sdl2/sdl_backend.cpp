@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <sys/time.h>
+#include <vector>
 
 #include "platform/scaled_present.h"
 #include "platform/sdl2/hack_x11.h"
@@ -455,37 +456,57 @@ class SdlBackend : public Backend {
     return pressed;
   }
 
+  // The device is opened once, in the format it prefers; every wave is converted to that format.
   bool OpenAudio() override {
-    if (m_audio) return true;
-    m_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(0) != 0;
-    return m_audio;
+    if (m_audioDevice != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 2048;
+    m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &m_audioSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (m_audioDevice == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return m_audioDevice != 0;
   }
 
   void CloseAudio() override {
-    if (m_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_audio = false;
+    if (m_audioDevice == 0) return;
+    SDL_CloseAudioDevice(m_audioDevice);
+    m_audioDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool PlayWave(const std::string& path, int& durationMs) override {
     durationMs = 0;
-    if (!m_audio) return false;
+    if (m_audioDevice == 0) return false;
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return false;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
-    if (device == 0) {
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_audioSpec.format,
+                                        m_audioSpec.channels, m_audioSpec.freq);
+    if (built < 0) {
       SDL_FreeWAV(buffer);
       return false;
     }
-    uint32_t start = SDL_GetTicks();
-    SDL_QueueAudio(device, buffer, length);
-    SDL_PauseAudioDevice(device, 0);
-    // Synchronous: the animation waits while the sound plays.
-    while (SDL_GetQueuedAudioSize(device) > 0) SDL_Delay(5);
-    SDL_Delay(20);
-    SDL_CloseAudioDevice(device);
+    std::vector<Uint8> samples(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    if (length > 0) std::memcpy(samples.data(), buffer, length);
     SDL_FreeWAV(buffer);
+    cvt.buf = samples.data();
+    cvt.len = static_cast<int>(length);
+    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) return false;
+    const uint32_t start = SDL_GetTicks();
+    SDL_ClearQueuedAudio(m_audioDevice);
+    if (SDL_QueueAudio(m_audioDevice, samples.data(), static_cast<Uint32>(built > 0 ? cvt.len_cvt : cvt.len)) != 0)
+      return false;
+    SDL_PauseAudioDevice(m_audioDevice, 0);
+    // Synchronous: the animation waits while the sound plays. An empty queue means the last
+    // samples have gone to the device, which still has one buffer of them to sound.
+    while (SDL_GetQueuedAudioSize(m_audioDevice) > 0) SDL_Delay(5);
+    SDL_Delay(m_audioSpec.freq > 0 ? 1000u * m_audioSpec.samples / static_cast<uint32_t>(m_audioSpec.freq) + 20u : 20u);
+    SDL_PauseAudioDevice(m_audioDevice, 1);
     durationMs = static_cast<int>(SDL_GetTicks() - start);
     return true;
   }
@@ -681,7 +702,8 @@ class SdlBackend : public Backend {
   bool m_isX11 = false;
   SDL_Cursor* m_arrow = nullptr;
   CursorShape m_cursor = CursorShape::Arrow;
-  bool m_audio = false;
+  SDL_AudioDeviceID m_audioDevice = 0;
+  SDL_AudioSpec m_audioSpec{};
   uint32_t m_lastParentCheck = 0;
 };
 
