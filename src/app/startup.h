@@ -23,24 +23,4 @@ bool StartUp(Engine& e, int argc, const char* const* argv);
 // previewParent); answers the start-up's result for that mode.
 bool CreateModeWindow(Engine& e);
 
-// The desktop's ways to run the saver besides the screen-saver switches: inside a given X
-// window or the root window (an XScreenSaver hack: input never closes it, a signal ends it), or
-// in a plain window.
-struct DesktopOptions {
-  enum class Target { Window, WindowId, Root };
-  Target target = Target::Window;
-  uint64_t windowId = 0;        // WindowId; Root: XSCREENSAVER_WINDOW or the root window
-  int32_t scale = 0;            // --scale N (0 automatic)
-  bool showFrameRate = false;   // -fps
-  std::vector<std::pair<std::string, int32_t>> settings;  // --set Name=Value
-};
-
-// True when the command line uses the desktop options (--root, --window-id, --window, and
-// --scale, -fps, --set with them); false for the screen-saver switches. On a malformed
-// option answers true with error set.
-bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error);
-// Reads the settings, applies the overrides and creates the window. Answers whether the
-// message loop is entered.
-bool StartDesktop(Engine& e, const DesktopOptions& options);
-
 }  // namespace fp

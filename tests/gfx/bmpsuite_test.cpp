@@ -300,7 +300,7 @@ TEST(Corpus, BlankAndLongRunLengthFiles) {
 
 TEST(Corpus, IndicesPastTheColourTableAreDrawnBlack) {
   REQUIRE_CORPUS();
-  for (const fs::path f : {kSuite / "b" / "pal8badindex.bmp",
+  for (const fs::path& f : {kSuite / "b" / "pal8badindex.bmp",
                            kBts / "questionable" / "8bpp-pixels-not-in-palette.bmp"}) {
     SCOPED_TRACE(f.string());
     const Result res = DecodeFile(f);
