@@ -32,6 +32,11 @@ bool WindowCoordinateValid(int32_t v, const PlacementAxis& a) {
 
 std::string SetNameBeforeColon(const std::string& token) { return token.substr(0, token.find(':')); }
 
+// The placement values wrap like the coordinate conversion (written by hand, not range-checked).
+int32_t WrappedDifference(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 }  // namespace
 
 bool VerbPalette(VerbCall& c) {
@@ -206,15 +211,15 @@ bool VerbOrigin(VerbCall& c) {
   Placement& p = e.script.placement;
   std::string t;
   if (!ReadToken(e, t)) return false;
-  p[Axis::X].O = ConvertCoordinate(e, Axis::X, t) - p[Axis::X].O;
+  p[Axis::X].O = WrappedDifference(ConvertCoordinate(e, Axis::X, t), p[Axis::X].O);
   if (!ReadToken(e, t)) return false;
-  p[Axis::Y].O = ConvertCoordinate(e, Axis::Y, t) - p[Axis::Y].O;
+  p[Axis::Y].O = WrappedDifference(ConvertCoordinate(e, Axis::Y, t), p[Axis::Y].O);
   p[Axis::X].C = 0;
   p[Axis::Y].C = 0;
   for (Axis a : {Axis::Z, Axis::T}) {
     if (!MoreOnLine(e)) break;
     if (!ReadToken(e, t)) return false;
-    p[a].O = ConvertCoordinate(e, a, t) - p[a].O;
+    p[a].O = WrappedDifference(ConvertCoordinate(e, a, t), p[a].O);
     p[a].C = 0;
   }
   return true;
@@ -244,7 +249,7 @@ bool VerbCurrent(VerbCall& c) {
     std::string t;
     if (!ReadToken(e, t)) return false;
     p[a].C = 0;
-    p[a].C = ConvertCoordinate(e, a, t) - p[a].O;
+    p[a].C = WrappedDifference(ConvertCoordinate(e, a, t), p[a].O);
   }
   return true;
 }

@@ -202,6 +202,14 @@ TEST_F(Reading, CoordinateContextOfOriginCurrentViewport) {
   EXPECT_EQ(fire->zOrder, 4);
 }
 
+TEST_F(Reading, OriginAndCurrentWrapAtTheEndsOfTheRange) {
+  // Hand-written values are not range-checked: the differences wrap instead of overflowing.
+  ASSERT_TRUE(Read(kScene + "origin -2147483469 0\norigin 180 0\ncurrent -2147483648 2147483647\n"));
+  EXPECT_EQ(e->script.placement[Axis::X].O, 180);
+  EXPECT_EQ(e->script.placement[Axis::X].C, INT32_MIN);
+  EXPECT_EQ(e->script.placement[Axis::Y].C, INT32_MAX);
+}
+
 TEST_F(Reading, SetupValues) {
   e->app.settings.TrueSaverDelay = 305;
   ASSERT_TRUE(Read("size 800 600 0x102030\nbackdrop rooma\nbackdrop nosuch\nprepare 7\n"
