@@ -204,8 +204,10 @@ TEST_F(Reading, CoordinateContextOfOriginCurrentViewport) {
 
 TEST_F(Reading, OriginAndCurrentWrapAtTheEndsOfTheRange) {
   // Hand-written values are not range-checked: the differences wrap instead of overflowing.
-  ASSERT_TRUE(Read(kScene + "origin -2147483469 0\norigin 180 0\ncurrent -2147483648 2147483647\n"));
-  EXPECT_EQ(e->script.placement[Axis::X].O, 180);
+  ASSERT_TRUE(Read(kScene + "origin -2147483469 -2147483469\norigin -180 -180\n"
+                            "current -2147483648 2147483647\n"));
+  EXPECT_EQ(e->script.placement[Axis::X].O, -180);
+  EXPECT_EQ(e->script.placement[Axis::Y].O, -180);
   EXPECT_EQ(e->script.placement[Axis::X].C, INT32_MIN);
   EXPECT_EQ(e->script.placement[Axis::Y].C, INT32_MAX);
 }
