@@ -12,6 +12,7 @@
 #include <sys/time.h>
 #include <vector>
 
+#include "platform/local_time.h"
 #include "platform/scaled_present.h"
 #include "platform/sdl2/hack_x11.h"
 #include "platform/sdl2/x11_probe.h"
@@ -139,25 +140,7 @@ class SdlBackend : public Backend {
   LocalDateTime LocalNow() override {
     struct timeval tv{};
     gettimeofday(&tv, nullptr);
-    std::time_t t = tv.tv_sec;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    LocalDateTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.weekday = tm.tm_wday;
-    out.yearDay = tm.tm_yday;
-    out.isDst = tm.tm_isdst > 0;
-    out.utcOffsetSeconds = static_cast<int32_t>(tm.tm_gmtoff);
-    out.dstShiftSeconds = out.isDst ? static_cast<int32_t>(tm.tm_gmtoff + timezone) : 0;
-    if (out.isDst && out.dstShiftSeconds == 0) out.dstShiftSeconds = 3600;
-    out.epochSeconds = static_cast<int64_t>(t);
-    out.millisecond = static_cast<int32_t>(tv.tv_usec / 1000);
-    return out;
+    return LocalDateTimeAt(tv.tv_sec, static_cast<int32_t>(tv.tv_usec / 1000));
   }
 
   uint32_t TickCount() override { return SDL_GetTicks(); }
