@@ -192,6 +192,9 @@ void AnimationWindow::OnTimer(UINT_PTR id) {
     if (!InterpretTextFile(e, dc, false)) {
       ReportScriptError(e);
       PostMessage(WM_CLOSE);
+      // A half-read scene is never started: the error screen stays until the window closes.
+      ReleaseDC(dc);
+      return;
     }
     StartScene(e, dc);
     if (v.StarStarted) {
@@ -228,6 +231,11 @@ void AnimationWindow::OnTimer(UINT_PTR id) {
       if (v.SceneOffsetY < 0) hiddenTop = 0;
       StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX), std::max(0, v.SceneOffsetY));
     }
+  }
+  // An opening that could not start has shown the error screen; no frame covers it.
+  if (v.ErrorStopped) {
+    ReleaseDC(dc);
+    return;
   }
 
   e.scene.lastDirtyRects.clear();

@@ -34,7 +34,10 @@ bool ParseDate(const char* text, RenderOptions& o) {
   int y = 0, m = 0, d = 0;
   char tail = 0;
   if (std::sscanf(text, "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
-  if (y < 1971 || y > 2037 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  if (y < 1971 || y > 2037 || m < 1 || m > 12 || d < 1) return false;
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
   o.year = y;
   o.month = m;
   o.day = d;

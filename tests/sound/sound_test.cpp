@@ -275,3 +275,30 @@ TEST(WaveFile, ChunkWalkStaysInsideTheBytes) {
 
 }  // namespace
 }  // namespace fp
+
+namespace fp {
+namespace {
+
+TEST(HeadlessWave, DurationCountsTheBytesTheFileHolds) {
+  // A header that declares 4 GiB of data at 44100 bytes a second, followed by one second.
+  const std::string path = ::testing::TempDir() + "/fp_long_claim.wav";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), f); };
+    auto le16 = [&](uint16_t v) { std::fputc(v & 0xff, f); std::fputc(v >> 8, f); };
+    std::fwrite("RIFF", 1, 4, f); le32(0xffffffffu); std::fwrite("WAVE", 1, 4, f);
+    std::fwrite("fmt ", 1, 4, f); le32(16); le16(1); le16(1); le32(44100); le32(44100); le16(1); le16(8);
+    std::fwrite("data", 1, 4, f); le32(0xfffffff0u);
+    for (int i = 0; i < 44100; ++i) std::fputc(128, f);
+    std::fclose(f);
+  }
+  HeadlessBackend backend;
+  int ms = -1;
+  ASSERT_TRUE(backend.PlayWave(path, ms));
+  EXPECT_EQ(ms, 1000);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace fp

@@ -266,7 +266,7 @@ TEST(RenderOptions, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o.input[4].event.kind, InputKind::SysKeyDown);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"--date", "2026-13-01"}, {"--time", "25:00"}, {"--mode", "fast"}, {"--day", "30001"},
+      {"--date", "2026-13-01"}, {"--date", "2026-02-30"}, {"--date", "2027-02-29"}, {"--time", "25:00"}, {"--mode", "fast"}, {"--day", "30001"},
       {"--screen", "800"}, {"--set", "Volume=3"}, {"--set", "SoundEnabled=x"}, {"--ticks", "-1"},
       {"--input", "3:key:nosuchkey"}, {"--input", "mouse:1:2"}, {"--every", "5"}, {"--bogus"}, {"--date"},
       {"--ticks", "5", "--seconds", "1"},

@@ -404,3 +404,25 @@ TEST(FrameLoop, NoDeviceContextAtTheSceneBuildIsReportedAndNoTimerStarts) {
 
 }  // namespace
 }  // namespace fp
+
+namespace fp {
+namespace {
+
+TEST(DayChange, AScriptThatFailsOnTheNewDayShowsTheErrorAndStartsNoScene) {
+  RunConfig config = SaverAt(12, 10, 20, 0, 0);
+  config.mode = fp::Test;
+  config.testChoice.day = 1;
+  config.ticks = 8;
+  config.script = "size 640 480\nfadepat fadpat 320 320\nprepare 1\nday 2\nframble\nday\n";
+  config.inputs.push_back({3, testing::Key(VK_SPACE)});
+  HeadlessRun run(config);
+  run.Run();
+  EXPECT_TRUE(run.engine->view.ErrorStopped);
+  EXPECT_TRUE(run.Closed()) << "the window is asked to close";
+  bool shown = false;
+  for (const auto& [kind, text] : run.traces) shown |= kind == "error" && text.find("verb not recognised.") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace fp

@@ -17,7 +17,7 @@ uint32_t ReadLe32(const unsigned char* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The playing time of a wave file from its header: data bytes / bytes per second; 0 when the
+// The playing time of a wave file: the data bytes it holds / bytes per second; 0 when the
 // header cannot be read. Reads through bounded chunks only.
 int WaveDurationMs(std::FILE* f) {
   unsigned char header[12];
@@ -37,7 +37,13 @@ int WaveDurationMs(std::FILE* f) {
       if (std::fseek(f, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0) return 0;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (byteRate == 0) return 0;
-      return static_cast<int>(static_cast<uint64_t>(size) * 1000u / byteRate);
+      // A truncated file plays only the bytes it holds, whatever its header declares.
+      const long here = std::ftell(f);
+      if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+      const long end = std::ftell(f);
+      const uint64_t present = end > here ? static_cast<uint64_t>(end - here) : 0;
+      const uint64_t ms = std::min<uint64_t>(size, present) * 1000u / byteRate;
+      return static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
     } else if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
       return 0;
     }
