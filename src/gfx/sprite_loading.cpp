@@ -32,6 +32,13 @@ void DropFrameList(Sprite& sprite) {
   sprite.frames = nullptr;
 }
 
+bool IsSpecial(const Sprite& s) { return s.specialMode == 3 || s.specialMode == 4 || s.specialMode == 5; }
+
+// Clocks and texts draw into a work picture of their own first frame, so their frames are
+// shared only with other special sprites, and plain frames only with plain sprites: a text item
+// and a plain card of the same set each keep their own list.
+bool FramesAlike(const Sprite& a, const Sprite& b) { return IsSpecial(a) == IsSpecial(b); }
+
 int ReportId(Engine& e, const char* label, const char* format, int32_t id) {
   char detail[64];
   std::snprintf(detail, sizeof detail, format, id);
@@ -55,7 +62,8 @@ void UnloadFrames(Sprite& sprite) {
   }
   if (sprite.owner != nullptr && sprite.loaded && !sprite.setName.empty()) {
     for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
-      if (s == &sprite || s->loaded || s->state == Finished || s->setName != sprite.setName)
+      if (s == &sprite || s->loaded || s->state == Finished || s->setName != sprite.setName ||
+          !FramesAlike(*s, sprite))
         continue;
       // Hand the list over to a sprite that still needs it. Its frame count comes along, so
       // that a sprite that never loaded has the set's count.
@@ -76,7 +84,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
   const bool resourceMode = !e.app.ScreenFiles;
   if (sprite.owner != nullptr && !sprite.setName.empty()) {
     for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
-      if (s == &sprite || !s->loaded || s->setName != sprite.setName) continue;
+      if (s == &sprite || !s->loaded || s->setName != sprite.setName || !FramesAlike(*s, sprite)) continue;
       if (ShareFrames(sprite, *s, resourceMode)) {
         sprite.loaded = 1;
         return true;
@@ -94,7 +102,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
   }
 
   // 4. The first frame; a clock or text sprite's first frame is a work frame.
-  const bool special = sprite.specialMode == 3 || sprite.specialMode == 4 || sprite.specialMode == 5;
+  const bool special = IsSpecial(sprite);
   SpriteFrame* first = special ? new WorkSpriteFrame : new SpriteFrame;
   sprite.frames = first;
   Window* window = ConversionWindow(e);

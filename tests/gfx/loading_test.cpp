@@ -140,6 +140,24 @@ TEST_F(SceneListLoading, SharingNeedsTheExactSetName) {
   EXPECT_EQ(b->frameCount, 13);
 }
 
+TEST_F(SceneListLoading, TextAndPlainSpritesOfOneSetKeepTheirOwnFrames) {
+  // A text item draws into its own first frame; a plain card of the same set must not show it.
+  Sprite* card = Add("pcardb");
+  Sprite* text = Add("pcardb");
+  text->specialMode = 5;
+  Sprite* text2 = Add("pcardb");
+  text2->specialMode = 5;
+  ASSERT_TRUE(LoadFrames(t.e, *card, "pcardb", display.dc(), true)) << t.LastError();
+  ASSERT_TRUE(LoadFrames(t.e, *text, "pcardb", display.dc(), true)) << t.LastError();
+  ASSERT_TRUE(LoadFrames(t.e, *text2, "pcardb", display.dc(), true)) << t.LastError();
+  EXPECT_NE(card->frames, text->frames);
+  EXPECT_EQ(text->frames, text2->frames) << "special sprites still share among themselves";
+  // Giving up the card hands nothing to the text items.
+  UnloadFrames(*card);
+  EXPECT_EQ(text->frames, text2->frames);
+  EXPECT_TRUE(t.errors.empty()) << t.LastError();
+}
+
 TEST_F(SceneListLoading, GivingUpHandsTheListToASpriteThatStillNeedsIt) {
   Sprite* a = Add("fire");
   Sprite* b = Add("fire");
