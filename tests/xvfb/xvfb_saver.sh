@@ -30,9 +30,11 @@ start_saver() {
   xdotool mousemove 400 300
   "$bin" /s >/dev/null 2>&1 &
   saver=$!
-  # Until its window is up and the first frames have been drawn.
-  for _ in $(seq 50); do xdotool search --name Frostpane >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 1.5
+  # Until its window is up and the first frames have been drawn (generous: the sanitizer
+  # builds start slowly on a loaded machine).
+  for _ in $(seq 200); do xdotool search --name Frostpane >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 40); do [ "$(python3 "$here/xprobe.py" colours)" -gt 20 ] 2>/dev/null && break; sleep 0.25; done
+  sleep 0.5
   alive "$saver" || fail "frostpane /s ended by itself"
 }
 
@@ -44,7 +46,7 @@ geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 colours=$(python3 "$here/xprobe.py" colours)
 [ "${colours:-0}" -gt 20 ] || fail "the screen shows $colours colours: nothing drawn"
 xdotool key a
-wait_exit "$saver" 30; status=$?
+wait_exit "$saver" 100; status=$?
 [ $status -eq 0 ] || fail "a key press did not end the saver (status $status)"
 saver=""
 echo "ok: /s covers the screen, draws ($colours colours) and ends on a key"
@@ -55,7 +57,7 @@ xdotool mousemove 402 301
 sleep 0.8
 alive "$saver" || fail "a movement of 3 pixels ended the saver"
 xdotool mousemove 403 301
-wait_exit "$saver" 30; status=$?
+wait_exit "$saver" 100; status=$?
 [ $status -eq 0 ] || fail "a movement of 4 pixels did not end the saver (status $status)"
 saver=""
 echo "ok: 3 pixels keep the saver, 4 end it"
@@ -66,14 +68,14 @@ read -r host_id <&"${HOST[0]}"
 [ -n "$host_id" ] || fail "no host window"
 "$bin" /p "$host_id" >/dev/null 2>&1 &
 saver=$!
-sleep 2.5
+sleep 5
 alive "$saver" || fail "frostpane /p $host_id ended by itself"
 # Closing the helper's input makes it sample its window, then destroy it.
 eval "exec ${HOST[1]}>&-"
 read -r host_colours <&"${HOST[0]}"
 wait "$HOST_PID" 2>/dev/null
 [ "${host_colours:-0}" -gt 20 ] || fail "the host window shows $host_colours colours: the preview drew nothing"
-wait_exit "$saver" 40; status=$?
+wait_exit "$saver" 100; status=$?
 [ $status -ne 255 ] || fail "the preview kept running after its host window was destroyed"
 saver=""
 echo "ok: /p draws inside the host window ($host_colours colours) and ends with it"
@@ -83,12 +85,12 @@ coproc HOST2 { python3 "$here/xprobe.py" host 400 300; }
 read -r host_id <&"${HOST2[0]}"
 "$bin" --window-id "$host_id" --set TrueSaverEnabled=0 >/dev/null 2>&1 &
 saver=$!
-sleep 2.5
+sleep 5
 xdotool mousemove 100 100 key a mousemove 300 250
 sleep 0.5
 alive "$saver" || fail "frostpane --window-id ended on input"
 kill -TERM "$saver"
-wait_exit "$saver" 40; status=$?
+wait_exit "$saver" 100; status=$?
 [ $status -eq 0 ] || fail "frostpane --window-id did not end cleanly on SIGTERM (status $status)"
 saver=""
 eval "exec ${HOST2[1]}>&-"
