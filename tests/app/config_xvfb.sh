@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$config"
 }
 trap cleanup EXIT
-xvfb_start 300 369
+xvfb_start
 export XDG_CONFIG_HOME=$config
 # The desktop bus library that SDL loads leaks on its own at exit; the sanitizer build ignores it.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -14,32 +14,22 @@ tmp=$(mktemp -d)
 cc -O1 -o "$tmp/xwin" "$here/helpers/xwin_helper.c" -lX11 2>"$tmp/cc.log" || {
   echo "SKIP: the X host-window helper does not build (libx11-dev?)"; exit 0; }
 
-display=""
-for n in $(seq 161 230); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$here/../lib/xvfb.sh"
+xvfb_start 1024x768x24
 saver=""
 cleanup() {
   [ -n "$saver" ] && kill -KILL "$saver" 2>/dev/null
   exec 3>&- 4<&- 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  xvfb_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-export DISPLAY=$display
 export LSAN_OPTIONS="suppressions=$here/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 # The settings of a fresh user, kept apart from the real ones.
 export XDG_CONFIG_HOME=$tmp/config
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-xwininfo -root >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display"; exit 1; }
 
 fail() { echo "FAIL: $*"; [ -f "$tmp/saver.log" ] && sed 's/^/  saver: /' "$tmp/saver.log" | tail -5; exit 1; }
-alive() { kill -0 "$1" 2>/dev/null; }
 # Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
 wait_exit() {
   for _ in $(seq "$2"); do

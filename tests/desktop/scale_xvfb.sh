@@ -12,11 +12,11 @@ done
 tmp=$(mktemp -d)
 cc -O2 -o "$tmp/xwin" "$here/helpers/xwin_helper.c" -lX11 2>"$tmp/cc.log" || {
   echo "SKIP: the X host-window helper does not build (libx11-dev?)"; exit 0; }
-xvfb=""
+source "$here/../lib/xvfb.sh"
 saver=""
 cleanup() {
   [ -n "$saver" ] && kill -KILL "$saver" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  xvfb_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -25,19 +25,8 @@ export XDG_CONFIG_HOME=$tmp/config
 unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 fail() { echo "FAIL: $*"; [ -f "$tmp/saver.log" ] && sed 's/^/  saver: /' "$tmp/saver.log" | tail -5; exit 1; }
 
-start_display() {
-  display=""
-  for n in $(seq 231 299); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free display number"
-  Xvfb "$display" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-  xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
-}
-stop_display() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""; }
+start_display() { xvfb_start "$1"; }
+stop_display() { xvfb_stop; }
 probe() { printf '%s\n' "$@" | "$tmp/xwin" root | tail -n +2; }
 
 # Runs the hack on the root window until it has drawn; $1: screen, then the options.

@@ -12,25 +12,37 @@ require_programs() {
   done
 }
 
-# Starts an 800x600 Xvfb on the first free display number in $1..$2 (each test has a range of its
-# own, so the tests can run at the same time), exports DISPLAY and waits until the server answers.
-# Sets xvfb to its process id.
+# Starts an Xvfb of screen $1 (default 800x600x24) on a display number the server picks itself
+# (-displayfd: it takes a free one and writes it once it accepts connections, so tests running
+# at the same time, and a user's own X servers, never collide), exports DISPLAY and unsets
+# WAYLAND_DISPLAY. Sets xvfb to its process id and xvfb_display to ":N". A second call starts a
+# second server; the first is left to the caller (xvfb_stop ends the one in $xvfb).
+# (Two leading numbers, the display range callers once passed, are ignored.)
 xvfb_start() {
-  local display="" n
-  for n in $(seq "$1" "$2"); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free display number"
-  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+  if [[ ${1:-} =~ ^[0-9]+$ ]]; then shift 2; fi
+  local screen=${1:-800x600x24} ready n=""
+  ready=$(mktemp "${TMPDIR:-/tmp}/xvfb-displayfd.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
-  export DISPLAY=$display
+  # Generous: a loaded machine with many servers starting at once.
+  for _ in $(seq 300); do
+    n=$(head -n 1 "$ready" 2>/dev/null)
+    [ -n "$n" ] && [ "$(wc -l <"$ready")" -ge 1 ] && break
+    n=""
+    alive "$xvfb" || break
+    sleep 0.05
+  done
+  rm -f "$ready"
+  [ -n "$n" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""; fail "Xvfb did not start (screen $screen)"; }
+  xvfb_display=":$n"
+  export DISPLAY=$xvfb_display
   unset WAYLAND_DISPLAY
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $display"
 }
 
+# Ends the server in $xvfb (if any) and waits for it.
 xvfb_stop() {
   [ -n "${xvfb:-}" ] || return 0
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
+  xvfb=""
 }

@@ -14,7 +14,7 @@ cleanup() {
   xvfb_stop
 }
 trap cleanup EXIT
-xvfb_start 91 160
+xvfb_start
 # Under the sanitizers: what the desktop libraries behind SDL keep is not the saver's leak.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The shell tests never pick X display numbers themselves: every Xvfb is started by xvfb_start
+# (tests/lib/xvfb.sh), which lets the server choose a free display (-displayfd). Two servers
+# running side by side get different displays and each answers as itself. Skipped when Xvfb or
+# xdpyinfo is missing (the first check runs always).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/xvfb.sh"
+
+# Every line of a shell test that runs Xvfb itself, outside the helper.
+own=$(grep -nE '(^|[;&|(]|then|do)[[:space:]]*(exec[[:space:]]+)?Xvfb[[:space:]]' "$here"/../*/*.sh |
+      grep -v "^$here/../lib/" | grep -v '^[^:]*:[0-9]*:[[:space:]]*#')
+[ -z "$own" ] || fail "these tests start Xvfb themselves; use xvfb_start from tests/lib/xvfb.sh:
+$own"
+echo "ok: no shell test starts Xvfb on a display of its own choosing"
+
+require_programs Xvfb xdpyinfo
+first="" second=""
+cleanup() {
+  xvfb=$first; xvfb_stop
+  xvfb=$second; xvfb_stop
+}
+trap cleanup EXIT
+xvfb_start 320x240x24
+first=$xvfb; d1=$xvfb_display
+xvfb_start 640x480x24
+second=$xvfb; d2=$xvfb_display
+[ "$d1" != "$d2" ] || fail "two servers on one display $d1"
+DISPLAY=$d1 xdpyinfo | grep -q 'dimensions: *320x240' || fail "$d1 does not answer as the 320x240 server"
+DISPLAY=$d2 xdpyinfo | grep -q 'dimensions: *640x480' || fail "$d2 does not answer as the 640x480 server"
+echo "ok: two servers at once on $d1 and $d2, each answering with its own screen"
+echo "PASS"
