@@ -8,6 +8,7 @@
 #include "app/engine.h"
 #include "gfx/dib.h"
 #include "gfx/get_ddb.h"
+#include "platform/files/file_io.h"
 #include "platform/resources.h"
 #include "view/error_report.h"
 
@@ -38,12 +39,21 @@ bool LoadDIBResource(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image
 
 bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed) {
   packed.clear();
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const std::size_t size = static_cast<std::size_t>(st.st_size);
-  if (size < 14 || size > kMaxBitmapFileBytes) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Only a regular file, checked on the opened descriptor (a FIFO is refused, never waited on).
+  FileOpenResult opened;
+  std::string reason;
+  std::FILE* f = OpenRegularFileStream(path, opened, reason);
   if (f == nullptr) return false;
+  struct stat st;
+  if (::fstat(::fileno(f), &st) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  if (size < 14 || size > kMaxBitmapFileBytes) {
+    std::fclose(f);
+    return false;
+  }
   uint8_t fileHeader[14];
   bool ok = std::fread(fileHeader, 1, 14, f) == 14 && fileHeader[0] == 'B' && fileHeader[1] == 'M';
   std::vector<uint8_t> block;

@@ -1,6 +1,9 @@
 #include "gfx/frame_files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include "app/engine.h"
 
@@ -39,11 +42,28 @@ void NextFrameFileName(std::string& name) {
   }
 }
 
+bool SetNameFitsPath(const std::string& setName) {
+  return setName.find('\0') == std::string::npos;
+}
+
 int32_t CountFrameFiles(Engine& e, const std::string& setName) {
+  if (!SetNameFitsPath(setName)) return 0;
+  // The set's folder cannot hold more frames than it has entries, whatever the names are.
+  int64_t entries = 0;
+  {
+    std::string folder;
+    if (!FramePath(e, setName, folder)) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) ++entries;
+    }
+    ::closedir(dir);
+  }
   std::string name, path;
   FirstFrameFileName(e, name, setName);
   int32_t count = 0;
-  while (FramePath(e, name, path) && FrameFileExists(path) && count < INT32_MAX) {
+  while (count < entries && FramePath(e, name, path) && FrameFileExists(path)) {
     ++count;
     NextFrameFileName(name);
   }

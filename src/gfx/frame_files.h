@@ -15,7 +15,10 @@ inline constexpr std::size_t kFramePathSize = 100;
 void FirstFrameFileName(Engine& e, std::string& name, const std::string& setName);
 // Adds one to the decimal number right before the first "." of the file part of the name.
 void NextFrameFileName(std::string& name);
-// Number of consecutive frame files that exist, from the first.
+// Whether a set name can be part of a path (it holds no NUL character).
+bool SetNameFitsPath(const std::string& setName);
+// Number of consecutive frame files that exist, from the first; never more than the entries of
+// the set's folder, and 0 for a name that cannot be part of a path.
 int32_t CountFrameFiles(Engine& e, const std::string& setName);
 
 // The images folder followed by the name; false when the path does not fit the buffer.

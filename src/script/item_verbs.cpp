@@ -300,6 +300,7 @@ bool VerbItem(VerbCall& c) {
 
   if (e.app.ScreenFiles && kind != Control && !s->setName.empty() &&
       s->setName.find('+') == std::string::npos) {
+    if (!ScriptSetNameValid(e, s->setName)) return false;
     s->frameCount = ScriptCountFrameFiles(e, s->setName);
     if (s->frameCount == 0) {
       SetScriptError(e, "empty sprite directory!");

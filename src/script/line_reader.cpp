@@ -4,6 +4,7 @@
 
 #include "app/engine.h"
 #include "gfx/asset_directory.h"
+#include "platform/files/file_io.h"
 #include "platform/resources.h"
 #include "script/field_readers.h"
 #include "script/scramble.h"
@@ -26,16 +27,25 @@ bool OpenFileSource(Engine& e) {
   } else {
     name = (e.app.hasCommandTail ? e.app.CommandTail : std::string()) + kDefaultScriptName;
   }
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f && st.scriptPathOverride.empty()) {
+  // Only a regular file is read: a FIFO or a device under the name is refused, never waited on.
+  FileOpenResult result;
+  std::string reason;
+  std::FILE* f = OpenRegularFileStream(name, result, reason);
+  if (!f && result == FileOpenResult::Missing && st.scriptPathOverride.empty()) {
     name = kDefaultScriptName;
-    f = std::fopen(name.c_str(), "rb");
+    f = OpenRegularFileStream(name, result, reason);
   }
   st.scriptFileName = name;
   if (!f) {
     st.currentLine = name.substr(0, kMaxLineChars);
     st.showingExpansion = false;
-    SetScriptError(e, "could not be opened!");
+    if (result == FileOpenResult::NotRegular) {
+      SetScriptError(e, "is not a regular file!");
+    } else if (result == FileOpenResult::Unreadable) {
+      SetScriptError(e, ("could not be read (" + reason + ")!").c_str());
+    } else {
+      SetScriptError(e, "could not be opened!");
+    }
     return false;
   }
   st.scriptFile = f;

@@ -6,6 +6,7 @@
 #include "gfx/frame_files.h"
 #include "gfx/sprite_loading.h"
 #include "scene/sprite.h"
+#include "script/field_readers.h"
 #include "view/animation_window.h"
 #include "view/time_base.h"
 
@@ -29,11 +30,18 @@ int ScriptColourCount(Engine& e, gdi::DC* dc) {
   return (e.gfx.classified && e.gfx.force16Colours) ? 16 : 65535;
 }
 
+bool ScriptSetNameValid(Engine& e, const std::string& setName) {
+  if (SetNameFitsPath(setName)) return true;
+  SetScriptError(e, "sprite set name holds a NUL character.");
+  return false;
+}
+
 int32_t ScriptCountFrameFiles(Engine& e, const std::string& setName) {
   return CountFrameFiles(e, setName);
 }
 
 bool ScriptLoadFrames(Engine& e, Sprite& s, const std::string& name, gdi::DC* dc, bool wantMask) {
+  if (!ScriptSetNameValid(e, name)) return false;
   if (e.script.checkOnly) return SetExists(e, name);
   return LoadFrames(e, s, name, dc, wantMask);
 }

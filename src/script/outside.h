@@ -12,6 +12,8 @@ struct Sprite;
 
 // The display's colour count, for PickByColours.
 int ScriptColourCount(Engine& e, gdi::DC* dc);
+// False with a script error for a set name that cannot be part of a path.
+bool ScriptSetNameValid(Engine& e, const std::string& setName);
 // Consecutive frame files of a set below the images folder.
 int32_t ScriptCountFrameFiles(Engine& e, const std::string& setName);
 // Loads a sprite's frames (LoadFrames); in check mode only finds the set.

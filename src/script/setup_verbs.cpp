@@ -195,6 +195,7 @@ bool VerbTrueMask(VerbCall& c) {
     }
   }
   if (variant == StarVariant::Picture && e.app.ScreenFiles) {
+    if (!ScriptSetNameValid(e, name)) return false;
     head.frameCount = ScriptCountFrameFiles(e, name);
     if (head.frameCount == 0) {
       SetScriptError(e, "empty sprite directory!");

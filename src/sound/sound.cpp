@@ -199,7 +199,9 @@ bool PlayWave(Engine& e, const std::string& path) {
   const WaveReadResult read = ReadWaveFile(path, wave);
   if (read != WaveReadResult::Ok) {
     std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=%s", when.c_str(),
-                  name.c_str(), path.c_str(), read == WaveReadResult::Missing ? "missing" : "broken");
+                  name.c_str(), path.c_str(), read == WaveReadResult::Missing      ? "missing"
+                  : read == WaveReadResult::Unreadable ? "unreadable"
+                                                       : "broken");
     Record(e, line);
     return false;
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/file_io.h"
+
 namespace fp {
 
 namespace {
@@ -68,23 +70,20 @@ WaveReadResult ParseWave(const uint8_t* bytes, std::size_t size, WaveData& out) 
 
 WaveReadResult ReadWaveFile(const std::string& path, WaveData& out) {
   out = WaveData{};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return WaveReadResult::Missing;
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[16384];
-  bool tooBig = false;
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-    if (got == 0) break;
-    if (bytes.size() + got > kMaxWaveBytes) {
-      tooBig = true;
+  std::string bytes, reason;
+  // Only regular files: a FIFO under a wave's name is refused, never waited on.
+  switch (ReadRegularFile(path, kMaxWaveBytes, bytes, reason)) {
+    case FileOpenResult::Ok:
       break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + got);
+    case FileOpenResult::Missing:
+      return WaveReadResult::Missing;
+    case FileOpenResult::NotRegular:
+    case FileOpenResult::Unreadable:
+      return WaveReadResult::Unreadable;
+    case FileOpenResult::TooLarge:
+      return WaveReadResult::Broken;
   }
-  std::fclose(f);
-  if (tooBig) return WaveReadResult::Broken;
-  return ParseWave(bytes.data(), bytes.size(), out);
+  return ParseWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
 }
 
 }  // namespace fp

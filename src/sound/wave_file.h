@@ -19,7 +19,9 @@ struct WaveData {
   int32_t DurationMs() const;
 };
 
-enum class WaveReadResult : int { Ok = 0, Missing = 1, Broken = 2 };
+// Unreadable: the file is there but cannot be read (no permission, not a regular file, a read
+// error).
+enum class WaveReadResult : int { Ok = 0, Missing = 1, Broken = 2, Unreadable = 3 };
 
 // Reads and checks a wave file; the chunk walk never reads past the file.
 WaveReadResult ReadWaveFile(const std::string& path, WaveData& out);

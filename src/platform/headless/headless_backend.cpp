@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/files/file_io.h"
 #include "platform/local_time.h"
 #include "platform/window/virtual_keys.h"
 
@@ -211,7 +212,9 @@ int HeadlessBackend::MessageBox(NativeHandle, const std::string& text, const std
 
 bool HeadlessBackend::PlayWave(const std::string& path, int& durationMs) {
   durationMs = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  FileOpenResult opened;
+  std::string reason;
+  std::FILE* f = OpenRegularFileStream(path, opened, reason);
   if (f == nullptr) return false;
   durationMs = WaveDurationMs(f);
   std::fclose(f);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/file_io.h"
+
 namespace fp {
 
 namespace {
@@ -173,31 +175,11 @@ std::optional<int32_t> SettingsStore::ParseInt(std::string_view text) {
 
 bool SettingsStore::Load(const std::string& path, IniFile& out) const {
   out = IniFile{};
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;  // a missing file is an empty one
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
-    close(fd);
-    return false;
-  }
-  std::string data;
-  char buf[4096];
-  while (true) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-    if (data.size() > kMaxFileBytes) {
-      close(fd);
-      return false;
-    }
-  }
-  close(fd);
+  // Only a regular file is read; the open never waits on a FIFO under the settings' name.
+  std::string data, reason;
+  const FileOpenResult read = ReadRegularFile(path, kMaxFileBytes, data, reason);
+  if (read == FileOpenResult::Missing) return true;  // a missing file is an empty one
+  if (read != FileOpenResult::Ok) return false;
   out.exists = true;
   std::size_t start = 0;
   while (start < data.size()) {
