@@ -228,7 +228,7 @@ TEST(MessageBoxTest, EscapeAndEnterAnswerAsThePlatformDoes) {
     ASSERT_TRUE(box.Create());
     box.HandleEvent(DialogEvent::Key(c.key));
     EXPECT_EQ(box.Ended(), c.ends);
-    if (c.ends) EXPECT_EQ(box.Result(), c.result);
+    if (c.ends) { EXPECT_EQ(box.Result(), c.result); }
   }
 }
 
@@ -280,9 +280,9 @@ TEST(NumberTextTest, ReadsAsThePlatformDoes) {
     int32_t s = -1;
     uint32_t u = 1;
     EXPECT_EQ(ParseSignedText(c.text, s), c.signedOk);
-    if (c.signedOk) EXPECT_EQ(s, c.signedValue);
+    if (c.signedOk) { EXPECT_EQ(s, c.signedValue); }
     EXPECT_EQ(ParseUnsignedText(c.text, u), c.unsignedOk);
-    if (c.unsignedOk) EXPECT_EQ(u, c.unsignedValue);
+    if (c.unsignedOk) { EXPECT_EQ(u, c.unsignedValue); }
   }
   EXPECT_EQ(FormatMessage2(kMsgEnterIntegerBetween, "1", "32000"),
             "Please enter an integer between 1 and 32000.");
