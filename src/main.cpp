@@ -59,6 +59,7 @@ const char kUsage[] =
     "  -fps            show the frame rate\n"
     "  --set Name=Value  a setting for this run only\n"
     "--scale, -fps and --set also go with the switches (frostpane --scale 2 /s).\n"
+    "Every option's value follows it after a blank or an = sign (--scale 2, --scale=2).\n"
     "\n"
     "Settings (frostpane config): SoundEnabled TrueSaverEnabled TrueSaverDelay\n"
     "  ForceNoComplexClip ForceLoadGraphics ForceRandomSeed ScreenScale,\n"

@@ -10,6 +10,7 @@
 #include "app/password_hash.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/option_table.h"
 #include "platform/settings/settings_store.h"
 
 namespace fp {
@@ -82,31 +83,15 @@ int Set(Engine& e, const std::vector<std::string>& args, std::ostream& out, std:
   };
   std::vector<Change> changes;
   for (const std::string& arg : args) {
-    std::size_t eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0) {
-      err << "frostpane config: \"" << arg << "\" is not of the form Name=Value\n";
-      Usage(err);
+    const SettingInfo* info = nullptr;
+    int32_t value = 0;
+    std::string error;
+    if (!ParseSettingAssignment(arg, info, value, error)) {
+      err << "frostpane config: " << error << '\n';
+      if (info == nullptr) Usage(err);
       return 2;
     }
-    std::string name = arg.substr(0, eq);
-    const SettingInfo* info = FindSetting(name);
-    if (info == nullptr) {
-      err << "frostpane config: unknown setting \"" << name << "\"; the settings are:";
-      for (const SettingInfo& s : kSettingsTable) err << ' ' << s.name;
-      err << '\n';
-      return 2;
-    }
-    std::optional<int32_t> value = SettingsStore::ParseInt(arg.substr(eq + 1));
-    if (!value) {
-      err << "frostpane config: " << info->name << " must be an integer (a 4-byte value), not \""
-          << arg.substr(eq + 1) << "\"\n";
-      return 2;
-    }
-    if (info->member == &Settings::ScreenScale && (*value < 0 || *value > 8)) {
-      err << "frostpane config: ScreenScale is 0 (automatic) or a factor from 1 to 8, not " << *value << '\n';
-      return 2;
-    }
-    changes.push_back({info, *value});
+    changes.push_back({info, value});
   }
   for (const Change& c : changes) {
     if (!WriteProfileInt(e, kConfigSection, c.info->name, c.value)) {
@@ -160,23 +145,37 @@ int RunConfigCommandWith(const std::vector<std::string>& args, const std::string
   e.app.companyKey = LoadCompanyKey();
   e.app.configRoot = configRoot;
   if (args.empty()) return List(e, out);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  bool help = false, password = false;
+  std::vector<std::string> assignments;
+  const LongOption options[] = {
+      {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
+      {"password", OptionValue::None, [&](std::string_view, std::string&) { return password = true; }},
+  };
+  OptionSyntax syntax;
+  syntax.other = [&](std::string_view arg, std::string& error) {
+    if (arg.size() > 1 && arg[0] == '-') return RefuseArgument(arg, error);
+    assignments.emplace_back(arg);
+    return true;
+  };
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::string error;
+  if (!ParseOptions(views, options, syntax, error)) {
+    err << "frostpane config: " << error << '\n';
+    Usage(err);
+    return 2;
+  }
+  if (help) {
     Usage(out);
     return 0;
   }
-  if (args[0] == "--password") {
-    if (args.size() != 1) {
+  if (password) {
+    if (!assignments.empty()) {
       Usage(err);
       return 2;
     }
     return SetPassword(e, in, out, err, terminal);
   }
-  if (!args[0].empty() && args[0][0] == '-') {
-    err << "frostpane config: unknown option " << args[0] << '\n';
-    Usage(err);
-    return 2;
-  }
-  return Set(e, args, out, err);
+  return Set(e, assignments, out, err);
 }
 
 int RunConfigCommand(int argc, char** argv) {

@@ -1,26 +1,10 @@
 #include "app/hack_options.h"
 
-#include <cstring>
-
 #include "app/settings.h"
+#include "platform/option_table.h"
 
 namespace fp {
 namespace {
-
-// "-name", "--name", and with a value attached "--name=value" (attached answers the value).
-bool IsOption(std::string_view arg, std::string_view name, std::string_view* attached = nullptr) {
-  std::size_t dashes = 0;
-  while (dashes < arg.size() && dashes < 2 && arg[dashes] == '-') ++dashes;
-  if (dashes == 0) return false;
-  std::string_view body = arg.substr(dashes);
-  if (body == name) return true;
-  if (attached != nullptr && body.size() > name.size() && body.substr(0, name.size()) == name &&
-      body[name.size()] == '=') {
-    *attached = body.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
 
 bool ParseDecimal(std::string_view text, int64_t low, int64_t high, int64_t& value) {
   std::size_t i = 0;
@@ -77,70 +61,43 @@ bool ParseHackOptions(int argc, const char* const* argv, const char* environment
   bool root = false;
   bool windowId = false;
   bool plainWindow = false;
-  // A value is the attached one (--name=value) or the next argument.
-  auto value = [&](int& i, std::string_view attached, bool hasAttached, const char* name,
-                   std::string_view& result) {
-    if (hasAttached) {
-      result = attached;
-      return true;
-    }
-    if (i + 1 >= argc || argv[i + 1] == nullptr) {
-      error = std::string(name) + " needs a value";
-      return false;
-    }
-    result = argv[++i];
+  const LongOption options[] = {
+      {"root", OptionValue::None, [&](std::string_view, std::string&) { return root = true; }},
+      {"window-id", OptionValue::Required,
+       [&](std::string_view text, std::string& why) {
+         if (ParseWindowId(text, out.windowId)) return windowId = true;
+         why = "--window-id needs a window id (decimal or 0x hexadecimal), not \"" + std::string(text) + "\"";
+         return false;
+       }},
+      {"window", OptionValue::None, [&](std::string_view, std::string&) { return plainWindow = true; }},
+      {"scale", OptionValue::Required,
+       [&](std::string_view text, std::string& why) {
+         int64_t n = 0;
+         if (!ParseDecimal(text, 0, 8, n)) {
+           why = "--scale needs a whole number from 0 (automatic) to 8, not \"" + std::string(text) + "\"";
+           return false;
+         }
+         out.scale = static_cast<int32_t>(n);
+         return true;
+       }},
+      {"fps", OptionValue::None, [&](std::string_view, std::string&) { return out.showFrameRate = true; }},
+      {"set", OptionValue::Required, [&](std::string_view text, std::string& why) {
+         const SettingInfo* info = nullptr;
+         int32_t value = 0;
+         if (!ParseSettingAssignment(text, info, value, why)) return (why = "--set: " + why, false);
+         out.settings.emplace_back(info->name, value);
+         return true;
+       }},
+  };
+  // Everything else is left for the screen-saver switches: "-sfoo" is the saver with the tail
+  // "foo", "--" alone the configuration dialog.
+  OptionSyntax syntax;
+  syntax.singleDash = true;
+  syntax.other = [&](std::string_view arg, std::string&) {
+    out.rest.emplace_back(arg);
     return true;
   };
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr) continue;
-    std::string_view arg = argv[i];
-    std::string_view attached;
-    if (IsOption(arg, "root")) {
-      root = true;
-    } else if (IsOption(arg, "window-id", &attached)) {
-      std::string_view text;
-      if (!value(i, attached, arg.find('=') != std::string_view::npos, "--window-id", text)) return false;
-      if (!ParseWindowId(text, out.windowId)) {
-        error = "--window-id needs a window id (decimal or 0x hexadecimal), not \"" + std::string(text) + "\"";
-        return false;
-      }
-      windowId = true;
-    } else if (IsOption(arg, "window")) {
-      plainWindow = true;
-    } else if (IsOption(arg, "scale", &attached)) {
-      std::string_view text;
-      if (!value(i, attached, arg.find('=') != std::string_view::npos, "--scale", text)) return false;
-      int64_t n = 0;
-      if (!ParseDecimal(text, 0, 8, n)) {
-        error = "--scale needs a whole number from 0 (automatic) to 8, not \"" + std::string(text) + "\"";
-        return false;
-      }
-      out.scale = static_cast<int32_t>(n);
-    } else if (IsOption(arg, "fps")) {
-      out.showFrameRate = true;
-    } else if (IsOption(arg, "set", &attached)) {
-      std::string_view text;
-      if (!value(i, attached, arg.find('=') != std::string_view::npos, "--set", text)) return false;
-      std::size_t eq = text.find('=');
-      if (eq == std::string_view::npos || eq == 0) {
-        error = "--set needs Name=Value, not \"" + std::string(text) + "\"";
-        return false;
-      }
-      const SettingInfo* info = FindSetting(text.substr(0, eq));
-      if (info == nullptr) {
-        error = "--set: unknown setting \"" + std::string(text.substr(0, eq)) + "\"";
-        return false;
-      }
-      int64_t n = 0;
-      if (!ParseDecimal(text.substr(eq + 1), INT32_MIN, INT32_MAX, n)) {
-        error = std::string("--set: ") + info->name + " needs an integer, not \"" + std::string(text.substr(eq + 1)) + "\"";
-        return false;
-      }
-      out.settings.emplace_back(info->name, static_cast<int32_t>(n));
-    } else {
-      out.rest.emplace_back(arg);
-    }
-  }
+  if (!ParseOptions(argc, argv, 1, options, syntax, error)) return false;
   if (static_cast<int>(root) + static_cast<int>(windowId) + static_cast<int>(plainWindow) > 1) {
     error = "only one of --root, --window-id and --window can be given";
     return false;

@@ -34,6 +34,33 @@ int32_t* SettingField(Settings& s, std::string_view name) {
   return nullptr;
 }
 
+bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int32_t& value,
+                            std::string& error) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    error = "\"" + std::string(text) + "\" is not of the form Name=Value";
+    return false;
+  }
+  const std::string_view name = text.substr(0, eq), digits = text.substr(eq + 1);
+  info = FindSetting(name);
+  if (info == nullptr) {
+    error = "unknown setting \"" + std::string(name) + "\"; the settings are:";
+    for (const SettingInfo& s : kSettingsTable) error += std::string(" ") + s.name;
+    return false;
+  }
+  std::optional<int32_t> v = SettingsStore::ParseInt(digits);
+  if (!v) {
+    error = std::string(info->name) + " must be an integer (a 4-byte value), not \"" + std::string(digits) + "\"";
+    return false;
+  }
+  if (info->member == &Settings::ScreenScale && (*v < 0 || *v > 8)) {
+    error = "ScreenScale is 0 (automatic) or a factor from 1 to 8, not " + std::to_string(*v);
+    return false;
+  }
+  value = *v;
+  return true;
+}
+
 std::string ProfileKeyPath(const Engine& e, std::string_view section) {
   std::string key = "Software\\";
   key += e.app.companyKey;

@@ -39,6 +39,11 @@ const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nul
 // The field of the setting spelt exactly `name` (as the command line's --set takes it); nullptr if
 // unknown.
 int32_t* SettingField(Settings& s, std::string_view name);
+// Reads "Name=Value" as the command line gives a setting (`--set`, `config`): the name in any
+// letter case, answered in the table's spelling; the value a 4-byte integer as the store reads it
+// (decimal or 0x hexadecimal); ScreenScale 0 to 8. False with a message naming what is wrong.
+bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int32_t& value,
+                            std::string& error);
 
 // "Software\<company key>\frostpane\<section>".
 std::string ProfileKeyPath(const Engine& e, std::string_view section);

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
+#include "platform/option_table.h"
 #include "platform/resources.h"
 #include "script/scramble.h"
 
@@ -75,20 +78,32 @@ std::string BuiltInScriptText() {
 
 int RunExportCommand(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const char* dir = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (a == nullptr || (i == 1 && std::strcmp(a, "export") == 0)) continue;
-    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
-      Usage();
-      return 0;
-    }
-    if (dir != nullptr || a[0] == '-') return Usage();
-    dir = a;
+  std::optional<std::string> dir;
+  bool help = false;
+  const LongOption options[] = {
+      {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
+  };
+  int first = 1;
+  if (first < argc && argv[first] != nullptr && std::strcmp(argv[first], "export") == 0) ++first;
+  OptionSyntax syntax;
+  syntax.other = [&](std::string_view arg, std::string& why) {
+    if (arg.size() > 1 && arg[0] == '-') return RefuseArgument(arg, why);
+    if (dir) return (why = "give one folder", false);
+    dir = arg;
+    return true;
+  };
+  std::string why;
+  if (!ParseOptions(argc, argv, first, options, syntax, why)) {
+    std::fprintf(stderr, "frostpane export: %s\n", why.c_str());
+    return Usage();
   }
-  if (dir == nullptr) return Usage();
+  if (help) {
+    Usage();
+    return 0;
+  }
+  if (!dir) return Usage();
 
-  const fs::path root(dir);
+  const fs::path root(*dir);
   std::error_code ec;
   int sets = 0, frames = 0, waves = 0;
   for (int s = 0; s < kAssetCount; ++s) {
@@ -133,7 +148,7 @@ int RunExportCommand(int argc, char** argv) {
     return 1;
   }
   std::printf("exported %d sets (%d frames), %d wave files and Script.txt to %s\n", sets, frames,
-              waves, dir);
+              waves, dir->c_str());
   return 0;
 }
 

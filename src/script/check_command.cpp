@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/engine.h"
+#include "platform/option_table.h"
 #include "script/calendar.h"
 #include "script/interpret.h"
 #include "script/field_readers.h"
@@ -23,7 +24,8 @@ const char kUsage[] =
     "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and images/\n"
     "  --time HH:MM  the time of day of the readings (default 12:00)\n"
     "  --days A-B    the days to check (required for an Absolute calendar)\n"
-    "With no script, the built-in script is checked.\n";
+    "With no script, the built-in script is checked. An option's value follows it after a blank\n"
+    "or an = sign.\n";
 
 bool ParseTimeOption(const char* text, int32_t& hours, int32_t& minutes) {
   int h = 0, m = 0;
@@ -160,47 +162,38 @@ int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
 
 int RunCheckCommand(int argc, char** argv) {
   CheckOptions o;
-  int i = 1;
-  if (i < argc && std::strcmp(argv[i], "check") == 0) ++i;
-  for (; i < argc; ++i) {
-    const char* a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::cerr << "frostpane check: " << name << " needs a value\n" << kUsage;
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (std::strcmp(a, "--files") == 0) {
-      const char* v = value("--files");
-      if (!v) return 2;
-      o.filesPath = v;
-    } else if (std::strcmp(a, "--time") == 0) {
-      const char* v = value("--time");
-      if (!v) return 2;
-      if (!ParseTimeOption(v, o.hours, o.minutes)) {
-        std::cerr << "frostpane check: --time wants HH:MM, not " << v << "\n";
-        return 2;
-      }
-    } else if (std::strcmp(a, "--days") == 0) {
-      const char* v = value("--days");
-      if (!v) return 2;
-      if (!ParseDaysOption(v, o.firstDay, o.lastDay)) {
-        std::cerr << "frostpane check: --days wants A-B with 1 <= A <= B <= 32000, not " << v << "\n";
-        return 2;
-      }
-    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-      std::cout << kUsage;
-      return 0;
-    } else if (a[0] == '-' && a[1] != '\0') {
-      std::cerr << "frostpane check: unknown option " << a << "\n" << kUsage;
-      return 2;
-    } else if (o.scriptPath.empty() && o.filesPath.empty()) {
-      o.scriptPath = a;
-    } else {
-      std::cerr << "frostpane check: more than one script given\n" << kUsage;
-      return 2;
-    }
+  int first = 1;
+  if (first < argc && std::strcmp(argv[first], "check") == 0) ++first;
+  bool help = false;
+  const LongOption options[] = {
+      {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
+      {"files", OptionValue::Required, [&](std::string_view v, std::string&) { return (o.filesPath = v, true); }},
+      {"time", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         if (ParseTimeOption(std::string(v).c_str(), o.hours, o.minutes)) return true;
+         return (why = "--time wants HH:MM, not " + std::string(v), false);
+       }},
+      {"days", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         if (ParseDaysOption(std::string(v).c_str(), o.firstDay, o.lastDay)) return true;
+         return (why = "--days wants A-B with 1 <= A <= B <= 32000, not " + std::string(v), false);
+       }},
+  };
+  OptionSyntax syntax;
+  syntax.other = [&](std::string_view arg, std::string& why) {
+    if (arg.size() > 1 && arg[0] == '-') return RefuseArgument(arg, why);
+    if (!o.scriptPath.empty()) return (why = "more than one script given", false);
+    o.scriptPath = arg;
+    return true;
+  };
+  std::string why;
+  if (!ParseOptions(argc, argv, first, options, syntax, why)) {
+    std::cerr << "frostpane check: " << why << "\n" << kUsage;
+    return 2;
+  }
+  if (help) {
+    std::cout << kUsage;
+    return 0;
   }
   if (!o.scriptPath.empty() && !o.filesPath.empty()) {
     std::cerr << "frostpane check: give a SCRIPT or --files PATH, not both\n" << kUsage;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/option_table.h"
 #include "platform/window/window.h"
 #include "scene/sprite.h"
 #include "view/animation_window.h"
@@ -221,109 +222,80 @@ const char* RenderUsage() {
          "  --trace FILE|-         JSON Lines: one object per tick and per trace record\n"
          "  --env NAME             an environment switch present for the run (ZVTSTRICT ...)\n"
          "  --parent WxH           preview: draw into a host window of that size\n"
+         "an option's value follows it after a blank or an = sign\n"
          "exit status: 0, 2 usage error, 3 the error screen was shown\n";
 }
 
 bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std::string& error) {
   bool ticksGiven = false;
-  for (int i = 0; i < argc; ++i) {
-    std::string opt = argv[i];
-    auto value = [&](const char*& v) {
-      if (i + 1 >= argc) {
-        error = opt + " needs a value";
-        return false;
-      }
-      v = argv[++i];
-      return true;
-    };
-    const char* v = nullptr;
-    if (opt == "--date") {
-      if (!value(v)) return false;
-      if (!ParseDate(v, o)) return (error = "bad --date \"" + std::string(v) + "\" (YYYY-MM-DD)", false);
-    } else if (opt == "--time") {
-      if (!value(v)) return false;
-      if (!ParseClock(v, o.hour, o.minute, &o.second)) return (error = "bad --time \"" + std::string(v) + "\"", false);
-    } else if (opt == "--tz") {
-      if (!value(v)) return false;
-      o.timeZone = v;
-    } else if (opt == "--mode") {
-      if (!value(v)) return false;
-      std::string m = v;
-      if (m == "saver") o.mode = Saver;
-      else if (m == "preview") o.mode = Preview;
-      else if (m == "test") o.mode = Test;
-      else return (error = "bad --mode \"" + m + "\" (saver, preview or test)", false);
-    } else if (opt == "--day") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.testDay, 0, 30000)) return (error = "bad --day \"" + std::string(v) + "\" (0 to 30000)", false);
-    } else if (opt == "--test-time") {
-      if (!value(v)) return false;
-      if (!ParseClock(v, o.testHours, o.testMinutes, nullptr)) {
-        return (error = "bad --test-time \"" + std::string(v) + "\" (HH:MM)", false);
-      }
-      o.testTime = true;
-    } else if (opt == "--files") {
-      if (!value(v)) return false;
-      o.haveFiles = true;
-      o.files = v;
-    } else if (opt == "--screen") {
-      if (!value(v)) return false;
-      if (!ParseSize(v, o.screenWidth, o.screenHeight)) return (error = "bad --screen \"" + std::string(v) + "\"", false);
-    } else if (opt == "--seed") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.seed, INT32_MIN, INT32_MAX)) return (error = "bad --seed \"" + std::string(v) + "\"", false);
-      o.haveSeed = true;
-    } else if (opt == "--set") {
-      if (!value(v)) return false;
-      std::string s = v;
-      std::size_t eq = s.find('=');
-      int32_t n = 0;
-      Settings probe;
-      if (eq == std::string::npos || SettingField(probe, s.substr(0, eq)) == nullptr ||
-          !ParseInt(s.c_str() + eq + 1, n, INT32_MIN, INT32_MAX)) {
-        std::string names;
-        for (const SettingInfo& info : kSettingsTable) names += std::string(names.empty() ? "" : ", ") + info.name;
-        return (error = "bad --set \"" + s + "\" (Name=Value with Name one of " + names + ")", false);
-      }
-      o.settings.emplace_back(s.substr(0, eq), n);
-    } else if (opt == "--ticks") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.ticks, 0, 100000000)) return (error = "bad --ticks \"" + std::string(v) + "\"", false);
-      if (ticksGiven) return (error = "give --ticks or --seconds once", false);
-      ticksGiven = true;
-    } else if (opt == "--seconds") {
-      if (!value(v)) return false;
-      char* end = nullptr;
-      double s = std::strtod(v, &end);
-      if (end == v || *end != '\0' || s < 0 || s > 10000000) return (error = "bad --seconds \"" + std::string(v) + "\"", false);
-      if (ticksGiven) return (error = "give --ticks or --seconds once", false);
-      ticksGiven = true;
-      o.ticks = static_cast<int32_t>(s * 10 + 0.5);
-    } else if (opt == "--input") {
-      if (!value(v)) return false;
-      std::string why;
-      if (!ParseInputScript(v, o.input, why)) return (error = "bad --input: " + why, false);
-    } else if (opt == "--out") {
-      if (!value(v)) return false;
-      o.out = v;
-    } else if (opt == "--every") {
-      if (!value(v)) return false;
-      if (!ParseInt(v, o.every, 1, 100000000)) return (error = "bad --every \"" + std::string(v) + "\"", false);
-    } else if (opt == "--trace") {
-      if (!value(v)) return false;
-      o.trace = v;
-    } else if (opt == "--env") {
-      if (!value(v)) return false;
-      o.environment.emplace_back(v);
-    } else if (opt == "--parent") {
-      if (!value(v)) return false;
-      if (!ParseSize(v, o.parentWidth, o.parentHeight)) return (error = "bad --parent \"" + std::string(v) + "\"", false);
-      o.previewParent = 1;
-    } else {
-      error = "unknown option \"" + opt + "\"";
-      return false;
-    }
-  }
+  // A row for an option whose value one reader takes; `what` says what it must look like.
+  auto with = [](const char* name, const char* what, std::function<bool(const char*)> read) {
+    return LongOption{name, OptionValue::Required, [name, what, read](std::string_view v, std::string& why) {
+                        const std::string text(v);
+                        if (read(text.c_str())) return true;
+                        why = std::string("bad --") + name + " \"" + text + "\"" + (*what ? " (" : "") + what + (*what ? ")" : "");
+                        return false;
+                      }};
+  };
+  auto duration = [&](std::string_view, std::string& why) {
+    if (ticksGiven) return (why = "give --ticks or --seconds once", false);
+    return ticksGiven = true;
+  };
+  const LongOption options[] = {
+      {"help", OptionValue::None, [&](std::string_view, std::string&) { return o.help = true; }, 'h'},
+      with("date", "YYYY-MM-DD", [&](const char* v) { return ParseDate(v, o); }),
+      with("time", "HH:MM[:SS]", [&](const char* v) { return ParseClock(v, o.hour, o.minute, &o.second); }),
+      with("tz", "", [&](const char* v) { return (o.timeZone = v, true); }),
+      with("mode", "saver, preview or test",
+           [&](const char* v) {
+             const std::string m = v;
+             if (m == "saver") o.mode = Saver;
+             else if (m == "preview") o.mode = Preview;
+             else if (m == "test") o.mode = Test;
+             else return false;
+             return true;
+           }),
+      with("day", "0 to 30000", [&](const char* v) { return ParseInt(v, o.testDay, 0, 30000); }),
+      with("test-time", "HH:MM",
+           [&](const char* v) { return o.testTime = ParseClock(v, o.testHours, o.testMinutes, nullptr); }),
+      with("files", "", [&](const char* v) { return (o.haveFiles = true, o.files = v, true); }),
+      with("screen", "WxH", [&](const char* v) { return ParseSize(v, o.screenWidth, o.screenHeight); }),
+      with("seed", "", [&](const char* v) { return o.haveSeed = ParseInt(v, o.seed, INT32_MIN, INT32_MAX); }),
+      {"set", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         const SettingInfo* info = nullptr;
+         int32_t value = 0;
+         if (!ParseSettingAssignment(v, info, value, why)) return (why = "bad --set: " + why, false);
+         o.settings.emplace_back(info->name, value);
+         return true;
+       }},
+      {"ticks", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         const std::string text(v);
+         if (!ParseInt(text.c_str(), o.ticks, 0, 100000000)) return (why = "bad --ticks \"" + text + "\"", false);
+         return duration(v, why);
+       }},
+      {"seconds", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         const std::string text(v);
+         char* end = nullptr;
+         const double s = std::strtod(text.c_str(), &end);
+         if (text.empty() || *end != '\0' || !(s >= 0 && s <= 10000000)) return (why = "bad --seconds \"" + text + "\"", false);
+         o.ticks = static_cast<int32_t>(s * 10 + 0.5);
+         return duration(v, why);
+       }},
+      {"input", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         if (ParseInputScript(std::string(v), o.input, why)) return true;
+         return (why = "bad --input: " + why, false);
+       }},
+      with("out", "", [&](const char* v) { return (o.out = v, true); }),
+      with("every", "", [&](const char* v) { return ParseInt(v, o.every, 1, 100000000); }),
+      with("trace", "", [&](const char* v) { return (o.trace = v, true); }),
+      with("env", "", [&](const char* v) { return (o.environment.emplace_back(v), true); }),
+      with("parent", "WxH", [&](const char* v) { return (o.previewParent = 1, ParseSize(v, o.parentWidth, o.parentHeight)); }),
+  };
+  if (!ParseOptions(argc, argv, 0, options, OptionSyntax{}, error)) return false;
   if (o.every > 0 && o.out.empty()) return (error = "--every needs --out DIR", false);
   return true;
 }
@@ -412,15 +384,13 @@ int RunRender(const RenderOptions& o, std::ostream& log) {
 int RunRenderCommand(int argc, char** argv) {
   RenderOptions o;
   std::string error;
-  for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::cout << RenderUsage();
-      return 0;
-    }
-  }
   if (!ParseRenderOptions(argc - 2, argv + 2, o, error)) {
     std::cerr << "frostpane render: " << error << "\n" << RenderUsage();
     return 2;
+  }
+  if (o.help) {
+    std::cout << RenderUsage();
+    return 0;
   }
   return RunRender(o, std::cerr);
 }

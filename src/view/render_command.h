@@ -36,6 +36,7 @@ struct RenderOptions {
   std::vector<std::string> environment;  // --env NAME: variables that exist for the run
   uint64_t previewParent = 0;    // --parent WxH makes a host window 1 of that size
   int32_t parentWidth = 0, parentHeight = 0;
+  bool help = false;             // --help, -h: the usage only
 };
 
 // Parses the options after "render"; false with a message on a usage error.
