@@ -181,7 +181,9 @@ int Main(int argc, char** argv) {
   for (std::string& arg : options.rest) rest.push_back(arg.data());
   rest.push_back(nullptr);
   const int restCount = static_cast<int>(options.rest.size());
-  if (restCount > 1 && rest[1][0] == '-' && rest[1][1] == '-') {
+  // A long option that no table knows is a mistake, not a switch; "--" alone matches no switch
+  // and so opens the configuration dialog, as every unknown switch does.
+  if (restCount > 1 && rest[1][0] == '-' && rest[1][1] == '-' && rest[1][2] != '\0') {
     std::fprintf(stderr, "frostpane: unknown option %s\n%s", rest[1], kUsage);
     return 2;
   }
