@@ -98,8 +98,10 @@ bool ParseHackOptions(int argc, const char* const* argv, const char* environment
     return true;
   };
   if (!ParseOptions(argc, argv, 1, options, syntax, error)) return false;
-  if (static_cast<int>(root) + static_cast<int>(windowId) + static_cast<int>(plainWindow) > 1) {
-    error = "only one of --root, --window-id and --window can be given";
+  // A window id wins over --root: XScreenSaver's settings program adds its preview's window to
+  // the command of the settings page, which already says --root.
+  if (plainWindow && (root || windowId)) {
+    error = "--window cannot be combined with --root or --window-id";
     return false;
   }
   const bool hackTarget = root || windowId || plainWindow;

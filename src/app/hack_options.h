@@ -37,9 +37,10 @@ bool ParseWindowId(std::string_view text, uint64_t& id);
 // Reads the hack options out of argv (argv[0] is the program). environmentWindow is the value of
 // XSCREENSAVER_WINDOW or nullptr. It names the window when -root is given, and also when the
 // command line has no switch at all (a host that only sets the variable); it is ignored when it
-// is no window id or when a screen-saver switch is given. Answers false with a message on a
-// usage error (a missing or bad value, an unknown setting, a hack target together with a
-// screen-saver switch).
+// is no window id or when a screen-saver switch is given. A window id given with -root wins
+// (the settings program's preview: `--root --window-id ID`). Answers false with a message on a
+// usage error (a missing or bad value, an unknown setting, --window with -root or a window id,
+// a hack target together with a screen-saver switch).
 bool ParseHackOptions(int argc, const char* const* argv, const char* environmentWindow,
                       HackOptions& out, std::string& error);
 

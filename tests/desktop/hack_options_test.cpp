@@ -86,6 +86,50 @@ TEST(HackOptions, TargetsInBothDashForms) {
   }
 }
 
+// The argument vectors XScreenSaver sends, exactly: the daemon runs the settings page's command
+// (`frostpane --root` and the page's options, a user's `programs:` line may add -fps or --set)
+// with XSCREENSAVER_WINDOW; the settings program's preview appends `--window-id ID` to that
+// command (and may set the variable to the same window). The window id wins over --root.
+TEST(HackOptions, WhatXScreenSaverSends) {
+  struct Case {
+    const char* sender;
+    std::vector<const char*> args;
+    const char* environment;
+    uint64_t id;
+    int32_t scale;
+    bool fps;
+    size_t settings;
+  } cases[] = {
+      {"daemon", {"--root"}, "0x1a00004", 0x1a00004, -1, false, 0},
+      {"daemon, page options", {"--root", "--set", "TrueSaverDelay=120", "--set", "SoundEnabled=1", "--scale", "2"},
+       "0x1a00004", 0x1a00004, 2, false, 2},
+      {"daemon, user's -fps", {"--root", "-fps"}, "0x1a00004", 0x1a00004, -1, true, 0},
+      {"daemon, old single dash", {"-root"}, "27262980", 27262980, -1, false, 0},
+      {"preview", {"--root", "--window-id", "0x3c00009"}, nullptr, 0x3c00009, -1, false, 0},
+      {"preview, variable too", {"--root", "--window-id", "0x3c00009"}, "0x3c00009", 0x3c00009, -1, false, 0},
+      {"preview, variable of the daemon's window", {"--root", "--window-id", "0x3c00009"}, "0x1a00004", 0x3c00009,
+       -1, false, 0},
+      {"preview, page options and -fps",
+       {"--root", "--set", "TrueSaverEnabled=0", "-fps", "--scale", "1", "--window-id", "62914569"}, nullptr,
+       62914569, 1, true, 1},
+      {"preview, id first", {"-window-id", "0x3c00009", "-root"}, nullptr, 0x3c00009, -1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sender);
+    Parsed p = Parse(c.args, c.environment);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.target, HackTarget::WindowId);
+    EXPECT_EQ(p.options.windowId, c.id);
+    bool givenId = false;
+    for (const char* a : c.args) givenId = givenId || std::string(a).find("window-id") != std::string::npos;
+    EXPECT_EQ(p.options.fromEnvironment, !givenId);
+    EXPECT_EQ(p.options.scale, c.scale);
+    EXPECT_EQ(p.options.showFrameRate, c.fps);
+    EXPECT_EQ(p.options.settings.size(), c.settings);
+    EXPECT_EQ(p.options.rest, std::vector<std::string>{"frostpane"});
+  }
+}
+
 TEST(HackOptions, AdjustmentsAndWhatIsLeftForTheSwitches) {
   Parsed p = Parse({"--scale", "3", "/s", "-fps", "--set", "truesaverenabled=0", "--set=SoundEnabled=1",
                     "My Script.txt"});
@@ -129,8 +173,9 @@ TEST(HackOptions, UsageErrors) {
       {{"--set", "SoundEnabled=yes"}, "integer"},
       {{"--set", "SoundEnabled=99999999999"}, "integer"},
       {{"--set"}, "--set needs a value"},
-      {{"--root", "--window"}, "only one of"},
-      {{"--root", "--window-id", "5"}, "only one of"},
+      {{"--root", "--window"}, "--window cannot be combined"},
+      {{"--window", "--window-id", "5"}, "--window cannot be combined"},
+      {{"--window-id", "5", "-window"}, "--window cannot be combined"},
       {{"--root", "/s"}, "cannot be combined"},
       {{"--window", "/p", "5"}, "cannot be combined"},
   };

@@ -4,6 +4,7 @@
  *   xwin_helper W H        makes and maps a black W x H window, prints its id (0x hex), then
  *                          reads commands from standard input, one a line, answering each:
  *   xwin_helper root       the same for the root window (nothing is made)
+ *   xwin_helper id ID      the same for the existing window ID (another client's)
  *
  *   size                   "W H" of the window
  *   resize W H             resizes it; answers "ok" once the server has done it
@@ -41,6 +42,9 @@ int main(int argc, char **argv) {
   }
   if (strcmp(argv[1], "root") == 0) {
     win = DefaultRootWindow(dpy);
+  } else if (strcmp(argv[1], "id") == 0) {
+    if (argc < 3) return 2;
+    win = (Window)strtoul(argv[2], NULL, 0);
   } else {
     if (argc < 3) return 2;
     win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0,
