@@ -39,6 +39,11 @@ bool IsSpecial(const Sprite& s) { return s.specialMode == 3 || s.specialMode == 
 // and a plain card of the same set each keep their own list.
 bool FramesAlike(const Sprite& a, const Sprite& b) { return IsSpecial(a) == IsSpecial(b); }
 
+// Modify and control items name the set of their target but never show a picture: a list
+// handed to one would outlive every item that shows it, and a later load of the set would take
+// that old picture (with whatever was drawn into it) instead of a fresh one.
+bool ShowsFrames(const Sprite& s) { return s.kind != Modify && s.kind != Control; }
+
 int ReportId(Engine& e, const char* label, const char* format, int32_t id) {
   char detail[64];
   std::snprintf(detail, sizeof detail, format, id);
@@ -63,7 +68,7 @@ void UnloadFrames(Sprite& sprite) {
   if (sprite.owner != nullptr && sprite.loaded && !sprite.setName.empty()) {
     for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
       if (s == &sprite || s->loaded || s->state == Finished || s->setName != sprite.setName ||
-          !FramesAlike(*s, sprite))
+          !FramesAlike(*s, sprite) || !ShowsFrames(*s))
         continue;
       // Hand the list over to a sprite that still needs it. Its frame count comes along, so
       // that a sprite that never loaded has the set's count.

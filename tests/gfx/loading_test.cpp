@@ -170,6 +170,21 @@ TEST_F(SceneListLoading, GivingUpHandsTheListToASpriteThatStillNeedsIt) {
   EXPECT_FALSE(a->loaded);
 }
 
+TEST_F(SceneListLoading, ItemsThatDrawNothingGetNoHandOver) {
+  // A modify or control item names the set of its target but never shows it. Handing it the
+  // list kept a picture alive that nobody shows, and a later load of the set took that stale
+  // picture again (a card given its own set anew kept the lines drawn into it).
+  for (SpriteKind kind : {Modify, Control}) {
+    Sprite* card = Add("pcardb");
+    Sprite* other = Add("pcardb");
+    other->kind = kind;
+    ASSERT_TRUE(LoadFrames(t.e, *card, "pcardb", display.dc(), true)) << t.LastError();
+    UnloadFrames(*card);
+    EXPECT_EQ(other->frames, nullptr) << "kind " << kind;
+    EXPECT_FALSE(other->loaded) << "kind " << kind;
+  }
+}
+
 TEST_F(SceneListLoading, FinishedSpriteGetsNoHandOver) {
   Sprite* a = Add("fire");
   Sprite* b = Add("fire");
