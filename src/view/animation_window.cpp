@@ -39,6 +39,9 @@ bool AnimationWindow::CreateSceneWindow(uint32_t extendedStyle, uint32_t style, 
                                         NativeWindowId parent) {
   // The window class: horizontal and vertical redraw, the program's cursor, no background.
   SetClassCursor(CursorShape::Program);
+  // The settings are read by now (stored, or given for the run): ForceNoComplexClip is where
+  // the slow refresh method starts.
+  m_e.view.SlowRefresh = m_e.app.settings.ForceNoComplexClip != 0;
   return CreateEx(extendedStyle, style, rect, parent);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/engine.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
@@ -134,7 +135,8 @@ class StartUpTest : public ::testing::Test {
     e->backend = backend.get();
     e->app.ScreenWidth = backend->ScreenWidth();
     e->app.ScreenHeight = backend->ScreenHeight();
-    e->app.configRoot = (std::filesystem::path(::testing::TempDir()) / "frostpane-startup").string();
+    e->app.configRoot = configRoot;
+    e->app.settingOverrides = pendingOverrides;
     app = std::make_unique<App>(*e, *backend, argv);
     return app->InitInstance();
   }
@@ -150,10 +152,38 @@ class StartUpTest : public ::testing::Test {
   const NativeWindowSpec& Spec() { return backend->Window(0)->spec; }
 
   HeadlessBackend::Options options;
+  std::vector<std::pair<std::string, int32_t>> pendingOverrides;  // --set for the run
+  std::string configRoot = (std::filesystem::path(::testing::TempDir()) / "frostpane-startup").string();
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<Engine> e;
   std::unique_ptr<App> app;
 };
+
+// The stored setting and a --set for the run both give SlowRefresh its first value.
+TEST_F(StartUpTest, ForceNoComplexClipIsTheFirstSlowRefresh) {
+  struct Case {
+    int32_t stored;
+    int32_t override;  // -1: no --set
+    bool slow;
+  } cases[] = {{0, -1, false}, {1, -1, true}, {7, -1, true}, {1, 0, false}, {0, 1, true}};
+  configRoot = (std::filesystem::path(::testing::TempDir()) / "frostpane-startup-clip").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(c.override));
+    Engine store;
+    store.app.companyKey = "Morvane";
+    store.app.configRoot = configRoot;
+    ASSERT_TRUE(WriteProfileInt(store, kConfigSection, "ForceNoComplexClip", c.stored));
+    pendingOverrides.clear();
+    if (c.override >= 0) pendingOverrides.emplace_back("ForceNoComplexClip", c.override);
+    for (const char* mode : {"/s", "/p"}) {
+      SCOPED_TRACE(mode);
+      ASSERT_TRUE(Start({mode}));
+      EXPECT_EQ(e->view.SlowRefresh, c.slow);
+      TearDown();
+    }
+  }
+  std::filesystem::remove_all(configRoot);
+}
 
 TEST_F(StartUpTest, SaverCoversTheScreenTopmost) {
   ASSERT_TRUE(Start({"/s"}));
@@ -311,6 +341,28 @@ TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
   broken.files = "/nonexistent-frostpane-show/";
   std::ostringstream log2;
   EXPECT_EQ(RunRender(broken, log2), 3);
+}
+
+// `render --set ForceNoComplexClip=1`: the slow refresh method from the first frame, so the
+// still built-in scene is presented whole on every tick.
+TEST(RenderRun, ForceNoComplexClipPresentsTheWholeWindowEveryTick) {
+  for (int32_t force : {0, 1}) {
+    SCOPED_TRACE(force);
+    RenderOptions o;
+    o.ticks = 100;  // past the splash, which holds the picture still
+    o.settings.emplace_back("ForceNoComplexClip", force);
+    const std::string tracePath =
+        (std::filesystem::path(::testing::TempDir()) / ("render-clip" + std::to_string(force) + ".jsonl")).string();
+    o.trace = tracePath;
+    std::ostringstream log;
+    ASSERT_EQ(RunRender(o, log), 0) << log.str();
+    std::ifstream in(tracePath);
+    std::string line, last;
+    while (std::getline(in, line))
+      if (line.find("\"ClockSeconds\"") != std::string::npos) last = line;
+    EXPECT_EQ(last.find("\"dirty\":[[0,0,800,600]]") != std::string::npos, force != 0) << last;
+    std::filesystem::remove(tracePath);
+  }
 }
 
 }  // namespace

@@ -196,6 +196,34 @@ TEST(TestWindowKeys, FunctionKeysSwitchTheRedrawAids) {
   EXPECT_EQ(run.engine->gfx.maskFailureCountdown, 4);
 }
 
+// ForceNoComplexClip is where SlowRefresh starts: the whole scene on every frame, with the notice.
+TEST(FrameLoop, ForceNoComplexClipRedrawsTheWholeWindowEveryFrame) {
+  for (int32_t force : {0, 1}) {
+    SCOPED_TRACE(force);
+    RunConfig config = SaverAt(12, 10, 20, 0, 0);
+    config.settings.ForceNoComplexClip = force;
+    config.ticks = 8;
+    HeadlessRun run(config);
+    run.Run();
+    ASSERT_EQ(run.ticks.size(), 8u);
+    EXPECT_EQ(run.engine->view.SlowRefresh, force != 0);
+    // The scene is still: after the first frames only the slow method presents anything.
+    for (std::size_t i = 3; i < run.ticks.size(); ++i) {
+      const auto& presented = run.ticks[i].presented;
+      if (force == 0) {
+        EXPECT_TRUE(presented.empty()) << "tick " << run.ticks[i].tick;
+      } else {
+        // The whole scene (640 x 480 in the middle of the 800 x 600 screen).
+        ASSERT_EQ(presented.size(), 1u) << "tick " << run.ticks[i].tick;
+        EXPECT_EQ(presented[0].left, 80);
+        EXPECT_EQ(presented[0].top, 60);
+        EXPECT_EQ(presented[0].right, 720);
+        EXPECT_EQ(presented[0].bottom, 540);
+      }
+    }
+  }
+}
+
 TEST(DayChange, MidnightRebuildsWithTodayInSaverAndTheNextDayInTestMode) {
   for (RunMode mode : {fp::Saver, fp::Test}) {
     SCOPED_TRACE(mode == Saver ? "saver" : "test");
