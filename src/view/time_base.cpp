@@ -62,6 +62,7 @@ void SelectDayAndRestartClock(Engine& e) {
     v.StartHour = e.app.testChoice.hours;
     v.SceneStartSeconds = (e.app.testChoice.hours * 60 + e.app.testChoice.minutes) * 60;
   }
+  v.TestStartSeconds = v.SceneStartSeconds;
   v.TrueSaverMark = v.SceneStartSeconds;
 }
 
@@ -73,7 +74,10 @@ void AdvanceClock(Engine& e) {
     // Midnight has passed since the scene start (or the clock was set back).
     if (now < v.RealStartSeconds) v.DayChangeRequested = true;
   } else {
-    v.ClockSeconds = now + (v.SceneStartSeconds - v.RealStartSeconds);
+    // Measured from the chosen start, not from SceneStartSeconds: the end of the prepare phase
+    // moves that to the current time, and adding the elapsed time to it again would make the
+    // clock jump forward by the length of the splash and the preparation.
+    v.ClockSeconds = now + (v.TestStartSeconds - v.RealStartSeconds);
     if (v.ClockSeconds >= 86400) {
       e.app.testChoice.hours = 0;
       e.app.testChoice.minutes = 0;

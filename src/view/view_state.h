@@ -24,6 +24,9 @@ struct ViewState {
   int32_t SceneStartSeconds = 0;
   int32_t SceneSeconds = 0;
   int32_t RealStartSeconds = 0;
+  // Test time: the chosen start time of day. The test clock is this plus the real time elapsed
+  // since RealStartSeconds, whatever the scene engine does with SceneStartSeconds.
+  int32_t TestStartSeconds = 0;
   int32_t StartHour = 0;
   int32_t TrueSaverMark = 0;
 

@@ -271,6 +271,40 @@ TEST(DayChange, TestTimePassingMidnightMovesToTheNextDayAfterSixtySeconds) {
   EXPECT_EQ(run.engine->app.testChoice.minutes, 0);
 }
 
+// A chosen test time runs exactly like the wall clock from the same start: the splash and the
+// prepare phase (which restarts scene time where it ends) move neither the clock nor the items.
+TEST(TestTime, RunsLikeRealTimeFromTheSameStartThroughTheSplashAndThePrepare) {
+  const std::string script =
+      "size 640 480\nfadepat fadpat 320 320\nsplash spldth 3\nprepare 1\n";
+  RunConfig real = SaverAt(12, 10, 13, 0, 0);
+  real.mode = fp::Test;
+  real.testChoice.day = 10;
+  real.testChoice.realTime = true;
+  real.ticks = 80;
+  real.script = script;
+  RunConfig chosen = SaverAt(12, 10, 20, 0, 0);  // the wall clock says 20:00; the test starts at 13:00
+  chosen.mode = fp::Test;
+  chosen.testChoice.day = 10;
+  chosen.testChoice.realTime = false;
+  chosen.testChoice.hours = 13;
+  chosen.testChoice.minutes = 0;
+  chosen.ticks = 80;
+  chosen.script = script;
+  HeadlessRun a(real), b(chosen);
+  a.Run();
+  b.Run();
+  ASSERT_EQ(a.ticks.size(), 80u);
+  ASSERT_EQ(b.ticks.size(), 80u);
+  for (std::size_t i = 0; i < a.ticks.size(); ++i) {
+    SCOPED_TRACE("tick " + std::to_string(a.ticks[i].tick));
+    EXPECT_EQ(b.ticks[i].ClockSeconds, 46800 + static_cast<int32_t>(a.ticks[i].tick / 10));
+    EXPECT_EQ(b.ticks[i].ClockSeconds, a.ticks[i].ClockSeconds);
+    EXPECT_EQ(b.ticks[i].SceneSeconds, a.ticks[i].SceneSeconds);
+  }
+  // The scene time did restart where the prepare phase ended, after the splash.
+  EXPECT_EQ(b.ticks.back().SceneSeconds, 5);  // 8 seconds of clock, 3 of them the splash
+}
+
 TEST(Splash, APendingSplashHoldsEveryTickUntilItsTimeHasPassed) {
   RunConfig config = SaverAt(12, 10, 20, 0, 0);
   config.ticks = 70;
