@@ -13,6 +13,7 @@
 #include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/gdi/apng_output.h"
 #include "platform/option_table.h"
 #include "platform/window/window.h"
 #include "scene/sprite.h"
@@ -219,6 +220,9 @@ const char* RenderUsage() {
          "                         deactivate, activate, close\n"
          "  --out FILE.png         the window after the last tick\n"
          "  --out DIR --every K    a numbered PNG every K ticks\n"
+         "  --out FILE --clip [--every K]  an animated PNG of the run, a frame every K ticks\n"
+         "                         (default 1) shown for K tenths of a second; FILE.apng\n"
+         "                         is a clip without --clip\n"
          "  --trace FILE|-         JSON Lines: one object per tick and per trace record\n"
          "  --env NAME             an environment switch present for the run (ZVTSTRICT ...)\n"
          "  --parent WxH           preview: draw into a host window of that size\n"
@@ -291,11 +295,15 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
        }},
       with("out", "", [&](const char* v) { return (o.out = v, true); }),
       with("every", "", [&](const char* v) { return ParseInt(v, o.every, 1, 100000000); }),
+      {"clip", OptionValue::None, [&](std::string_view, std::string&) { return o.clip = true; }},
       with("trace", "", [&](const char* v) { return (o.trace = v, true); }),
       with("env", "", [&](const char* v) { return (o.environment.emplace_back(v), true); }),
       with("parent", "WxH", [&](const char* v) { return (o.previewParent = 1, ParseSize(v, o.parentWidth, o.parentHeight)); }),
   };
   if (!ParseOptions(argc, argv, 0, options, OptionSyntax{}, error)) return false;
+  if (!o.clip && o.out.size() > 5 && o.out.compare(o.out.size() - 5, 5, ".apng") == 0) o.clip = true;
+  if (o.clip && o.out.empty()) return (error = "--clip needs --out FILE", false);
+  if (o.clip && o.every > 65535) return (error = "--clip takes --every 65535 at most", false);
   if (o.every > 0 && o.out.empty()) return (error = "--every needs --out DIR", false);
   return true;
 }
@@ -329,7 +337,19 @@ int RunRender(const RenderOptions& o, std::ostream& log) {
     }
     trace = &traceFile;
   }
-  const bool framesToFolder = o.every > 0;
+  const bool framesToFolder = o.every > 0 && !o.clip;
+  const int32_t clipEvery = o.every > 0 ? o.every : 1;
+  gdi::ApngWriter clip;
+  bool clipOpened = false;
+  auto addClipFrame = [&]() {
+    const gdi::Bitmap* screen = backend.Screen();
+    if (screen == nullptr) return false;
+    if (!clipOpened) {
+      clipOpened = true;
+      if (!clip.Open(o.out, screen->Width(), screen->Height(), static_cast<uint16_t>(clipEvery), 10)) return false;
+    }
+    return clip.AddFrame(*screen);
+  };
   if (framesToFolder && !MakeDirectory(o.out)) {
     log << "frostpane render: cannot make the folder " << o.out << "\n";
     return 1;
@@ -362,6 +382,7 @@ int RunRender(const RenderOptions& o, std::ostream& log) {
         std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(tick));
         if (!backend.CapturePng(o.out + name)) writeFailed = true;
       }
+      if (o.clip && tick % clipEvery == 0 && !addClipFrame()) writeFailed = true;
     };
     if (!app.InitInstance()) {
       log << "frostpane render: the window could not be made\n";
@@ -369,7 +390,14 @@ int RunRender(const RenderOptions& o, std::ostream& log) {
     }
     app.RunMessageLoop();
   }
-  if (!o.out.empty() && !framesToFolder) {
+  if (o.clip) {
+    // A run shorter than one frame interval still gives a clip: its last picture.
+    if (clip.FrameCount() == 0 && !addClipFrame()) writeFailed = true;
+    if (!clip.Close()) {
+      log << "frostpane render: cannot write " << o.out << "\n";
+      writeFailed = true;
+    }
+  } else if (!o.out.empty() && !framesToFolder) {
     if (!backend.CapturePng(o.out)) {
       log << "frostpane render: cannot write " << o.out << "\n";
       writeFailed = true;

@@ -32,6 +32,7 @@ struct RenderOptions {
   std::vector<ScriptedInput> input;
   std::string out;               // --out
   int32_t every = 0;             // --every
+  bool clip = false;             // --clip, or --out ending in .apng: an animated PNG
   std::string trace;             // --trace: a file or "-"
   std::vector<std::string> environment;  // --env NAME: variables that exist for the run
   uint64_t previewParent = 0;    // --parent WxH makes a host window 1 of that size

@@ -1,0 +1,49 @@
+#pragma once
+// Animated PNG output: a clip of pictures of one size, each shown for the same time, that every
+// browser plays and plain PNG readers show as its first picture. After the first, each frame
+// carries only the rectangle around what changed from the one before, its unchanged pixels
+// transparent, blended over the picture before (nothing disposed), so a quiet scene stays
+// small.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace fp::gdi {
+
+class ApngWriter {
+ public:
+  ApngWriter() = default;
+  ~ApngWriter();
+  ApngWriter(const ApngWriter&) = delete;
+  ApngWriter& operator=(const ApngWriter&) = delete;
+
+  // Starts the file; every frame is shown for delayNum / delayDen seconds and the clip loops.
+  bool Open(const std::string& path, int width, int height, uint16_t delayNum, uint16_t delayDen);
+  // Adds a picture of the opened size (a colour picture; monochrome as black and white).
+  bool AddFrame(const Bitmap& picture);
+  // Writes the end and the frame count; false when anything failed or no frame was added.
+  bool Close();
+
+  int FrameCount() const { return m_frames; }
+  // The rectangle the last frame carried.
+  RECT LastFrameRect() const { return m_lastRect; }
+
+ private:
+  bool WriteChunk(const char type[4], const std::vector<uint8_t>& data);
+  bool WriteFrameData(const std::vector<uint32_t>& rgb, const RECT& r, bool first);
+
+  std::FILE* m_file = nullptr;
+  long m_actlOffset = 0;
+  int m_width = 0, m_height = 0;
+  uint16_t m_delayNum = 1, m_delayDen = 10;
+  uint32_t m_sequence = 0;
+  int m_frames = 0;
+  bool m_failed = false;
+  RECT m_lastRect{};
+  std::vector<uint32_t> m_previous;  // 0x00RRGGBB, the picture after the last frame
+};
+
+}  // namespace fp::gdi
