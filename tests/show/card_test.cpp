@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "view/render_command.h"
 
 namespace fp {
@@ -99,7 +101,9 @@ class GreetingCard : public ::testing::TestWithParam<Day> {};
 TEST_P(GreetingCard, KeepsPaperAndInkAllEvening) {
   const Day d = GetParam();
   const int minutes = Minutes();
-  const fs::path dir = fs::path(::testing::TempDir()) / ("card-day" + std::to_string(d.day));
+  // The process id keeps runs of other build trees on the same machine out of this folder.
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("card-day" + std::to_string(d.day) + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
