@@ -90,12 +90,15 @@ bool VerbData(VerbCall& c) {
   if (!DayInRange(e)) return true;
   std::string field;
   // Fields run until a reader fails; its text stays in ScriptErrorText without failing the line.
+  // A field too long for the buffer is no end of the fields: the row would be lost and the rest
+  // of a quoted field spanning lines would be read as lines of their own.
   while (ReadField(e, field)) {
     if (!AddDatasetField(e, e.script.datasetSlot, field)) {
       SetScriptError(e, "invalid data item");
       return false;
     }
   }
+  if (e.script.fieldTooLong) return false;
   if (!EndDatasetRow(e, e.script.datasetSlot)) {
     SetScriptError(e, "Incorrect number of fields in row");
     return false;

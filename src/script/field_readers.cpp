@@ -61,6 +61,7 @@ bool GetNextLine(Engine& e);  // line_reader.cpp
 
 bool ReadField(Engine& e, std::string& text) {
   text.clear();
+  e.script.fieldTooLong = false;
   std::size_t& c = e.script.cursor;
   {
     const std::string& s = ShownLine(e);
@@ -115,6 +116,7 @@ bool ReadField(Engine& e, std::string& text) {
     }
     if (text.size() > kMaxTokenChars) {
       SetScriptError(e, "quoted field too long (more than 2047 characters)");
+      e.script.fieldTooLong = true;
       return false;
     }
   }

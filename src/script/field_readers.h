@@ -25,6 +25,8 @@ void SkipBlanks(Engine& e);
 // The next token, lower-cased; "bad line" at the end of the line or when no newline follows.
 bool ReadToken(Engine& e, std::string& token);
 // The next comma-separated, possibly quoted field; may continue over line ends inside quotes.
+// A field beyond the buffer also sets e.script.fieldTooLong: a failure that no verb may take for
+// the end of its fields.
 bool ReadField(Engine& e, std::string& text);
 // Leading white space, optional sign, decimal digits; no digits give 0; never fails.
 int32_t ScriptInteger(std::string_view text);

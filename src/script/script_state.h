@@ -65,6 +65,7 @@ struct ScriptState {
   std::string ScriptErrorText;      // the last error text set; never cleared
   bool showingExpansion = false;    // the shown line is the expansion, else the current line
   std::size_t cursor = 0;           // position in the shown line
+  bool fieldTooLong = false;        // the last ReadField failed on a field beyond the buffer
   std::string MacroText;
   std::string expansion;
   std::string Attributes;

@@ -126,6 +126,33 @@ const ErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(AllTexts, VerbErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quoted field that goes on over several lines and outgrows the field buffer fails the
+// reading, whichever verb reads it; the rows after it are never read in its place.
+TEST_F(ScriptFixture, OverlongQuotedFieldFailsTheReadingInEveryVerb) {
+  const std::string part(1500, 'x');
+  struct Case {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"DataTwoLines", kScene + "data a,\"" + part + "\n" + part + "\"\ndata b,c\n"},
+      {"DataThreeLines", kScene + "data a,\"" + part + "\n" + part + "\n" + part + "\"\ndata b,c\n"},
+      {"DataFirstField", kScene + "data \"" + part + "\n" + part + "\",a\n"},
+      {"TextTwoLines", kScene + "text \"" + part + "\n" + part + "\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    EXPECT_FALSE(Read(c.script));
+    EXPECT_EQ(e->script.ScriptErrorText, "quoted field too long (more than 2047 characters)");
+  }
+  // At the limit the field is whole.
+  NewEngine();
+  const std::string fits(2047 - 1001, 'y');
+  ASSERT_TRUE(Read(kScene + "data a,\"" + std::string(1000, 'y') + "\n" + fits + "\"\n"));
+  ASSERT_EQ(e->script.datasets[0].fields.size(), 2u);
+  EXPECT_EQ(e->script.datasets[0].fields[1].size(), 2047u);
+}
+
 // A line longer than the line buffer is refused (never cut into pieces that would be read as
 // lines of their own); the message is cut to the 1023 characters of the error screen.
 TEST_F(ScriptFixture, OverlongLineIsRefused) {
