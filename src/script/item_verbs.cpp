@@ -114,13 +114,17 @@ int64_t RandomDelay(Engine& e, const Sprite& s) {
 }
 
 // Moves a past absolute start forward by random reschedule delays until it is no longer in the
-// past. False when the delays cannot carry it there (none of them positive on average), where a
-// plain loop would never end; the item is then discarded like one without a reschedule.
+// past. The delays lie between min and max whichever is larger, so they carry the start forward
+// exactly when their average, (min + max) / 2, is positive; a pair that cannot (both not
+// positive, or an average not positive) would loop for ever, and the item is discarded like one
+// without a reschedule. A positive average may still be tiny (-1 and 2 seconds): the draws are
+// bounded, and an item that has not arrived by then is discarded too.
 bool RescheduleIntoFuture(Engine& e, Sprite& s) {
-  if (s.rescheduleMax <= 0 || int64_t(s.rescheduleMin) + s.rescheduleMax <= 0) return false;
+  constexpr int kMaxDraws = 1000000;
+  if (int64_t(s.rescheduleMin) + s.rescheduleMax <= 0) return false;
   int64_t start = s.startTime;
-  for (int guard = 0; start < e.view.ClockSeconds; ++guard) {
-    if (guard > 1000000) return false;
+  for (int draws = 0; start < e.view.ClockSeconds; ++draws) {
+    if (draws == kMaxDraws) return false;
     start += RandomDelay(e, s);
   }
   s.startTime = static_cast<int32_t>(start);

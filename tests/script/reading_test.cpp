@@ -340,6 +340,15 @@ TEST_F(Reading, PastAbsoluteStarts) {
       {"PixieNonPositiveDelay", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0 -1 2\n", 11 * 3600, 0, 0},
       {"SimplePassed", "simple candle 1 1 1 a 100000 0\n", 11 * 3600, 1, 1},
       {"StaticZeroDelaysDiscarded", stat + " 0 0\n", 10 * 3600 + 360, 0, 0},
+      // Any pair that moves the start forward on average keeps adding delays, even with a max
+      // of 0 (the delays then lie between it and the min).
+      {"StaticRescheduledMinOnly", stat + " 5 0\n", 10 * 3600 + 360, 1, 0},
+      {"StaticRescheduledLongMinOnly", stat + " 300 0\n", 10 * 3600 + 360, 1, 0},
+      {"StaticRescheduledFromBelowZero", stat + " -60 2\n", 10 * 3600 + 360, 1, 0},
+      {"StaticBothNegativeDiscarded", stat + " -60 -30\n", 10 * 3600 + 360, 0, 0},
+      {"StaticNegativeAverageDiscarded", stat + " -180 2\n", 10 * 3600 + 360, 0, 0},
+      // A drift of a few seconds in a million draws: the loop is bounded and the item discarded.
+      {"StaticBarelyMovingDiscarded", "static candle 1 1 1 a 0 0 60 5 0 -1 0:2\n", 23 * 3600, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
