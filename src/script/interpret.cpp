@@ -232,8 +232,8 @@ bool DayBeforeRange(const Engine& e) { return e.view.CurrentDay < e.script.Activ
 
 void BuildImagesFolder(Engine& e) {
   std::string folder;
-  if (e.app.hasCommandTail && !e.app.CommandTail.empty()) {
-    const std::string& tail = e.app.CommandTail;
+  const std::string tail = CommandTailName(e);
+  if (!tail.empty()) {
     if (tail.find(".txt") != std::string::npos) {
       const std::size_t slash = tail.find_last_of("/\\");
       folder = slash == std::string::npos ? std::string() : tail.substr(0, slash + 1);

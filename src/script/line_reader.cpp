@@ -20,12 +20,13 @@ bool ContainsTxt(const std::string& s) { return s.find(".txt") != std::string::n
 bool OpenFileSource(Engine& e) {
   ScriptState& st = e.script;
   std::string name;
+  const std::string tail = CommandTailName(e);
   if (!st.scriptPathOverride.empty()) {
     name = st.scriptPathOverride;
-  } else if (e.app.hasCommandTail && ContainsTxt(e.app.CommandTail)) {
-    name = e.app.CommandTail;
+  } else if (ContainsTxt(tail)) {
+    name = tail;
   } else {
-    name = (e.app.hasCommandTail ? e.app.CommandTail : std::string()) + kDefaultScriptName;
+    name = tail + kDefaultScriptName;
   }
   // Only a regular file is read: a FIFO or a device under the name is refused, never waited on.
   FileOpenResult result;
@@ -150,6 +151,13 @@ bool GetBuiltInLine(Engine& e) {
 }
 
 }  // namespace
+
+std::string CommandTailName(const Engine& e) {
+  if (!e.app.hasCommandTail) return std::string();
+  const std::string& tail = e.app.CommandTail;
+  const std::size_t start = tail.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : tail.substr(start);
+}
 
 bool OpenScriptSource(Engine& e) {
   ScriptState& st = e.script;

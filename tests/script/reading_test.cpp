@@ -384,5 +384,32 @@ TEST_F(Reading, AFailedReadingLeavesNoFirstSceneItemOfTheOldList) {
   EXPECT_EQ(e->scene.FirstSceneItem, nullptr) << "no pointer into the freed list is left";
 }
 
+
+TEST_F(Reading, CommandTailNamesAFileOrFolderWithoutItsSeparatingBlank) {
+  // "/d ~/myscene/" leaves the blank before the folder in the tail; the name does not hold it.
+  const std::string dir = Dir().string();
+  WriteScript("size 640 480\nprepare 5\n", "Script.txt");
+  WriteScript("size 320 200\nprepare 5\n", "other.txt");
+  struct Case {
+    std::string tail;
+    int32_t width;  // which script was read
+  } cases[] = {
+      {dir + "/", 640},          {" " + dir + "/", 640},         {"   " + dir + "/", 640},
+      {" " + dir + "/other.txt", 320}, {dir + "/other.txt", 320},
+  };
+  for (const Case& c : cases) {
+    NewEngine();
+    e->app.ScreenFiles = true;
+    e->app.hasCommandTail = true;
+    e->app.CommandTail = c.tail;
+    BuildImagesFolder(*e);
+    EXPECT_EQ(e->script.ImagesFolder, dir + "/images/") << "[" << c.tail << "]";
+    EXPECT_TRUE(InterpretTextFile(*e, nullptr, true)) << "[" << c.tail << "] " << Message();
+    EXPECT_EQ(e->script.scriptFileName, c.width == 640 ? dir + "/Script.txt" : dir + "/other.txt");
+    EXPECT_EQ(e->view.SceneWidth, c.width) << "[" << c.tail << "]";
+    EXPECT_EQ(e->app.CommandTail, c.tail) << "the tail itself stays as the command line gave it";
+  }
+}
+
 }  // namespace
 }  // namespace fp::test
