@@ -28,19 +28,19 @@ int32_t DIBStride(int32_t width, int32_t bitCount) {
 const char* DibProblemText(DibProblem problem) {
   switch (problem) {
     case DibProblem::None: return "no problem";
-    case DibProblem::TooShort: return "(Not actually API) Bitmap shorter than its header";
-    case DibProblem::HeaderSize: return "(Not actually API) Unsupported bitmap header size";
+    case DibProblem::TooShort: return "Bitmap shorter than its header (40 bytes)";
+    case DibProblem::HeaderSize: return "Bitmap information header size not 40, 108 or 124";
     case DibProblem::TrueColour: return "(Not actually API) Unsupported true colour image";
-    case DibProblem::BitCount: return "(Not actually API) Unsupported bits per pixel";
-    case DibProblem::Planes: return "(Not actually API) Bitmap planes not 1";
-    case DibProblem::Size: return "(Not actually API) Bitmap width or height invalid";
-    case DibProblem::ColourCount: return "(Not actually API) Bitmap colour count too large";
-    case DibProblem::TableCut: return "(Not actually API) Bitmap colour table cut short";
-    case DibProblem::Compression: return "(Not actually API) Unsupported bitmap compression";
-    case DibProblem::TooLarge: return "(Not actually API) Bitmap too large (over 64 MiB)";
-    case DibProblem::PixelsCut: return "(Not actually API) Bitmap pixel data cut short";
+    case DibProblem::BitCount: return "Bitmap bits per pixel not 1, 4 or 8";
+    case DibProblem::Planes: return "Bitmap planes not 1";
+    case DibProblem::Size: return "Bitmap width or height zero or negative";
+    case DibProblem::ColourCount: return "Bitmap colour count larger than its bits per pixel allow";
+    case DibProblem::TableCut: return "Bitmap colour table cut short";
+    case DibProblem::Compression: return "Bitmap compression unsupported for its bits per pixel";
+    case DibProblem::TooLarge: return "Bitmap too large (over 64 MiB)";
+    case DibProblem::PixelsCut: return "Bitmap pixel data cut short (shorter than its header promises)";
   }
-  return "(Not actually API) Bitmap header invalid";
+  return "Bitmap header invalid";
 }
 
 DibProblem CheckDIB(const uint8_t* dib, std::size_t size, DibLayout& layout) {

@@ -49,7 +49,8 @@ enum class DibProblem {
   PixelsCut,       // uncompressed pixels shorter than the picture
 };
 
-// The text of a refusal, for the report.
+// What is wrong with a refused picture, in words, for the report. The true-colour refusal keeps
+// the text of its own report.
 const char* DibProblemText(DibProblem problem);
 
 // Reads and checks the header of a packed bitmap of `size` bytes.

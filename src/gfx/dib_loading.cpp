@@ -37,34 +37,53 @@ bool LoadDIBResource(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image
   return GetDDB(e, window, dc, image, data.data, data.size, mask, wantMask);
 }
 
-bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed) {
+bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed, const char** why) {
   packed.clear();
+  const char* unused = nullptr;
+  const char*& reason = why != nullptr ? *why : unused;
+  reason = nullptr;
+  auto refuse = [&](const char* text) {
+    reason = text;
+    return false;
+  };
   // Only a regular file, checked on the opened descriptor (a FIFO is refused, never waited on).
   FileOpenResult opened;
-  std::string reason;
-  std::FILE* f = OpenRegularFileStream(path, opened, reason);
-  if (f == nullptr) return false;
+  std::string openReason;
+  std::FILE* f = OpenRegularFileStream(path, opened, openReason);
+  if (f == nullptr) {
+    switch (opened) {
+      case FileOpenResult::Missing: return refuse(kBitmapFileMissing);
+      case FileOpenResult::NotRegular: return refuse("Bitmap file not a regular file");
+      default: return refuse("Bitmap file cannot be opened");
+    }
+  }
   struct stat st;
   if (::fstat(::fileno(f), &st) != 0) {
     std::fclose(f);
-    return false;
+    return refuse("Bitmap file cannot be opened");
   }
   const std::size_t size = static_cast<std::size_t>(st.st_size);
   if (size < 14 || size > kMaxBitmapFileBytes) {
     std::fclose(f);
-    return false;
+    return refuse(size < 14 ? "Bitmap file shorter than its file header"
+                            : "Bitmap file larger than 160 MiB");
   }
   uint8_t fileHeader[14];
   bool ok = std::fread(fileHeader, 1, 14, f) == 14 && fileHeader[0] == 'B' && fileHeader[1] == 'M';
+  if (!ok) reason = "not a bitmap file (no \"BM\" signature)";
   std::vector<uint8_t> block;
   if (ok) {
     try {
       block.resize(size - 14);
     } catch (...) {
       ok = false;
+      reason = "no memory for the bitmap file";
     }
   }
-  if (ok && !block.empty()) ok = std::fread(block.data(), 1, block.size(), f) == block.size();
+  if (ok && !block.empty()) {
+    ok = std::fread(block.data(), 1, block.size(), f) == block.size();
+    if (!ok) reason = "Bitmap file cut short while it was read";
+  }
   std::fclose(f);
   if (!ok) return false;
 
@@ -81,7 +100,9 @@ bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed) {
       const uint64_t tableStart = headerSize;                   // in the block
       const uint64_t tableEnd = tableStart + 4 * colours;
       const uint64_t offset = Get32(&fileHeader[10]);            // from the file's start
-      if (offset < 14 + tableEnd || offset > size) return false;
+      if (offset < 14 + tableEnd)
+        return refuse("Bitmap pixel offset inside the header or colour table");
+      if (offset > size) return refuse("Bitmap pixel offset past the end of the file");
       const std::size_t pixelStart = static_cast<std::size_t>(offset - 14);
       if (headerSize == 40 && pixelStart == tableEnd) {
         packed = std::move(block);
@@ -103,7 +124,9 @@ bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed) {
 bool LoadDIBFile(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, gdi::Bitmap*& mask,
                  bool wantMask, const std::string& path) {
   std::vector<uint8_t> packed;
-  if (!ReadBitmapFile(path, packed)) {
+  const char* why = nullptr;
+  if (!ReadBitmapFile(path, packed, &why)) {
+    e.gfx.pictureFault = why != nullptr ? why : "";
     Checktb(e, -78);
     return false;
   }

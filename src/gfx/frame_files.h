@@ -10,6 +10,8 @@ struct Engine;
 
 // Full paths are composed in a buffer of this size (with the terminator).
 inline constexpr std::size_t kFramePathSize = 100;
+// What the loader says of a frame path that does not fit.
+inline constexpr const char kFramePathTooLong[] = "Bitmap file path longer than 99 characters";
 
 // <set>/<set>1.bmp if that file is accessible below the images folder, else <set>/<set>01.bmp.
 void FirstFrameFileName(Engine& e, std::string& name, const std::string& setName);

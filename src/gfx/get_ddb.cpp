@@ -140,8 +140,10 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     return false;
   }
   if (problem != DibProblem::None) {
-    ReportApiFailure(e, DibProblemText(problem), 892, "GetDDB", kBuildTime);
-    return false;
+    // A picture refused for its header is a fault of the file, named by the caller with its
+    // path or resource id (-78), not a failure of the drawing system.
+    e.gfx.pictureFault = DibProblemText(problem);
+    return Fail(e, -78);
   }
   const int32_t n = layout.colours;
   const int32_t width = layout.width;

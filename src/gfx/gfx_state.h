@@ -3,6 +3,7 @@
 // that the first conversion fixes for the whole process.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace fp {
 
@@ -24,6 +25,11 @@ struct GfxState {
   // 0 normally; the test window's F4 sets 4. While above 1 every mask making lowers it by one;
   // at 1 every mask making fails.
   int32_t maskFailureCountdown = 0;
+
+  // What is wrong with the last picture the loader refused, in words (a file that cannot be read,
+  // a header that is refused); empty when the failure has no words of its own. The sprite loader
+  // names it in its report beside the path.
+  std::string pictureFault;
 
   // --- Colour state, fixed on the first conversion ----------------------------------------
   bool classified = false;            // the first conversion has classified the display

@@ -44,10 +44,25 @@ bool FramesAlike(const Sprite& a, const Sprite& b) { return IsSpecial(a) == IsSp
 // that old picture (with whatever was drawn into it) instead of a fresh one.
 bool ShowsFrames(const Sprite& s) { return s.kind != Modify && s.kind != Control; }
 
+// Reports a failed frame: the detail names the file or resource and, when the loader said what is
+// wrong with the picture, that too.
+int ReportFrame(Engine& e, const char* label, const std::string& where) {
+  std::string detail = where;
+  if (!e.gfx.pictureFault.empty()) detail += ": " + e.gfx.pictureFault;
+  e.gfx.pictureFault.clear();
+  return ReportProblem(e, label, detail.c_str());
+}
+
 int ReportId(Engine& e, const char* label, const char* format, int32_t id) {
   char detail[64];
   std::snprintf(detail, sizeof detail, format, id);
-  return ReportProblem(e, label, detail);
+  return ReportFrame(e, label, detail);
+}
+
+// A frame path that does not fit the images-folder buffer.
+void RefuseLongPath(Engine& e) {
+  e.gfx.pictureFault = kFramePathTooLong;
+  Checktb(e, -78);
 }
 
 }  // namespace
@@ -106,6 +121,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     DropFrameList(sprite);
   }
 
+  e.gfx.pictureFault.clear();
   // 4. The first frame; a clock or text sprite's first frame is a work frame.
   const bool special = IsSpecial(sprite);
   SpriteFrame* first = special ? new WorkSpriteFrame : new SpriteFrame;
@@ -118,9 +134,9 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     // 5. Discrete files below the images folder.
     FirstFrameFileName(e, name, setName);
     const bool fits = FramePath(e, name, path);
-    if (!fits) Checktb(e, -78);
+    if (!fits) RefuseLongPath(e);
     if (!fits || !first->LoadFromFile(e, window, dc, wantMask, path)) {
-      ReportProblem(e, kLoadError, path.c_str());
+      ReportFrame(e, kLoadError, path);
       UnloadFrames(sprite);
       return false;
     }
@@ -159,7 +175,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     if (!resourceMode) {
       NextFrameFileName(name);
       const bool fits = FramePath(e, name, path);
-      if (!fits) Checktb(e, -78);
+      if (!fits) RefuseLongPath(e);
       ok = fits && frame->LoadFromFile(e, window, dc, wantMask, path);
     } else {
       ok = frame->LoadFromResource(e, window, dc, wantMask, firstId + i);
@@ -167,7 +183,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     if (!ok) {
       delete frame;
       if (!resourceMode) {
-        ReportProblem(e, kFollowOnError, path.c_str());
+        ReportFrame(e, kFollowOnError, path);
       } else {
         ReportId(e, kFollowOnError, "BMid = %d", firstId + i);
       }

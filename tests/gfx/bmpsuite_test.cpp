@@ -365,7 +365,8 @@ TEST(Corpus, HugeRunLengthFileIsRefusedCleanly) {
   gdi::Bitmap* image = nullptr;
   gdi::Bitmap* mask = nullptr;
   EXPECT_FALSE(LoadDIBFile(t.e, nullptr, d.dc(), image, mask, true, path.string()));
-  EXPECT_THAT(t.LastError(), HasSubstr("too large"));
+  EXPECT_EQ(t.e.view.tb, -78);
+  EXPECT_THAT(t.e.gfx.pictureFault, HasSubstr("too large"));
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(mask, nullptr);
 }

@@ -13,6 +13,7 @@ namespace fp {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using test::Rgb;
 
 struct Surfaces {
@@ -343,7 +344,15 @@ TEST_P(RefusedHeaders, AreReportedAndNothingIsMade) {
   std::unique_ptr<uint8_t[]> exact(new uint8_t[c.dib.size() + 1]);
   std::copy(c.dib.begin(), c.dib.end(), exact.get());
   EXPECT_FALSE(GetDDB(t.e, nullptr, d.dc(), s.image, exact.get(), c.dib.size(), s.mask, true));
-  EXPECT_THAT(t.LastError(), HasSubstr(c.text));
+  if (std::string(c.name) == "trueColour") {
+    EXPECT_THAT(t.LastError(), HasSubstr(c.text));  // reported at once, with its own text
+  } else {
+    // A fault of the picture: -78 and the words, for the loader to report with the file's path.
+    EXPECT_EQ(t.LastError(), "") << "no drawing-system failure is shown";
+    EXPECT_EQ(t.e.view.tb, -78);
+    EXPECT_THAT(t.e.gfx.pictureFault, HasSubstr(c.text));
+    EXPECT_THAT(t.e.gfx.pictureFault, Not(HasSubstr("Not actually API")));
+  }
   EXPECT_EQ(s.image, nullptr);
   EXPECT_EQ(s.mask, nullptr);
 }

@@ -15,6 +15,7 @@ namespace fp {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
 // A small 8-bit picture: 4 x 2, colours black, red, green, blue.
@@ -306,21 +307,26 @@ TEST_F(FileLoading, LoadsTheDeclaredNumberOfFrames) {
 struct FileFailure {
   const char* name;
   std::vector<uint8_t> firstFile;  // empty: no file
+  const char* words;               // what the report says is wrong with the file
+  bool folder = false;             // twig1.bmp is a folder
 };
 
 class FileFailures : public FileLoading, public ::testing::WithParamInterface<FileFailure> {};
 
-TEST_P(FileFailures, RecordMinus78AndNameThePath) {
+TEST_P(FileFailures, RecordMinus78AndNameThePathAndTheFault) {
   const FileFailure& c = GetParam();
-  if (!c.firstFile.empty()) test::WriteFile(Path("twig/twig1.bmp"), c.firstFile);
+  if (c.folder) fs::create_directories(Path("twig/twig1.bmp"));
+  else if (!c.firstFile.empty()) test::WriteFile(Path("twig/twig1.bmp"), c.firstFile);
   Sprite* a = Add("twig");
   a->frameCount = 1;
   EXPECT_FALSE(LoadFrames(t.e, *a, "twig", display.dc(), true));
   const std::string expectedPath =
-      Path(c.firstFile.empty() ? "twig/twig01.bmp" : "twig/twig1.bmp");
+      Path(c.firstFile.empty() && !c.folder ? "twig/twig01.bmp" : "twig/twig1.bmp");
   EXPECT_THAT(t.LastError(), HasSubstr("File access/load error"));
   EXPECT_THAT(t.LastError(), HasSubstr("Bitmap load Error: "));
-  EXPECT_THAT(t.LastError(), HasSubstr(expectedPath + ", tb=-78"));
+  EXPECT_THAT(t.LastError(), HasSubstr(expectedPath + ": " + c.words + ", tb=-78"));
+  EXPECT_THAT(t.LastError(), Not(HasSubstr("Not actually API")));
+  EXPECT_THAT(t.LastError(), Not(HasSubstr("short of resources")));
   EXPECT_EQ(a->frames, nullptr);
   EXPECT_FALSE(a->loaded);
 }
@@ -341,14 +347,41 @@ std::vector<uint8_t> WithOffset(uint32_t offset) {
   std::memcpy(&f[10], &offset, 4);
   return f;
 }
+// The small picture's file with a 16- or 32-bit header field replaced (offset in the file).
+std::vector<uint8_t> WithField(std::size_t at, uint32_t value, int bytes = 4) {
+  std::vector<uint8_t> f = test::MakeFile(SmallDib(), 4);
+  for (int i = 0; i < bytes; ++i) f[at + std::size_t(i)] = uint8_t(value >> (8 * i));
+  return f;
+}
+// 100000 x 100000 pixels of runs in a few hundred bytes.
+std::vector<uint8_t> HugeRunLengthFile() {
+  std::vector<uint8_t> runs;
+  for (int i = 0; i < 20; ++i) runs.insert(runs.end(), {255, 1});
+  runs.insert(runs.end(), {0, 1});
+  return test::MakeFile(test::MakeDib(100000, 100000, 8, 1, {{0, 0, 0}, {9, 9, 9}}, runs), 2);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileFailures,
-    ::testing::Values(FileFailure{"missing", {}}, FileFailure{"wrongSignature", WithSignature("Bm")},
-                      FileFailure{"headerCut", Truncated(10)},
-                      FileFailure{"offsetInsideHeader", WithOffset(20)},
-                      FileFailure{"offsetInsideColourTable", WithOffset(14 + 40 + 8)},
-                      FileFailure{"offsetPastTheEnd", WithOffset(1000)}),
+    ::testing::Values(
+        FileFailure{"missing", {}, "Bitmap file missing"},
+        FileFailure{"folder", {}, "Bitmap file not a regular file", true},
+        FileFailure{"empty", {'B'}, "Bitmap file shorter than its file header"},
+        FileFailure{"wrongSignature", WithSignature("Bm"), "not a bitmap file (no \"BM\" signature)"},
+        FileFailure{"headerCut", Truncated(10), "Bitmap file shorter than its file header"},
+        FileFailure{"infoHeaderCut", Truncated(14 + 30), "Bitmap shorter than its header (40 bytes)"},
+        FileFailure{"offsetInsideHeader", WithOffset(20),
+                    "Bitmap pixel offset inside the header or colour table"},
+        FileFailure{"offsetInsideColourTable", WithOffset(14 + 40 + 8),
+                    "Bitmap pixel offset inside the header or colour table"},
+        FileFailure{"offsetPastTheEnd", WithOffset(1000), "Bitmap pixel offset past the end of the file"},
+        // Headers the conversion refuses: the same report, with what is wrong in words.
+        FileFailure{"pixelsCut", Truncated(14 + 40 + 16 + 5), "Bitmap pixel data cut short (shorter than its header promises)"},
+        FileFailure{"twoBitsPerPixel", WithField(14 + 14, 2, 2), "Bitmap bits per pixel not 1, 4 or 8"},
+        FileFailure{"planes", WithField(14 + 12, 2, 2), "Bitmap planes not 1"},
+        FileFailure{"widthZero", WithField(14 + 4, 0), "Bitmap width or height zero or negative"},
+        FileFailure{"compression", WithField(14 + 16, 2), "Bitmap compression unsupported for its bits per pixel"},
+        FileFailure{"tooLarge", HugeRunLengthFile(), "Bitmap too large (over 64 MiB)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileLoading, ShortPixelDataIsRefusedByTheConversion) {
@@ -366,7 +399,7 @@ TEST_F(FileLoading, LaterMissingFrameIsAFollowOnReport) {
   a->frameCount = 2;
   EXPECT_FALSE(LoadFrames(t.e, *a, "twig", display.dc(), true));
   EXPECT_THAT(t.LastError(), HasSubstr("Bitmap load Error (follow on): "));
-  EXPECT_THAT(t.LastError(), HasSubstr(Path("twig/twig2.bmp") + ", tb=-78"));
+  EXPECT_THAT(t.LastError(), HasSubstr(Path("twig/twig2.bmp") + ": Bitmap file missing, tb=-78"));
   EXPECT_EQ(a->frames, nullptr);
 }
 
