@@ -1,4 +1,6 @@
-// The script checker's cost: every day of a Season calendar read from a 2,000-line script.
+// The script checker's cost: every day of a Season calendar read from a 2,000-line script, and
+// `frostpane check` of the built-in show (every day read, every frame of every set it uses
+// checked and decoded once). The goal for the built-in show is well under a second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,6 +46,27 @@ void BM_CheckSeason2000Lines(benchmark::State& state) {
   state.counters["failing"] = failing;  // 0: every reading went through all 2,000 lines
 }
 BENCHMARK(BM_CheckSeason2000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CheckBuiltInShow(benchmark::State& state) {
+  fp::CheckOptions options;  // no script: the built-in show and its pictures
+  std::vector<fp::DayCheck> results;
+  int32_t mode = 0;
+  std::string error;
+  for (auto _ : state) {
+    fp::CheckScriptDays(options, results, mode, error);
+    benchmark::DoNotOptimize(results.data());
+  }
+  int failing = 0;
+  std::size_t sets = 0;
+  for (const fp::DayCheck& r : results) {
+    failing += r.Failed();
+    sets += r.sets.size();
+  }
+  state.counters["days"] = static_cast<double>(results.size());
+  state.counters["sets_per_day"] = results.empty() ? 0.0 : double(sets) / double(results.size());
+  state.counters["failing"] = failing;  // 0: the built-in show is clean
+}
+BENCHMARK(BM_CheckBuiltInShow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,9 @@ class Bitmap;
 struct Engine;
 class Window;
 
+// What ReadBitmapFile says of a file that is not there.
+inline constexpr const char kBitmapFileMissing[] = "Bitmap file missing";
+
 // Largest bitmap file read.
 inline constexpr std::size_t kMaxBitmapFileBytes = std::size_t(160) << 20;
 

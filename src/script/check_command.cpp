@@ -1,12 +1,15 @@
 #include "script/check_command.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 
 #include "app/engine.h"
 #include "platform/option_table.h"
+#include "gfx/picture_check.h"
+#include "scene/sprite.h"
 #include "script/calendar.h"
 #include "script/interpret.h"
 #include "script/field_readers.h"
@@ -20,12 +23,14 @@ namespace {
 
 const char kUsage[] =
     "usage: frostpane check [SCRIPT | --files PATH] [--time HH:MM] [--days A-B]\n"
-    "  SCRIPT        a script file; pictures are looked up in the built-in directory\n"
+    "  SCRIPT        a script file; pictures come from the images/ folder beside it when there\n"
+    "                is one (as the saver reads discrete files), else from the built-in ones\n"
     "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and images/\n"
     "  --time HH:MM  the time of day of the readings (default 12:00)\n"
     "  --days A-B    the days to check (required for an Absolute calendar)\n"
-    "With no script, the built-in script is checked. An option's value follows it after a blank\n"
-    "or an = sign.\n";
+    "With no script, the built-in script is checked. Every frame of every set a day uses is read\n"
+    "and checked the way the saver loads it; each failing picture is named once with its days.\n"
+    "An option's value follows it after a blank or an = sign.\n";
 
 bool ParseTimeOption(const char* text, int32_t& hours, int32_t& minutes) {
   int h = 0, m = 0;
@@ -49,6 +54,58 @@ bool ParseDaysOption(const char* text, int32_t& first, int32_t& last) {
   return true;
 }
 
+// The folder part of a path, with its separator; "./" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// Where the script and the pictures come from: --files as the saver's command tail; a script
+// beside an images folder is an author's scene of discrete files, read as the saver would read
+// it; any other script takes the built-in pictures.
+void UseSources(const CheckOptions& o, Engine& e) {
+  if (!o.filesPath.empty()) {
+    e.app.ScreenFiles = true;
+    e.app.hasCommandTail = true;
+    e.app.CommandTail = o.filesPath;
+    return;
+  }
+  if (o.scriptPath.empty()) return;
+  e.script.scriptPathOverride = o.scriptPath;
+  const std::string folder = FolderOf(o.scriptPath);
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder + "images", ec)) {
+    e.app.ScreenFiles = true;
+    e.app.hasCommandTail = true;
+    e.app.CommandTail = folder;
+  }
+}
+
+// Every set the scene just read would load: those the setup verbs loaded, the fade patterns,
+// the true-saver picture, and the frames of every item that shows pictures.
+std::vector<SetUse> SetsOfTheScene(Engine& e) {
+  std::vector<SetUse> sets;
+  auto add = [&](const std::string& name, int32_t frames) {
+    if (name.empty()) return;
+    for (const SetUse& u : sets)
+      if (u.set == name && u.frames == frames) return;
+    sets.push_back({name, frames});
+  };
+  for (const auto& [name, frames] : e.script.checkedSets) add(name, frames);
+  add(e.script.fadePatternSetName, kFadeBrushCount);
+  if (e.script.maskTaken && e.effects.star.variant == StarVariant::Picture)
+    add(e.scene.SaverList.setName, e.scene.SaverList.frameCount);
+  for (const Sprite* list : {&e.scene.SceneList, &e.scene.SaverList}) {
+    for (const Sprite* s = list->next; s != nullptr; s = s->next) {
+      // Control and modify items show nothing; a "+" name lists items, not a set.
+      if (s->kind == Control || s->kind == Modify || s->setName.find('+') != std::string::npos)
+        continue;
+      add(s->setName, s->frameCount);
+    }
+  }
+  return sets;
+}
+
 // One reading of the script for one day, in a fresh engine without a window.
 DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   auto e = std::make_unique<Engine>();
@@ -57,13 +114,7 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   e->app.testChoice.hours = o.hours;
   e->app.testChoice.minutes = o.minutes;
   e->app.settings.TrueSaverEnabled = 1;
-  if (!o.filesPath.empty()) {
-    e->app.ScreenFiles = true;
-    e->app.hasCommandTail = true;
-    e->app.CommandTail = o.filesPath;
-  } else if (!o.scriptPath.empty()) {
-    e->script.scriptPathOverride = o.scriptPath;
-  }
+  UseSources(o, *e);
   e->script.checkOnly = true;
   e->view.CurrentDay = day;
   e->view.StartDay = day;
@@ -75,9 +126,10 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   r.day = day;
   r.ok = InterpretTextFile(*e, nullptr, /*firstBuild=*/true);
   calendarMode = e->view.CalendarMode;
+  r.file = e->script.fileSource ? e->script.scriptFileName : "builtin";
+  if (r.ok) r.sets = SetsOfTheScene(*e);
   if (!r.ok) {
     const ScriptState& st = e->script;
-    r.file = st.fileSource ? st.scriptFileName : "builtin";
     r.line = st.shownLineNumber;
     r.message = st.ScriptErrorTextSet ? st.ScriptErrorText : "(missing parameter?)";
     r.lineText = ShownLine(*e);
@@ -104,6 +156,25 @@ std::string DayList(const std::vector<int32_t>& days) {
   return out;
 }
 
+// Checks the frames of every set the days use, each set once, and gives every day the faults of
+// its sets.
+void CheckPictures(const CheckOptions& o, std::vector<DayCheck>& results) {
+  // An engine set up like the readings' (mode and images folder), for the loader's checks.
+  auto e = std::make_unique<Engine>();
+  UseSources(o, *e);
+  BuildImagesFolder(*e);
+  std::map<std::string, std::vector<FrameFault>> checked;
+  for (DayCheck& r : results) {
+    for (const SetUse& u : r.sets) {
+      // With the built-in pictures the directory decides the frames.
+      const std::string key = e->app.ScreenFiles ? u.set + '\n' + std::to_string(u.frames) : u.set;
+      auto it = checked.find(key);
+      if (it == checked.end()) it = checked.emplace(key, CheckSetFrames(*e, u.set, u.frames)).first;
+      for (const FrameFault& f : it->second) r.pictures.push_back({f.where, f.text, u.set, f.frame});
+    }
+  }
+}
+
 }  // namespace
 
 bool CheckScriptDays(const CheckOptions& o, std::vector<DayCheck>& results, int32_t& calendarMode,
@@ -126,6 +197,7 @@ bool CheckScriptDays(const CheckOptions& o, std::vector<DayCheck>& results, int3
     int32_t mode = calendarMode;
     results.push_back(ReadForDay(o, day, mode));
   }
+  CheckPictures(o, results);
   return true;
 }
 
@@ -137,10 +209,29 @@ int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
   };
   std::vector<Group> groups;
   std::map<std::string, std::size_t> byKey;
+  // Each failing picture once, with the days that use it.
+  struct PictureGroup {
+    const DayCheck* sample;
+    const PictureFailure* failure;
+    std::vector<int32_t> days;
+  };
+  std::vector<PictureGroup> pictures;
+  std::map<std::string, std::size_t> byPicture;
   int failing = 0;
   for (const DayCheck& r : results) {
-    if (r.ok) continue;
+    if (!r.Failed()) continue;
     ++failing;
+    for (const PictureFailure& p : r.pictures) {
+      const std::string key = p.where + '\n' + p.set + '\n' + p.text;
+      auto it = byPicture.find(key);
+      if (it == byPicture.end()) {
+        byPicture.emplace(key, pictures.size());
+        pictures.push_back({&r, &p, {r.day}});
+      } else if (pictures[it->second].days.back() != r.day) {
+        pictures[it->second].days.push_back(r.day);
+      }
+    }
+    if (r.ok) continue;
     const std::string key = r.file + '\n' + std::to_string(r.line) + '\n' + r.message + '\n' + r.lineText;
     auto it = byKey.find(key);
     if (it == byKey.end()) {
@@ -156,6 +247,17 @@ int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
     if (r.line > 0) out << ':' << r.line;
     out << ": " << r.message << " (" << DayList(g.days) << ")\n";
     out << "    " << r.lineText << "\n";
+  }
+  for (const PictureGroup& g : pictures) {
+    const PictureFailure& p = *g.failure;
+    // A set the built-in directory lacks has no file: it is named under the script.
+    out << (p.where.empty() ? g.sample->file : p.where) << ": " << p.text << " ("
+        << DayList(g.days) << ")\n";
+    if (p.frame > 0) {
+      out << "    frame " << p.frame << " of set " << p.set << "\n";
+    } else {
+      out << "    set " << p.set << "\n";
+    }
   }
   return failing;
 }

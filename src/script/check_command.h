@@ -1,6 +1,7 @@
 #pragma once
 // `frostpane check [SCRIPT | --files PATH] [--time HH:MM] [--days A-B]`: reads a script once for
-// every day of its calendar and reports the days on which it fails.
+// every day of its calendar, checks every frame of every set each day's scene loads the way the
+// loader checks it, and reports the days on which the script or a picture fails.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -17,6 +18,22 @@ struct CheckOptions {
   int32_t lastDay = 0;
 };
 
+// A set that a day's scene loads, with the number of frames the loader reads in the
+// discrete-file mode.
+struct SetUse {
+  std::string set;
+  int32_t frames = 1;
+};
+
+// A frame that would stop the scene: the loader's text, where the frame lies (its full path, or
+// "BMid = N"; empty for a set the built-in directory does not hold), its place in the set.
+struct PictureFailure {
+  std::string where;
+  std::string text;
+  std::string set;
+  int32_t frame = 0;  // 0: the set itself
+};
+
 // The outcome of one day's reading.
 struct DayCheck {
   int32_t day = 0;
@@ -25,13 +42,17 @@ struct DayCheck {
   int32_t line = 0;         // 0: no line (the end-of-script checks)
   std::string message;      // ScriptErrorText, or "(missing parameter?)"
   std::string lineText;     // the offending line without its newline
+  std::vector<SetUse> sets;                 // the sets the day's scene loads (a clean reading)
+  std::vector<PictureFailure> pictures;     // the frames of those sets that would not load
+  bool Failed() const { return !ok || !pictures.empty(); }
 };
 
 // Reads the script for every day and answers the results in day order; `calendarMode` receives
 // the mode the script chose. False (with `error`) when the range cannot be decided.
 bool CheckScriptDays(const CheckOptions& options, std::vector<DayCheck>& results,
                      int32_t& calendarMode, std::string& error);
-// Prints the failing days grouped by identical failures; answers the number of failing days.
+// Prints the failing days grouped by identical failures (script errors, then each failing
+// picture once with the days that use it); answers the number of failing days.
 int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results);
 // argv[0] is the subcommand's name. Exit status: 0 clean, 1 some day fails, 2 usage error.
 int RunCheckCommand(int argc, char** argv);

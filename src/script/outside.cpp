@@ -21,6 +21,12 @@ bool SetExists(Engine& e, const std::string& name) {
   return FindAsset(name.c_str(), first, count);
 }
 
+// In check mode a set that a verb loads is noted for the checker, then looked up.
+bool NoteSet(Engine& e, const std::string& name, int32_t frameCount) {
+  e.script.checkedSets.emplace_back(name, frameCount);
+  return SetExists(e, name);
+}
+
 }  // namespace
 
 int ScriptColourCount(Engine& e, gdi::DC* dc) {
@@ -42,17 +48,17 @@ int32_t ScriptCountFrameFiles(Engine& e, const std::string& setName) {
 
 bool ScriptLoadFrames(Engine& e, Sprite& s, const std::string& name, gdi::DC* dc, bool wantMask) {
   if (!ScriptSetNameValid(e, name)) return false;
-  if (e.script.checkOnly) return SetExists(e, name);
+  if (e.script.checkOnly) return NoteSet(e, name, s.frameCount);
   return LoadFrames(e, s, name, dc, wantMask);
 }
 
 bool ScriptLoadPaletteSet(Engine& e, gdi::DC* dc, const std::string& name) {
-  if (e.script.checkOnly) return name.empty() || SetExists(e, name);
+  if (e.script.checkOnly) return name.empty() || NoteSet(e, name, 1);
   return LoadPaletteSet(e, dc, name.c_str());
 }
 
 bool ScriptShowSplash(Engine& e, gdi::DC* dc, const std::string& text, const std::string& name) {
-  if (e.script.checkOnly) return name.empty() || SetExists(e, name);
+  if (e.script.checkOnly) return name.empty() || NoteSet(e, name, 1);
   return ShowSplash(e, dc, text.c_str(), name.c_str());
 }
 

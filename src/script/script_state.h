@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fp {
@@ -105,6 +106,9 @@ struct ScriptState {
   // --- Checking ----------------------------------------------------------------------------
   // Set by `frostpane check`: pictures are looked up but not decoded.
   bool checkOnly = false;
+  // In check mode: the sets the setup verbs had loaded (backdrop, window, palette, splash), each
+  // with the number of frames the loader would read, for the checker to examine.
+  std::vector<std::pair<std::string, int32_t>> checkedSets;
   // When set, the script is read from this file whatever the ScreenFiles flag says (pictures
   // still follow ScreenFiles).
   std::string scriptPathOverride;

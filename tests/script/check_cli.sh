@@ -22,6 +22,27 @@ expected="$tmp/bad.txt:4: invalid zOrder (0 not allowed). (days 3–9)
 "$bin" check --days 9-3 "$tmp/bad.txt" >/dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] || fail "bad --days: exit $rc"
 
+# An exported scene with broken pictures: each named once with its path, the loader's text and
+# its days, whether the folder or the script beside it is checked.
+scene="$tmp/s"
+"$bin" export "$scene" >/dev/null || fail "export"
+out=$("$bin" check "$scene/Script.txt"); rc=$?
+[ $rc -eq 0 ] || fail "exported scene: exit $rc, output: $out"
+printf 'GIF89a not a picture at all' > "$scene/images/rooma/rooma1.bmp"
+truncate -s 300 "$scene/images/candle/candle3.bmp"
+: > "$scene/images/fire/fire2.bmp"
+for check in "check --files $scene/" "check $scene/Script.txt"; do
+  out=$("$bin" $check); rc=$?
+  [ $rc -eq 1 ] || fail "$check: exit $rc, output: $out"
+  for want in \
+      "$scene/images/rooma/rooma1.bmp: not a bitmap file (no \"BM\" signature) (days 1–62)" \
+      "$scene/images/candle/candle3.bmp: Bitmap pixel offset past the end of the file (days " \
+      "$scene/images/fire/fire2.bmp: Bitmap file shorter than its file header (days "; do
+    printf '%s\n' "$out" | grep -qF -- "$want" || fail "$check: no line '$want' in: $out"
+  done
+  [ "$(printf '%s\n' "$out" | grep -c 'rooma1.bmp')" -eq 1 ] || fail "$check: rooma1.bmp not named once: $out"
+done
+
 # The built-in script is clean.
 out=$("$bin" check); rc=$?
 [ $rc -eq 0 ] || fail "built-in script: exit $rc, output: $out"
