@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/engine.h"
-#include "platform/option_table.h"
 #include "gfx/picture_check.h"
+#include "platform/option_table.h"
 #include "scene/sprite.h"
 #include "script/calendar.h"
 #include "script/interpret.h"
