@@ -14,6 +14,7 @@
 #include "app/engine.h"
 #include "app/hack_options.h"
 #include "app/hack_window.h"
+#include "app/idle_command.h"
 #include "app/screen_saver_app.h"
 #include "app/startup.h"
 #include "gfx/export_command.h"
@@ -33,6 +34,8 @@ const char kUsage[] =
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
     "       frostpane export DIR            write the built-in pictures, sounds and script\n"
     "       frostpane config [Name=Value]   show or change the settings\n"
+    "       frostpane idle [--after SECONDS] show the saver when the session has been idle\n"
+    "                                       (--status, --enable, --disable; idle --help)\n"
     "       frostpane --help | --version\n"
     "\n"
     "Screen-saver switches (/ or -, any letter case):\n"
@@ -63,7 +66,7 @@ const char kUsage[] =
     "Every option's value follows it after a blank or an = sign (--scale 2, --scale=2).\n"
     "\n"
     "Settings (frostpane config): SoundEnabled TrueSaverEnabled TrueSaverDelay\n"
-    "  ForceNoComplexClip ForceLoadGraphics ForceRandomSeed ScreenScale,\n"
+    "  ForceNoComplexClip ForceLoadGraphics ForceRandomSeed ScreenScale IdleDelay,\n"
     "  kept in $XDG_CONFIG_HOME/Morvane/frostpane.ini (default ~/.config).\n"
     "Environment: XSCREENSAVER_WINDOW ZVTScreenFiles ZVTSTRICT ZVTSS_16COL ZVTSS_N16COL\n"
     "  ZVTSS_16DITH FROSTPANE_TRACE XDG_CONFIG_HOME.  See frostpane(1).\n";
@@ -169,6 +172,7 @@ int Main(int argc, char** argv) {
     if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);
+    if (std::strcmp(first, "idle") == 0) return fp::RunIdleCommand(argc, argv);
   }
   // The desktop's options come out first; what is left are the screen-saver switches.
   fp::HackOptions options;

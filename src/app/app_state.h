@@ -23,6 +23,8 @@ struct Settings {
   int32_t ForceRandomSeed = -1;
   // Big screens: the whole factor the picture is enlarged by (0 automatic, 1..8).
   int32_t ScreenScale = 0;
+  // `frostpane idle`: seconds of the session's idle time before the saver starts.
+  int32_t IdleDelay = 600;
 };
 
 // What the test dialog chose (or the `render` command's --day / --test-time).

@@ -57,6 +57,10 @@ bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int
     error = "ScreenScale is 0 (automatic) or a factor from 1 to 8, not " + std::to_string(*v);
     return false;
   }
+  if (info->member == &Settings::IdleDelay && *v < 1) {
+    error = "IdleDelay is a number of seconds from 1, not " + std::to_string(*v);
+    return false;
+  }
   value = *v;
   return true;
 }

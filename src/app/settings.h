@@ -1,5 +1,5 @@
 #pragma once
-// The settings of section "Config" (the six of the saver and ScreenScale) and the profile
+// The settings of section "Config" (the six of the saver, ScreenScale and IdleDelay) and the profile
 // functions over the settings store.
 #include <cstdint>
 #include <string>
@@ -18,7 +18,8 @@ inline constexpr const char* kConfigSection = "Config";
 // The desktop's key, holding "ScreenSaveUsePassword".
 inline constexpr const char* kDesktopKey = "Control Panel\\Desktop";
 
-// One of the settings (the six of the saver and ScreenScale for big screens): its stored name,
+// One of the settings (the six of the saver, ScreenScale for big screens, IdleDelay for the idle
+// launcher): its stored name,
 // default and field.
 struct SettingInfo {
   const char* name;
@@ -34,6 +35,7 @@ inline constexpr SettingInfo kSettingsTable[] = {
     {"ForceLoadGraphics", 0, &Settings::ForceLoadGraphics},
     {"ForceRandomSeed", -1, &Settings::ForceRandomSeed},
     {"ScreenScale", 0, &Settings::ScreenScale},
+    {"IdleDelay", 600, &Settings::IdleDelay},
 };
 const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nullptr if unknown
 // The field of the setting spelt exactly `name` (as the command line's --set takes it); nullptr if
@@ -41,7 +43,7 @@ const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nul
 int32_t* SettingField(Settings& s, std::string_view name);
 // Reads "Name=Value" as the command line gives a setting (`--set`, `config`): the name in any
 // letter case, answered in the table's spelling; the value a 4-byte integer as the store reads it
-// (decimal or 0x hexadecimal); ScreenScale 0 to 8. False with a message naming what is wrong.
+// (decimal or 0x hexadecimal); ScreenScale 0 to 8, IdleDelay from 1. False with a message naming what is wrong.
 bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int32_t& value,
                             std::string& error);
 
