@@ -7,6 +7,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane.desktop DESTINATION ${CMAKE_INS
 install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane-mate.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME frostpane.desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# The idle launcher as a systemd user unit (systemctl --user enable --now frostpane-idle).
+install(FILES ${CMAKE_SOURCE_DIR}/dist/frostpane-idle.service DESTINATION lib/systemd/user)
 # XScreenSaver looks for its hacks in libexec/xscreensaver; the hack is a link to the program.
 install(CODE "
   set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver\")

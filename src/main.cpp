@@ -69,7 +69,7 @@ const char kUsage[] =
     "  ForceNoComplexClip ForceLoadGraphics ForceRandomSeed ScreenScale IdleDelay,\n"
     "  kept in $XDG_CONFIG_HOME/Morvane/frostpane.ini (default ~/.config).\n"
     "Environment: XSCREENSAVER_WINDOW ZVTScreenFiles ZVTSTRICT ZVTSS_16COL ZVTSS_N16COL\n"
-    "  ZVTSS_16DITH FROSTPANE_TRACE XDG_CONFIG_HOME.  See frostpane(1).\n";
+    "  ZVTSS_16DITH FROSTPANE_TRACE XDG_CONFIG_HOME XDG_RUNTIME_DIR.  See frostpane(1).\n";
 
 bool IsWindowMode(fp::RunMode mode) { return mode == fp::Saver || mode == fp::Test || mode == fp::Preview; }
 

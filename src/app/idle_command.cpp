@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "platform/idle/launcher_process.h"
 #include "platform/idle/session_idle.h"
+#include "platform/option_table.h"
 #include "platform/settings/settings_store.h"
 
 namespace fp {
@@ -137,34 +138,24 @@ int Launch(int32_t delaySeconds, const std::string& program) {
 
 bool ParseIdleOptions(const std::vector<std::string>& args, IdleOptions& options, std::string& error) {
   options = IdleOptions{};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--status") {
-      options.status = true;
-    } else if (a == "--enable") {
-      options.enable = true;
-    } else if (a == "--disable") {
-      options.disable = true;
-    } else if (a == "--after" || a.rfind("--after=", 0) == 0) {
-      std::string value;
-      if (a == "--after") {
-        if (i + 1 >= args.size()) {
-          error = "--after needs a number of seconds";
-          return false;
-        }
-        value = args[++i];
-      } else {
-        value = a.substr(8);
-      }
-      if (!ParseSeconds(value, options.afterSeconds)) {
-        error = "--after takes a whole number of seconds from 1, not \"" + value + "\"";
-        return false;
-      }
-    } else {
-      error = "unknown option " + a;
-      return false;
-    }
-  }
+  auto flag = [](bool& target) {
+    return [&target](std::string_view, std::string&) { return target = true; };
+  };
+  const LongOption table[] = {
+      {"status", OptionValue::None, flag(options.status)},
+      {"enable", OptionValue::None, flag(options.enable)},
+      {"disable", OptionValue::None, flag(options.disable)},
+      {"after", OptionValue::Required,
+       [&](std::string_view value, std::string& why) {
+         if (ParseSeconds(std::string(value), options.afterSeconds)) return true;
+         why = "--after takes a whole number of seconds from 1, not \"" + std::string(value) + "\"";
+         return false;
+       }},
+  };
+  OptionSyntax syntax;
+  syntax.other = RefuseArgument;
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  if (!ParseOptions(views, table, syntax, error)) return false;
   if (options.status + options.enable + options.disable > 1) {
     error = "--status, --enable and --disable go alone";
     return false;

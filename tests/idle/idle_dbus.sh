@@ -40,7 +40,7 @@ for _ in $(seq 100); do [ -s "$tmp/address" ] && break; sleep 0.05; done
 [ -s "$tmp/address" ] || fail "dbus-daemon gave no address"
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/address")
 export DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
-xvfb_start_free
+xvfb_start
 
 state=$tmp/state
 start_standin() {  # services...

@@ -23,7 +23,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # No session bus, and no system bus of the machine either.
 unset DBUS_SESSION_BUS_ADDRESS
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$tmp/no-bus
-xvfb_start_free
+xvfb_start
 
 idle_s() { "$bin" idle --status | sed -n 's/^Idle for: \([0-9]*\) s$/\1/p'; }
 wait_log() {  # pattern, tenths of a second, count

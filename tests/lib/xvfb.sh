@@ -46,21 +46,3 @@ xvfb_stop() {
   wait "$xvfb" 2>/dev/null
   xvfb=""
 }
-
-# Starts an 800x600 Xvfb on a display the server picks itself (-displayfd), so that tests never
-# collide; exports DISPLAY and sets xvfb like xvfb_start.
-xvfb_start_free() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb=$!
-  local n=""
-  read -r -t 20 n <"$fifo"
-  rm -f "$fifo"
-  [ -n "$n" ] || fail "Xvfb named no display"
-  export DISPLAY=":$n"
-  unset WAYLAND_DISPLAY
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-}
