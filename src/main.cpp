@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/author_window.h"
 #include "app/command_line.h"
 #include "app/config_command.h"
 #include "app/engine.h"
@@ -30,6 +31,7 @@ namespace {
 const char kUsage[] =
     "usage: frostpane [/s | /c | /p ID | /l ID | /a | /d | /dd] [TAIL]\n"
     "       frostpane -root | -window-id ID | --window   (an XScreenSaver hack; a plain window)\n"
+    "       frostpane author DIR/ [--day N | --date D] [--time T]   the scene author's workbench\n"
     "       frostpane render [options]      a headless run: PNG frames and a trace (render --help)\n"
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
     "       frostpane export DIR            write the built-in pictures, sounds and script\n"
@@ -157,6 +159,48 @@ int RunHack(const fp::HackOptions& options) {
   return code;
 }
 
+// The scene author's workbench: the folder's scene in a window of its own, read again on every
+// save.
+class AuthorApp : public fp::Application {
+ public:
+  AuthorApp(fp::Engine& e, fp::Backend& b, const fp::AuthorOptions& o) : Application(b), m_e(e), m_o(o) {}
+  bool InitInstance() override { return fp::StartAuthor(m_e, m_o); }
+
+ private:
+  fp::Engine& m_e;
+  const fp::AuthorOptions& m_o;
+};
+
+int RunAuthor(int argc, char** argv) {
+  fp::AuthorOptions options;
+  std::string error;
+  if (!fp::ParseAuthorOptions(argc - 2, argv + 2, options, error)) {
+    std::fprintf(stderr, "frostpane author: %s\n%s", error.c_str(), fp::AuthorUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(fp::AuthorUsage(), stdout);
+    return 0;
+  }
+  fp::SdlBackendOptions backendOptions;
+  std::unique_ptr<fp::Backend> backend = fp::CreateSdlBackend(error, backendOptions);
+  if (!backend) {
+    std::fprintf(stderr, "frostpane author: %s\n", error.c_str());
+    return 1;
+  }
+  auto engine = std::make_unique<fp::Engine>();
+  engine->backend = backend.get();
+  engine->app.ScreenWidth = backend->ScreenWidth();
+  engine->app.ScreenHeight = backend->ScreenHeight();
+  int code = 1;
+  {
+    AuthorApp app(*engine, *backend, options);
+    code = app.Run();
+  }
+  engine.reset();
+  return code;
+}
+
 int Main(int argc, char** argv) {
   if (argc > 1) {
     const char* first = argv[1];
@@ -169,6 +213,7 @@ int Main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(first, "render") == 0) return fp::RunRenderCommand(argc, argv);
+    if (std::strcmp(first, "author") == 0) return RunAuthor(argc, argv);
     if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);

@@ -33,6 +33,7 @@ struct TestChoice {
   bool realTime = true;
   int32_t hours = 0;
   int32_t minutes = 0;
+  int32_t seconds = 0;      // the workbench restarts a scene at the second it showed
 };
 
 struct AppState {

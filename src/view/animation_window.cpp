@@ -254,7 +254,17 @@ void AnimationWindow::OnDestroy() {
     KillTimer(kFrameTimer);
     e.view.frameTimerId = 0;
   }
-  if (e.view.StarStarted) StopStar(e);
+  ReleaseScene();
+  if (e.mainWindow == this) e.mainWindow = nullptr;
+  Window::OnDestroy();
+}
+
+void AnimationWindow::ReleaseScene() {
+  Engine& e = m_e;
+  if (e.view.StarStarted) {
+    StopStar(e);
+    e.view.StarStarted = false;
+  }
   ClearList(e.scene.SceneList);
   FreeSounds(e);
   ClearList(e.scene.SaverList);
@@ -262,8 +272,6 @@ void AnimationWindow::OnDestroy() {
   Destroy(e);
   ReleaseDatasets(e);
   CloseSound(e);
-  if (e.mainWindow == this) e.mainWindow = nullptr;
-  Window::OnDestroy();
 }
 
 void AnimationWindow::PostNcDestroy() {

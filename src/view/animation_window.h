@@ -36,6 +36,9 @@ class AnimationWindow : public Window {
 
   // The scene build run on the first paint ("MyWndCreate").
   bool MyWndCreate();
+  // Gives up the scene and everything built for it (lists, sounds, drawing resources, datasets,
+  // the star opening), as when the window goes.
+  void ReleaseScene();
 
  protected:
   int OnCreate(CREATESTRUCT* create) override;

@@ -60,15 +60,18 @@ void SelectDayAndRestartClock(Engine& e) {
     v.StartHour = now.hour;
   } else {
     v.StartHour = e.app.testChoice.hours;
-    v.SceneStartSeconds = (e.app.testChoice.hours * 60 + e.app.testChoice.minutes) * 60;
+    v.SceneStartSeconds = (e.app.testChoice.hours * 60 + e.app.testChoice.minutes) * 60 + e.app.testChoice.seconds;
   }
   v.TestStartSeconds = v.SceneStartSeconds;
+  v.testShiftMs = 0;
   v.TrueSaverMark = v.SceneStartSeconds;
 }
 
 void AdvanceClock(Engine& e) {
   ViewState& v = e.view;
-  int32_t now = LocalNow(e).SecondsOfDay();
+  const LocalDateTime local = LocalNow(e);
+  const int32_t now = local.SecondsOfDay();
+  const int32_t nowMs = local.millisecond;
   if (RealTimeClock(e)) {
     v.ClockSeconds = now;
     // Midnight has passed since the scene start (or the clock was set back).
@@ -77,10 +80,14 @@ void AdvanceClock(Engine& e) {
     // Measured from the chosen start, not from SceneStartSeconds: the end of the prepare phase
     // moves that to the current time, and adding the elapsed time to it again would make the
     // clock jump forward by the length of the splash and the preparation.
-    v.ClockSeconds = now + (v.TestStartSeconds - v.RealStartSeconds);
+    // In milliseconds, so that a shift of a few ticks (the workbench's pause and fast-forward)
+    // counts from the real clock's millisecond.
+    const int64_t ms = (static_cast<int64_t>(now) + v.TestStartSeconds - v.RealStartSeconds) * 1000 + nowMs + v.testShiftMs;
+    v.ClockSeconds = static_cast<int32_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
     if (v.ClockSeconds >= 86400) {
       e.app.testChoice.hours = 0;
       e.app.testChoice.minutes = 0;
+      e.app.testChoice.seconds = 0;
       v.DayChangeRequested = true;
     }
   }

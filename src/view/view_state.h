@@ -27,6 +27,8 @@ struct ViewState {
   // Test time: the chosen start time of day. The test clock is this plus the real time elapsed
   // since RealStartSeconds, whatever the scene engine does with SceneStartSeconds.
   int32_t TestStartSeconds = 0;
+  // The workbench's pause and fast-forward move the test clock against the real one by this.
+  int64_t testShiftMs = 0;
   int32_t StartHour = 0;
   int32_t TrueSaverMark = 0;
 
