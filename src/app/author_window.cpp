@@ -307,6 +307,9 @@ void AuthorWindow::Reload() {
     v.frameTimerId = 0;
   }
   ReleaseScene();
+  // The backdrop and the window picture are read anew (a build finds them without pictures).
+  e.scene.BackdropSprite.Release();
+  e.scene.WindowSprite.Release();
   v.ErrorStopped = false;
   v.lastFatalText.clear();
   v.tb = 0;

@@ -29,6 +29,7 @@ constexpr int kOx = 240, kOy = 180;
 
 std::string Scene(int x, int y) {
   return "size 320 240\n"
+         "backdrop back\n"
          "fadepat fadpat 32 32\n"
          "prepare 1\n"
          "static ball " + std::to_string(x) + " " + std::to_string(y) + " 1 r 0 0 0 0 0\n";
@@ -59,6 +60,9 @@ class Workbench : public ::testing::Test {
     scenetest::WriteFadePatterns(dir / "images");
     scenetest::WriteBmp8(dir / "images" / "ball" / "ball1.bmp", 20, 20, std::vector<uint8_t>(400, 1),
                        {{0, 0, 0, 0}, {0, 0, 255, 0}});
+    // A backdrop, as every real scene has: a reading must give up the last one's picture.
+    scenetest::WriteBmp8(dir / "images" / "back" / "back1.bmp", 320, 240, std::vector<uint8_t>(320 * 240, 1),
+                         {{0, 0, 0, 0}, {200, 120, 40, 0}});
     WriteText(dir / "Script.txt", Scene(40, 100));
   }
   void TearDown() override {
@@ -160,7 +164,7 @@ TEST_F(Workbench, ABrokenSaveShowsTheErrorAndTheNextGoodSaveClearsIt) {
   Run(2000);
   EXPECT_TRUE(stoppedAfterBreak);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.back().find("Script.txt:5: verb not recognised."), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("Script.txt:6: verb not recognised."), std::string::npos) << errors.back();
   EXPECT_TRUE(runningAfterFix);
   EXPECT_FALSE(engine->view.ErrorStopped);
   EXPECT_GT(engine->view.tickCount, ticksAtFix) << "the scene does not run after the fix";
