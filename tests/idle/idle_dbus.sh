@@ -16,55 +16,20 @@ require_programs dbus-daemon Xvfb xdotool xdpyinfo
   { echo "SKIP: the Python D-Bus modules are not installed (python3-dbus, python3-gi)"; exit 0; }
 
 tmp=$(mktemp -d)
+here_idle=$here
+source "$here/helpers/idle_session.sh"
 bus="" standin="" launcher=""
-stop_standin() {
-  [ -n "$standin" ] && kill "$standin" 2>/dev/null && wait "$standin" 2>/dev/null
-  standin=""
-}
-cleanup() {
-  [ -n "$launcher" ] && kill -KILL "$launcher" 2>/dev/null
-  stop_standin
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'idle_session_stop; rm -rf "$tmp"' EXIT
 export LSAN_OPTIONS="suppressions=$here/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-# A private bus; logind's stand-in lives on it too, as the system bus.
-dbus-daemon --session --nofork --print-address=3 3>"$tmp/address" >/dev/null 2>&1 &
-bus=$!
-for _ in $(seq 100); do [ -s "$tmp/address" ] && break; sleep 0.05; done
-[ -s "$tmp/address" ] || fail "dbus-daemon gave no address"
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/address")
-export DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
+idle_private_user
+idle_private_bus
 xvfb_start
 
-state=$tmp/state
-start_standin() {  # services...
-  stop_standin
-  rm -rf "$state"; mkdir -p "$state"; touch "$state/activity"
-  /usr/bin/python3 "$here/helpers/session_standin.py" "$state" "$1" 2>"$tmp/standin.err" &
-  standin=$!
-  for _ in $(seq 100); do [ -e "$state/ready" ] && return 0; sleep 0.05; done
-  cat "$tmp/standin.err"; fail "the stand-in services for $1 did not start"
-}
-# Waits up to $2 tenths of a second until the launcher's log has $3 (default 1) lines matching $1.
-wait_log() {
-  local want=${3:-1}
-  for _ in $(seq "$2"); do
-    [ "$(grep -c -- "$1" "$tmp/log")" -ge "$want" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 starts() { grep -c ': the saver starts$' "$tmp/log"; }
 saver_pid() { pgrep -P "$launcher" | head -1; }
 
 # 1. GNOME: the source, and what the inhibitors and the lock say.
-start_standin gnome,logind
+idle_start_standin gnome,logind
 out=$("$bin" idle --status 2>&1) || fail "--status failed: $out"
 echo "$out" | grep -q '^Idle source: org.gnome.Mutter.IdleMonitor$' || fail "--status names no GNOME source: $out"
 echo "$out" | grep -q '^Inhibited: no (asked org.gnome.SessionManager' || fail "--status: $out"
@@ -129,7 +94,7 @@ kill -TERM "$launcher"; wait "$launcher"; launcher=""
 echo "ok: a second launcher in the same session steps aside"
 
 # 5. KDE Plasma: the freedesktop interface, its inhibitors and lock state.
-start_standin kde
+idle_start_standin kde
 out=$("$bin" idle --status 2>&1) || fail "--status failed on the KDE stand-ins: $out"
 echo "$out" | grep -q '^Idle source: org.freedesktop.ScreenSaver$' || fail "--status: $out"
 touch "$state/inhibited" "$state/locked"
@@ -144,7 +109,7 @@ kill -TERM "$launcher"; wait "$launcher"; launcher=""
 echo "ok: KDE's org.freedesktop.ScreenSaver as the source, its inhibitors and lock state"
 
 # 6. Nothing to watch: no service on the bus and no display.
-stop_standin
+idle_stop_standin
 out=$(env -u DISPLAY "$bin" idle --status 2>&1); status=$?
 [ "$status" -eq 1 ] || fail "--status with nothing to watch exited $status"
 for what in org.gnome.Mutter.IdleMonitor org.freedesktop.ScreenSaver 'X screen-saver extension'; do

@@ -10,31 +10,16 @@ source "$here/../lib/xvfb.sh"
 require_programs Xvfb xdotool xdpyinfo
 
 tmp=$(mktemp -d)
+here_idle=$here
+source "$here/helpers/idle_session.sh"
 launcher=""
-cleanup() {
-  [ -n "$launcher" ] && kill -KILL "$launcher" 2>/dev/null
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'idle_session_stop; rm -rf "$tmp"' EXIT
 export LSAN_OPTIONS="suppressions=$here/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# No session bus, and no system bus of the machine either.
-unset DBUS_SESSION_BUS_ADDRESS
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$tmp/no-bus
+idle_private_user
+idle_no_bus
 xvfb_start
 
 idle_s() { "$bin" idle --status | sed -n 's/^Idle for: \([0-9]*\) s$/\1/p'; }
-wait_log() {  # pattern, tenths of a second, count
-  local want=${3:-1}
-  for _ in $(seq "$2"); do
-    [ "$(grep -c -- "$1" "$tmp/log")" -ge "$want" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # 1. The source and its idle time; input resets it.
 out=$("$bin" idle --status 2>&1) || fail "--status failed: $out"
 echo "$out" | grep -q '^Idle source: the X screen-saver extension$' || fail "--status: $out"
