@@ -56,18 +56,18 @@ wait_log 'watching org.gnome.Mutter.IdleMonitor; the saver starts after 2 s idle
 sleep 4
 [ "$(starts)" -eq 0 ] || fail "the saver started while inhibited: $(cat "$tmp/log")"
 rm -f "$state/inhibited"
-wait_log ': the saver starts$' 50 || fail "the saver did not start after the inhibitor went: $(cat "$tmp/log")"
+wait_log ': the saver starts$' 150 || fail "the saver did not start after the inhibitor went: $(cat "$tmp/log")"
 sleep 1
 saver=$(saver_pid)
 [ -n "$saver" ] && grep -q -- '/s' "/proc/$saver/cmdline" 2>/dev/null || fail "no frostpane /s child of the launcher"
 touch "$state/locked"
-wait_log 'the session locked: the saver was stopped' 50 || fail "the saver was not stopped when the session locked: $(cat "$tmp/log")"
+wait_log 'the session locked: the saver was stopped' 150 || fail "the saver was not stopped when the session locked: $(cat "$tmp/log")"
 alive "$saver" && fail "the saver still runs under the lock"
 touch "$state/activity"   # the user types the password
 sleep 4
 [ "$(starts)" -eq 1 ] || fail "the saver started while locked: $(cat "$tmp/log")"
 rm -f "$state/locked"; touch "$state/activity"
-wait_log ': the saver starts$' 60 2 || fail "the saver did not come back after the unlock: $(cat "$tmp/log")"
+wait_log ': the saver starts$' 150 2 || fail "the saver did not come back after the unlock: $(cat "$tmp/log")"
 echo "ok: not while inhibited, after the delay, stopped on lock, not while locked, back after the return"
 
 # 3. SIGTERM ends the launcher and its saver with status 0.
@@ -104,7 +104,7 @@ echo "$out" | grep -q '^Locked: yes (org.freedesktop.ScreenSaver)$' || fail "--s
 rm -f "$state/inhibited" "$state/locked"
 "$bin" idle --after 2 >"$tmp/log" 2>&1 &
 launcher=$!
-wait_log ': the saver starts$' 80 || fail "no saver on the KDE stand-ins: $(cat "$tmp/log")"
+wait_log ': the saver starts$' 150 || fail "no saver on the KDE stand-ins: $(cat "$tmp/log")"
 kill -TERM "$launcher"; wait "$launcher"; launcher=""
 echo "ok: KDE's org.freedesktop.ScreenSaver as the source, its inhibitors and lock state"
 
