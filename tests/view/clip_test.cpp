@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "apng_reader.h"
 #include "platform/gdi/apng_output.h"
 #include "view/render_command.h"
@@ -32,8 +34,9 @@ bool ReadPng(const std::string& path, uint32_t& w, uint32_t& h, std::vector<uint
   return true;
 }
 
+// Under the process's own name: other test runs may share the temporary folder.
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / name).string();
+  return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
 }
 
 TEST(RenderClip, FramesAreTheNumberedPngsOfTheSameTicksAtTheRealRate) {
