@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <exception>
 #include <memory>
 #include <new>
@@ -24,6 +25,7 @@
 #include "platform/sdl2/sdl_backend.h"
 #include "platform/sdl2/x11_probe.h"
 #include "script/check_command.h"
+#include "app/explain_command.h"
 #include "view/render_command.h"
 
 namespace {
@@ -214,7 +216,12 @@ int Main(int argc, char** argv) {
     }
     if (std::strcmp(first, "render") == 0) return fp::RunRenderCommand(argc, argv);
     if (std::strcmp(first, "author") == 0) return RunAuthor(argc, argv);
-    if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
+    if (std::strcmp(first, "check") == 0) {
+      for (int i = 2; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--explain", 9) == 0) return fp::RunExplainCommand(argc, argv, std::cout);
+      }
+      return fp::RunCheckCommand(argc, argv);
+    }
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);
     if (std::strcmp(first, "idle") == 0) return fp::RunIdleCommand(argc, argv);

@@ -308,7 +308,9 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
   return true;
 }
 
-int RunRender(const RenderOptions& o, std::ostream& log) {
+int RunRender(const RenderOptions& o, std::ostream& log) { return RunRender(o, log, {}); }
+
+int RunRender(const RenderOptions& o, std::ostream& log, const std::function<void(const Engine&)>& inspect) {
   HeadlessBackend::Options bo;
   bo.year = o.year;
   bo.month = o.month;
@@ -383,6 +385,7 @@ int RunRender(const RenderOptions& o, std::ostream& log) {
         if (!backend.CapturePng(o.out + name)) writeFailed = true;
       }
       if (o.clip && tick % clipEvery == 0 && !addClipFrame()) writeFailed = true;
+      if (inspect && tick == o.ticks) inspect(e);
     };
     if (!app.InitInstance()) {
       log << "frostpane render: the window could not be made\n";

@@ -3,6 +3,7 @@
 // starts at the given date and time and advances exactly 100 ms per tick; input comes from a
 // script; the window's picture is written as PNG and the run as a JSON Lines trace.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
 // Runs the headless saver; answers the exit status (0, 3 when the error screen was shown, 1 when
 // no window could be made or the outputs could not be written).
 int RunRender(const RenderOptions& options, std::ostream& log);
+// The same run; `inspect` sees the engine after the last tick, while the scene still stands.
+int RunRender(const RenderOptions& options, std::ostream& log, const std::function<void(const Engine&)>& inspect);
 // The whole subcommand: argv[0] is the program, argv[1] "render".
 int RunRenderCommand(int argc, char** argv);
 const char* RenderUsage();
