@@ -47,6 +47,11 @@ void FrostText(cairo_t* cr, const char* text, double cx, double y, double size) 
 
 void TitleCard(cairo_t* cr, const FrameInfo& f, bool simple) {
   const double W = f.w, H = f.h;
+  // Everything on the card stays inside its rounded shape (the snow drift at the bottom
+  // corners too), with the transparent corners left outside.
+  cairo_save(cr);
+  RoundRectPath(cr, 1, 1, W - 2, H - 2, 14);
+  cairo_clip(cr);
   RoundRectPath(cr, 1, 1, W - 2, H - 2, 14);
   FillPathVertical(cr, Hex(0x0a1430), Hex(0x2a4a88));
   cairo_new_path(cr);
@@ -80,6 +85,7 @@ void TitleCard(cairo_t* cr, const FrameInfo& f, bool simple) {
   TextCentred(cr, "a winter's eve", W / 2, H * 0.7, kSerif, 15, false, true);
   Colour(cr, Hex(0xf8e0a0));
   cairo_fill(cr);
+  cairo_restore(cr);
   RoundRectPath(cr, 3, 3, W - 6, H - 6, 12);
   StrokeLine(cr, Hex(0xd8b048), 3);
   RoundRectPath(cr, 8, 8, W - 16, H - 16, 9);
