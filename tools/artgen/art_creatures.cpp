@@ -392,26 +392,99 @@ void Paint_bigsled(cairo_t* cr, const FrameInfo&) {
 }
 
 void Paint_knight(cairo_t* cr, const FrameInfo& f) {
-  Figure p;
-  p.x = 18, p.foot = 56, p.h = 46, p.walk = 2 * kPi * f.index / f.count;
-  p.coat = Hex(0x3a6a2a), p.hat = Hex(0x6a4a2a), p.hood = true, p.legs = Hex(0x4a3a2a);
-  p.lean = 0.25;
-  DrawFigure(cr, p);
-  // a bundle of food on his back
-  GradEllipse(cr, 9, 30 - std::abs(std::sin(p.walk)) * 1.2, 5, 6, Hex(0xd8c090), Hex(0x8a7040));
+  // a knight in armour: steel plate, a round-topped helm with a visor slit and a red plume,
+  // a red shield with a gold cross on his far side and a sword at the hip
+  const Rgb steel = Hex(0x9aa4b4), steelDark = Hex(0x4a5262), steelLit = Hex(0xe0e6f0);
+  const double walk = 2 * kPi * f.index / f.count;
+  const double bob = std::abs(std::sin(walk)) * 1.1;
+  // the shield hangs on the far arm, behind the body
+  cairo_move_to(cr, 4, 26 - bob);
+  cairo_line_to(cr, 15, 26 - bob);
+  cairo_curve_to(cr, 15, 35 - bob, 12, 40 - bob, 9.5, 42 - bob);
+  cairo_curve_to(cr, 7, 40 - bob, 4, 35 - bob, 4, 26 - bob);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0xb01c24));
+  cairo_fill_preserve(cr);
+  StrokeLine(cr, Hex(0xd8b040), 1.2);
+  cairo_move_to(cr, 9.5, 27.5 - bob);
+  cairo_line_to(cr, 9.5, 39 - bob);
+  cairo_move_to(cr, 5.5, 31 - bob);
+  cairo_line_to(cr, 13.5, 31 - bob);
+  StrokeLine(cr, Hex(0xf0c840), 1.6);
+  Figure k;
+  k.x = 21, k.foot = 56, k.h = 48, k.walk = walk, k.stride = 0.32, k.lean = 0.1;
+  k.coat = steel, k.legs = steelDark, k.hat = steel, k.hood = false;
+  DrawFigure(cr, k);
+  // the helm over the head: dome, visor with its slit, a plume
+  const double s = k.h / 50.0;
+  const double hx = k.x + k.lean * 10 * s, hy = k.foot - 44 * s - bob;
+  cairo_move_to(cr, hx - 5.6 * s, hy + 4.5 * s);
+  cairo_line_to(cr, hx - 5.6 * s, hy - 1 * s);
+  cairo_arc(cr, hx, hy - 1 * s, 5.6 * s, kPi, 2 * kPi);
+  cairo_line_to(cr, hx + 6.2 * s, hy + 4.5 * s);
+  cairo_close_path(cr);
+  Colour(cr, steel);
+  cairo_fill(cr);
+  cairo_arc(cr, hx - 1 * s, hy - 1.5 * s, 3.6 * s, kPi * 1.05, kPi * 1.55);
+  StrokeLine(cr, steelLit, 1.2);
+  cairo_rectangle(cr, hx + 0.5 * s, hy - 0.4 * s, 5.4 * s, 1.3 * s);
+  Colour(cr, Hex(0x141820));
+  cairo_fill(cr);
+  cairo_move_to(cr, hx - 5.6 * s, hy + 4.5 * s);
+  cairo_line_to(cr, hx + 6.2 * s, hy + 4.5 * s);
+  StrokeLine(cr, steelDark, 1);
+  cairo_move_to(cr, hx - 1 * s, hy - 6.2 * s);
+  cairo_curve_to(cr, hx - 4 * s, hy - 11 * s, hx - 9 * s, hy - 9 * s, hx - 11 * s,
+                 hy - 4 * s + std::sin(walk) * 1.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, Hex(0xc8202a), 2.6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // plate edges on the breastplate and a belt with the sword
+  const double shoulder = k.foot - 36 * s - bob, hip = k.foot - 16 * s - bob;
+  cairo_move_to(cr, k.x - 3 * s, shoulder + 2 * s);
+  cairo_curve_to(cr, k.x, shoulder + 5 * s, k.x + 3 * s, shoulder + 5 * s, k.x + 5 * s,
+                 shoulder + 2 * s);
+  StrokeLine(cr, steelLit, 1);
+  cairo_rectangle(cr, k.x - 7 * s, hip - 2 * s, 15 * s, 2 * s);
+  Colour(cr, Hex(0x5a3a1e));
+  cairo_fill(cr);
+  cairo_move_to(cr, k.x + 4 * s, hip - 1 * s);
+  cairo_line_to(cr, k.x + 12 * s, hip + 13 * s);
+  StrokeLine(cr, Hex(0xc8d0dc), 1.3);
+  cairo_move_to(cr, k.x + 2.5 * s, hip + 1 * s);
+  cairo_line_to(cr, k.x + 6.5 * s, hip - 2 * s);
+  StrokeLine(cr, Hex(0xd8b040), 1.4);
   SnowAtFeet(cr, f.w, 52, 4);
 }
 
 void Paint_wences(cairo_t* cr, const FrameInfo& f) {
+  // the good king in his red robe and crown, and behind him his page in a green hood, treading
+  // in his footsteps with a basket of food
+  const double walk = 2 * kPi * f.index / f.count;
+  Figure pg;
+  pg.x = 9, pg.foot = 61, pg.h = 34, pg.walk = walk + 1.4, pg.stride = 0.4, pg.lean = 0.2;
+  pg.coat = Hex(0x2e6a34), pg.hat = Hex(0x2e6a34), pg.legs = Hex(0x4a3424), pg.hood = true;
+  DrawFigure(cr, pg);
+  const double pbob = std::abs(std::sin(pg.walk)) * 0.8;
+  // the basket on the page's arm
+  cairo_move_to(cr, 10, 44 - pbob);
+  cairo_curve_to(cr, 11, 38 - pbob, 17, 38 - pbob, 18, 44 - pbob);
+  StrokeLine(cr, Hex(0x6a4a22), 1);
+  cairo_rectangle(cr, 9.5, 44 - pbob, 9, 4.5);
+  Colour(cr, Hex(0xa07a3a));
+  cairo_fill(cr);
+  cairo_rectangle(cr, 10.5, 42.5 - pbob, 3, 2);
+  Colour(cr, Hex(0xd8c090));
+  cairo_fill(cr);
   Figure k;
-  k.x = 20, k.foot = 60, k.h = 56, k.walk = 2 * kPi * f.index / f.count, k.stride = 0.3;
+  k.x = 27, k.foot = 60, k.h = 56, k.walk = walk, k.stride = 0.3;
   k.coat = Hex(0xa01820), k.legs = Hex(0x4a2a2a), k.crown = true, k.beard = true, k.cloak = true;
   DrawFigure(cr, k);
   // staff
-  cairo_move_to(cr, 34, 14 - std::abs(std::sin(k.walk)));
-  cairo_line_to(cr, 36, 62);
+  cairo_move_to(cr, 40, 14 - std::abs(std::sin(k.walk)));
+  cairo_line_to(cr, 42, 62);
   StrokeLine(cr, Hex(0x6a4020), 1.8);
-  Ball(cr, 34, 13, 2, Hex(0xf0c040));
+  Ball(cr, 40, 13, 2, Hex(0xf0c040), 0.4);
   SnowAtFeet(cr, f.w, 57, 4);
 }
 
@@ -443,6 +516,29 @@ void Paint_poorman(cairo_t* cr, const FrameInfo&) {
   cairo_close_path(cr);
   FillPathRadial(cr, 14, 20, 26, Lighter(cloak, 0.25), Darker(cloak, 0.45));
   cairo_new_path(cr);
+  // rags: a torn hem hanging in tatters, patches sewn on with big stitches, a rope for a belt
+  cairo_move_to(cr, 8, 37);
+  const double tatters[] = {41, 37.5, 42.5, 38, 40.5, 37.5, 43, 38.5, 41.5};
+  for (int i = 0; i < 9; ++i) cairo_line_to(cr, 8 + i * 2.3, tatters[i]);
+  cairo_line_to(cr, 26, 38);
+  cairo_close_path(cr);
+  Colour(cr, Darker(cloak, 0.3));
+  cairo_fill(cr);
+  const struct { double x, y, w, h; uint32_t c; } patches[] = {
+      {11, 25, 4.5, 4, 0x8a7a50}, {18, 31, 4, 3.5, 0x4a5a48}, {9, 32, 3, 3, 0x7a4a38}};
+  for (const auto& p : patches) {
+    cairo_rectangle(cr, p.x, p.y, p.w, p.h);
+    Colour(cr, Hex(p.c));
+    cairo_fill(cr);
+    for (double t = 0.5; t < p.w; t += 1.5) {
+      cairo_rectangle(cr, p.x + t, p.y - 0.5, 0.6, 0.8);
+      Colour(cr, Hex(0xd8c8a0));
+      cairo_fill(cr);
+    }
+  }
+  cairo_move_to(cr, 9, 30);
+  cairo_curve_to(cr, 15, 32, 21, 31, 26, 28);
+  StrokeLine(cr, Hex(0xb89a60), 1.1);
   // the bundle of sticks across the back
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 7; ++i) {
@@ -451,11 +547,15 @@ void Paint_poorman(cairo_t* cr, const FrameInfo&) {
     cairo_line_to(cr, 25 - (i % 2) * 2, y - 4 + (i % 3));
     StrokeLine(cr, Mix(Hex(0x4a3018), Hex(0x9a7448), (i % 4) / 3.0), 1.8);
   }
+  // the cords that tie the bundle, and a rope over his shoulder to carry it
   cairo_move_to(cr, 9, 8);
-  cairo_line_to(cr, 13, 21);
-  cairo_move_to(cr, 17, 6);
-  cairo_line_to(cr, 20, 19);
-  StrokeLine(cr, Hex(0x2a1a0e), 1.1);
+  cairo_line_to(cr, 10, 17);
+  cairo_move_to(cr, 18, 6);
+  cairo_line_to(cr, 19, 15);
+  StrokeLine(cr, Hex(0xc8b080), 1.1);
+  cairo_move_to(cr, 19, 11);
+  cairo_curve_to(cr, 24, 14, 25, 19, 23, 24);
+  StrokeLine(cr, Hex(0xb89a60), 1);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   // hooded head bowed forward, a grey beard
   Ball(cr, 28, 21, 4.2, kSkin, 0.5);
@@ -509,25 +609,60 @@ void Paint_sings(cairo_t* cr, const FrameInfo& f) {
     s.mouth = 0.5 + 0.5 * std::sin(ph * 2 + i * 1.3);
     s.armOut = 0.35;
     DrawFigure(cr, s);
-    // song sheet held in front, bobbing with the beat
+    // an open carol book held up in front, bobbing with the beat: a coloured cover behind two
+    // cream pages with lines of words
+    const Rgb covers[3] = {Hex(0x1a4a2a), Hex(0x7a1a20), Hex(0x2a3a7a)};
     double sy = 68 - s.h * 0.55 + std::sin(ph + i) * 1.2;
     cairo_save(cr);
     cairo_translate(cr, s.x + 7, sy);
     cairo_rotate(cr, -0.2 + 0.08 * std::sin(ph + i));
-    cairo_rectangle(cr, -3, -4, 7, 9);
-    FillPathVertical(cr, Hex(0xffffff), Hex(0xd8d4c8));
-    cairo_new_path(cr);
-    for (int l = 0; l < 3; ++l) {
-      cairo_move_to(cr, -2, -2 + l * 2.5);
-      cairo_line_to(cr, 3, -2 + l * 2.5);
+    cairo_move_to(cr, -5, -4);
+    cairo_line_to(cr, 0, -3);
+    cairo_line_to(cr, 5, -4);
+    cairo_line_to(cr, 5, 4);
+    cairo_line_to(cr, 0, 5);
+    cairo_line_to(cr, -5, 4);
+    cairo_close_path(cr);
+    Colour(cr, covers[i]);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_move_to(cr, 0, -2.4);
+      cairo_line_to(cr, side * 4.2, -3.2);
+      cairo_line_to(cr, side * 4.2, 3.2);
+      cairo_line_to(cr, 0, 4);
+      cairo_close_path(cr);
+      Colour(cr, side < 0 ? Hex(0xf8f0dc) : Hex(0xe8dcc0));
+      cairo_fill(cr);
+      for (int l = 0; l < 3; ++l) {
+        cairo_move_to(cr, side * 0.9, -1 + l * 1.7);
+        cairo_line_to(cr, side * 3.4, -1.4 + l * 1.7);
+      }
+      StrokeLine(cr, Hex(0x7a6a5a), 0.45);
     }
-    StrokeLine(cr, Hex(0x6a6a7a), 0.5);
     cairo_restore(cr);
     // scarf
     cairo_rectangle(cr, s.x - 5, 68 - s.h * 0.72, 10, 2.5);
     Colour(cr, Hex(0xf0e0a0));
     cairo_fill(cr);
   }
+  // the last singer carries a second lantern low in his hand, swinging a little
+  const double lx = 84 + std::sin(ph) * 0.8, ly = 46;
+  cairo_move_to(cr, 82, 40);
+  cairo_line_to(cr, lx, ly - 3);
+  StrokeLine(cr, Hex(0x2a2a2a), 0.8);
+  cairo_move_to(cr, lx - 3.5, ly - 2);
+  cairo_line_to(cr, lx, ly - 4.5);
+  cairo_line_to(cr, lx + 3.5, ly - 2);
+  cairo_close_path(cr);
+  Colour(cr, Hex(0x2a2a2a));
+  cairo_fill(cr);
+  cairo_rectangle(cr, lx - 3, ly - 2, 6, 7);
+  Colour(cr, Mix(Hex(0xf0a030), Hex(0xfff8c0), 0.5 + 0.5 * std::sin(ph * 3)));
+  cairo_fill(cr);
+  cairo_move_to(cr, lx, ly - 2);
+  cairo_line_to(cr, lx, ly + 5);
+  cairo_rectangle(cr, lx - 3, ly - 2, 6, 7);
+  StrokeLine(cr, Hex(0x2a2a2a), 0.7);
 }
 
 void Paint_surf(cairo_t* cr, const FrameInfo& f) {

@@ -2,6 +2,7 @@
 // pieces, clocks, candle and glass.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "draw.h"
 #include "layout.h"
@@ -522,19 +523,32 @@ void Curtain(cairo_t* cr, const FrameInfo& f, bool left) {
   cairo_clip_preserve(cr);
   Colour(cr, kVelvet);
   cairo_fill(cr);
-  // folds: light and shadow bands following the edge
-  const int folds = f.index == 2 ? 9 : 6;
+  // folds: round pleats hanging from the rings, of uneven width, swaying a little as they fall
+  // and opening out towards the hem; each pleat lit on its left flank, deep shadow between
+  const int folds = f.index == 2 ? 11 : 6;
+  Rng rng(left ? "curtain-l" : "curtain-r");
+  std::vector<double> at(folds + 1), sway(folds + 1), phase(folds + 1);
+  for (int k = 0; k <= folds; ++k) {
+    at[k] = (k + (k == 0 || k == folds ? 0 : rng.Range(-0.3, 0.3))) / folds;
+    sway[k] = k == 0 || k == folds ? 0 : rng.Range(0.15, 0.4) / folds;
+    phase[k] = rng.Range(0, 2 * kPi);
+  }
+  auto boundary = [&](int k, double y) {
+    const double t = y / H;
+    return edge(y) * std::clamp(at[k] + sway[k] * std::sin(t * 2.6 + phase[k]) * t, 0.0, 1.0);
+  };
   for (int y = 8; y < H; y += 2) {
-    double e = edge(y);
-    double foldW = e / folds;
     for (int k = 0; k < folds; ++k) {
-      double x0 = k * foldW;
-      cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x0 + foldW, 0);
-      AddStop(p, 0, Darker(kVelvet, 0.55));
-      AddStop(p, 0.35, Lighter(kVelvet, 0.22));
-      AddStop(p, 0.55, kVelvet);
-      AddStop(p, 1, Darker(kVelvet, 0.5));
-      cairo_rectangle(cr, x0, y, foldW + 0.5, 2);
+      const double x0 = boundary(k, y), x1 = boundary(k + 1, y);
+      if (x1 - x0 < 0.5) continue;
+      cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+      AddStop(p, 0, Darker(kVelvet, 0.6));
+      AddStop(p, 0.12, Darker(kVelvet, 0.3));
+      AddStop(p, 0.38, Lighter(kVelvet, 0.25));
+      AddStop(p, 0.6, kVelvet);
+      AddStop(p, 0.88, Darker(kVelvet, 0.35));
+      AddStop(p, 1, Darker(kVelvet, 0.6));
+      cairo_rectangle(cr, x0, y, x1 - x0 + 0.5, 2);
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
@@ -691,13 +705,12 @@ void SleepingCat(cairo_t* cr, double breath, double tail, double ear) {
   cairo_move_to(cr, cx + 42, cy + 2);
   cairo_curve_to(cr, cx + 44, cy + 20, cx - 10, cy + 22, cx - 30 - tail * 4, cy + 13 - tail * 10);
   StrokeLine(cr, Mix(kGinger, Hex(0xf0c090), 0.25), 7);
-  const double dash[2] = {3.5, 5};
-  cairo_set_dash(cr, dash, 2, 0);
-  cairo_move_to(cr, cx + 42, cy + 2);
-  cairo_curve_to(cr, cx + 44, cy + 20, cx - 10, cy + 22, cx - 30 - tail * 4, cy + 13 - tail * 10);
-  StrokeLine(cr, Darker(kGinger, 0.3), 8);
-  cairo_set_dash(cr, nullptr, 0, 0);
+  // a soft sheen along the top of the tail (no rings) and a darker tip
+  cairo_move_to(cr, cx + 40, cy + 4);
+  cairo_curve_to(cr, cx + 41, cy + 18, cx - 10, cy + 19, cx - 28 - tail * 4, cy + 11 - tail * 10);
+  StrokeLine(cr, Mix(kGinger, Hex(0xfff0c8), 0.45), 2.2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  Ball(cr, cx - 30 - tail * 4, cy + 13.5 - tail * 10, 3.6, Darker(kGinger, 0.25), 0.4);
   // head tucked at the left
   const double hx = cx - 34, hy = cy - 4 + breath * 0.8;
   EllipsePath(cr, hx, hy, 17, 14);

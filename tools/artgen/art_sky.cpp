@@ -149,66 +149,86 @@ void CornerSnow(cairo_t* cr, const FrameInfo& f, bool left) {
 
 // ---- mountains -----------------------------------------------------------
 
-void Mountains(cairo_t* cr, const FrameInfo& f, const char* seed, bool dusk) {
-  Rng rng(seed);
-  const double W = f.w, H = f.h;
+// The mountains are one range across the window, painted in the range's own coordinates: the
+// left half shows x 0-160 of it from y 0, the right half (placed 140 to the right and 2 lower)
+// x 140-300 from y 2, so the two pictures agree where they overlap and the ridge runs on.
+constexpr double kRangeWidth = 300, kRightHalfX = 140, kRightHalfY = 2;
+
+void Mountains(cairo_t* cr, const FrameInfo& f, bool right, bool dusk) {
+  Rng rng("mountains");
+  const double W = kRangeWidth, H = f.h + kRightHalfY;
+  cairo_save(cr);
+  if (right) cairo_translate(cr, -kRightHalfX, -kRightHalfY);
   std::vector<double> ridge(size_t(W) + 1);
-  const int peaks = 3;
+  const int peaks = 5;
   double px[peaks], ph[peaks];
-  for (int i = 0; i < peaks; ++i) px[i] = W * (i + 0.3 + rng.Range(0, 0.4)) / peaks,
-                                  ph[i] = rng.Range(8, 30);
+  for (int i = 0; i < peaks; ++i) px[i] = W * (i + 0.25 + rng.Range(0, 0.5)) / peaks,
+                                  ph[i] = rng.Range(8, 28);
   for (int x = 0; x <= int(W); ++x) {
     double y = H;
     for (int i = 0; i < peaks; ++i) {
       double d = std::abs(x - px[i]);
-      y = std::min(y, ph[i] + d * (0.75 + 0.1 * i) + 3 * std::sin(x * 0.3 + i));
+      y = std::min(y, ph[i] + d * (0.8 + 0.1 * (i % 3)) + 1.5 * std::sin(x * 0.21 + i));
     }
-    ridge[x] = std::min(H - 6, y);
+    ridge[x] = std::min(H - 8, y);
   }
+  // soften the ridge a little so that no single column sticks out
+  std::vector<double> smooth(ridge);
+  for (int x = 1; x < int(W); ++x) smooth[x] = (ridge[x - 1] + 2 * ridge[x] + ridge[x + 1]) / 4;
+  ridge.swap(smooth);
   const Rgb rock = dusk ? Hex(0x5a4a78) : Hex(0x7888a8);
   const Rgb snowLit = dusk ? Hex(0xffc0c8) : Hex(0xffffff);
   const Rgb snowShade = dusk ? Hex(0x8a78b0) : Hex(0xb8c8e0);
-  cairo_move_to(cr, 0, H);
-  for (int x = 0; x <= int(W); ++x) cairo_line_to(cr, x, ridge[x]);
-  cairo_line_to(cr, W, H);
-  cairo_close_path(cr);
+  auto RidgePath = [&] {
+    cairo_move_to(cr, 0, H);
+    for (int x = 0; x <= int(W); ++x) cairo_line_to(cr, x, ridge[x]);
+    cairo_line_to(cr, W, H);
+    cairo_close_path(cr);
+  };
+  RidgePath();
   FillPathVertical(cr, Lighter(rock, 0.1), Darker(rock, 0.25));
   cairo_new_path(cr);
-  // snow above a ragged snow line, lit on the flanks that face the left
-  for (int x = 0; x < int(W); ++x) {
-    const double snowLine = H * 0.42 + 7 * std::sin(x * 0.31) + 4 * std::sin(x * 0.97 + 1.3) +
-                            3 * std::sin(x * 2.3);
-    const double top = ridge[x];
-    if (top >= snowLine) continue;
-    const double d = ridge[std::min(x + 1, int(W))] - ridge[std::max(x - 1, 0)];
-    const bool lit = d < -0.2;
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, snowLine);
-    AddStop(p, 0, lit ? snowLit : Mix(snowShade, snowLit, 0.25));
-    AddStop(p, 1, lit ? Mix(snowLit, snowShade, 0.5) : Darker(snowShade, 0.12));
-    cairo_rectangle(cr, x, top, 1, snowLine - top);
+  // the snow cap: one shape down to a gently waving snow line, lit on the flanks that face the
+  // left and shaded on the others
+  auto SnowLine = [&](double x) {
+    return H * 0.36 + 4 * std::sin(x * 0.09) + 2.5 * std::sin(x * 0.23 + 1.3);
+  };
+  for (int lit = 0; lit < 2; ++lit) {
+    bool open = false;
+    for (int x = 0; x <= int(W); ++x) {
+      const double d = ridge[std::min(x + 1, int(W))] - ridge[std::max(x - 1, 0)];
+      const bool here = (d < 0) == (lit == 1) && ridge[x] < SnowLine(x);
+      if (here) {
+        cairo_rectangle(cr, x, ridge[x], 1, SnowLine(x) - ridge[x]);
+        open = true;
+      }
+    }
+    if (!open) continue;
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, H * 0.5);
+    AddStop(p, 0, lit ? snowLit : Mix(snowShade, snowLit, 0.3));
+    AddStop(p, 1, lit ? Mix(snowLit, snowShade, 0.45) : Darker(snowShade, 0.1));
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
   // rock ribs showing through the snow
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 12; ++i) {
     double x = rng.Range(4, W - 4);
-    double y = ridge[int(x)] + rng.Range(4, 14);
+    double y = ridge[int(x)] + rng.Range(4, 9);
+    if (y + 4 > SnowLine(x)) continue;
     cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + rng.Range(-3, 3), y + rng.Range(6, 14));
-    StrokeLine(cr, Darker(rock, 0.1), 1.2);
+    cairo_line_to(cr, x + rng.Range(-2, 2), std::min(SnowLine(x), y + rng.Range(4, 8)));
+    StrokeLine(cr, Mix(rock, snowShade, 0.4), 1);
   }
   // haze at the foot
   cairo_pattern_t* haze = cairo_pattern_create_linear(0, H * 0.5, 0, H);
   AddStop(haze, 0, dusk ? Hex(0xc090b0) : Hex(0xd8e0f0), 0);
   AddStop(haze, 1, dusk ? Hex(0xc090b0) : Hex(0xd8e0f0), 0.6);
-  cairo_move_to(cr, 0, H);
-  for (int x = 0; x <= int(W); ++x) cairo_line_to(cr, x, ridge[x]);
-  cairo_line_to(cr, W, H);
-  cairo_close_path(cr);
+  RidgePath();
   cairo_set_source(cr, haze);
   cairo_fill(cr);
   cairo_pattern_destroy(haze);
+  cairo_restore(cr);
 }
 
 // ---- snow ground ---------------------------------------------------------
@@ -564,19 +584,53 @@ void Paint_twinkc(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_flake(cairo_t* cr, const FrameInfo& f) {
+  // a fine six-armed crystal: thin arms with two pairs of barbs and a small hexagonal heart,
+  // pale blue under a white core, squashed as it turns over
   const double c = f.w / 2.0;
+  const double turn = 0.55 + 0.45 * std::cos(2 * kPi * f.index / f.count);
+  const double rot = f.index * (kPi / 3) / f.count;
   cairo_save(cr);
   cairo_translate(cr, c, c);
-  cairo_scale(cr, 0.7 + 0.3 * std::cos(2 * kPi * f.index / f.count), 1);
-  Snowflake(cr, 0, 0, 9, f.index * (kPi / 3) / f.count, Hex(0xf4f8ff), 1.25);
+  cairo_scale(cr, turn, 1);
+  cairo_rotate(cr, rot);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int pass = 0; pass < 2; ++pass) {
+    Colour(cr, pass == 0 ? Hex(0xb8d0f8) : Hex(0xffffff));
+    for (int i = 0; i < 6; ++i) {
+      cairo_save(cr);
+      cairo_rotate(cr, i * kPi / 3);
+      cairo_move_to(cr, 0, -1.5);
+      cairo_line_to(cr, 0, -9.2);
+      if (pass == 0) {
+        for (double t : {4.2, 6.6}) {
+          const double b = t < 5 ? 2.6 : 1.9;
+          cairo_move_to(cr, 0, -t);
+          cairo_line_to(cr, -b, -t - b);
+          cairo_move_to(cr, 0, -t);
+          cairo_line_to(cr, b, -t - b);
+        }
+      }
+      cairo_set_line_width(cr, (pass == 0 ? 1.05 : 0.55) / std::sqrt(turn));
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+  }
+  // the hexagonal heart
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * kPi / 3 + kPi / 6;
+    if (i == 0) cairo_move_to(cr, std::sin(a) * 2.2, -std::cos(a) * 2.2);
+    else cairo_line_to(cr, std::sin(a) * 2.2, -std::cos(a) * 2.2);
+  }
+  cairo_close_path(cr);
+  Colour(cr, Hex(0xe8f2ff));
+  cairo_fill(cr);
   cairo_restore(cr);
-  GradEllipse(cr, c, c, 1.6, 1.6, Hex(0xffffff), Hex(0xd0e0ff));
 }
 
-void Paint_mountl(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, "mountl", false); }
-void Paint_mountr(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, "mountr", false); }
-void Paint_mountlt(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, "mountl", true); }
-void Paint_mountrt(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, "mountr", true); }
+void Paint_mountl(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, false, false); }
+void Paint_mountr(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, true, false); }
+void Paint_mountlt(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, false, true); }
+void Paint_mountrt(cairo_t* cr, const FrameInfo& f) { Mountains(cr, f, true, true); }
 
 void Paint_forfc(cairo_t* cr, const FrameInfo& f) {
   Rng rng("forfc");

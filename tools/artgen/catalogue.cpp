@@ -152,4 +152,10 @@ std::span<const SetDef> Catalogue() {
   return table;
 }
 
+bool PaintedFlat(std::string_view name) {
+  for (std::string_view n : {"knight", "pheart", "poorman", "sings", "wences"})
+    if (n == name) return true;
+  return false;
+}
+
 }  // namespace fp::art

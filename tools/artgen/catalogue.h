@@ -35,4 +35,8 @@ struct SetDef {
 // All 118 sets, first ids assigned from 201 in order.
 std::span<const SetDef> Catalogue();
 
+// Sets painted in flat tones, quantised without any dithering: small figures and tags, where a
+// dither pattern on a flat colour shows as noise.
+bool PaintedFlat(std::string_view name);
+
 }  // namespace fp::art

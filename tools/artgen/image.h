@@ -53,8 +53,9 @@ class SharedPalette {
 };
 
 // Quantise to the shared palette (error diffusion on gradients, none on flat
-// areas or across hard edges). Transparent pixels become index 0.
-IndexedImage QuantiseShared(const TrueImage& img, const SharedPalette& pal);
+// areas or across hard edges; none at all without `dither`, for pictures painted in flat
+// tones). Transparent pixels become index 0.
+IndexedImage QuantiseShared(const TrueImage& img, const SharedPalette& pal, bool dither = true);
 
 // Quantise a 4-bit picture to 15 colours of its own plus black at index 0.
 IndexedImage Quantise16(const TrueImage& img);

@@ -153,7 +153,8 @@ int Run(int argc, char** argv) {
     const Job& j = paintJobs[i];
     const TrueImage& img = painted[j.set][j.frame];
     result[j.set].frames[j.frame] =
-        sets[j.set].bpp == 8 ? QuantiseShared(img, shared) : Quantise16(img);
+        sets[j.set].bpp == 8 ? QuantiseShared(img, shared, !PaintedFlat(sets[j.set].name))
+                             : Quantise16(img);
   });
   for (size_t s = 0; s < sets.size(); ++s) {
     if (sets[s].kind == Kind::Palette) result[s].frames[0] = PaletteSwatch(shared.Colours());

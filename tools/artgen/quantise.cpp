@@ -192,9 +192,10 @@ std::vector<uint8_t> Classify(const TrueImage& img) {
 
 template <typename NearestFn>
 void Diffuse(const TrueImage& img, IndexedImage& out, const std::vector<uint32_t>& table,
-             NearestFn nearest) {
+             NearestFn nearest, bool dither = true) {
   const int w = img.w, h = img.h;
-  const std::vector<uint8_t> cls = Classify(img);
+  std::vector<uint8_t> cls = Classify(img);
+  if (!dither) std::fill(cls.begin(), cls.end(), uint8_t(kFlat));
   std::vector<float> cur(size_t(w + 2) * 3, 0), next(size_t(w + 2) * 3, 0);
   constexpr float kKeep = 0.85f;  // damping keeps the noise from wandering far
   for (int y = 0; y < h; ++y) {
@@ -305,12 +306,13 @@ int SharedPalette::Nearest(int r, int g, int b) const {
   return best;
 }
 
-IndexedImage QuantiseShared(const TrueImage& img, const SharedPalette& pal) {
+IndexedImage QuantiseShared(const TrueImage& img, const SharedPalette& pal, bool dither) {
   IndexedImage out;
   out.w = img.w, out.h = img.h, out.bpp = 8;
   out.idx.assign(size_t(img.w) * img.h, 0);
   out.table.assign(pal.Colours().begin(), pal.Colours().end());
-  Diffuse(img, out, out.table, [&](int r, int g, int b) { return pal.Nearest(r, g, b); });
+  Diffuse(
+      img, out, out.table, [&](int r, int g, int b) { return pal.Nearest(r, g, b); }, dither);
   return out;
 }
 
