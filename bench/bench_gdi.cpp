@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/row_ops.h"
 
 using namespace fp::gdi;
 
@@ -89,6 +90,25 @@ void BM_MaskedPairSprite(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 48 * 48 * 4);
 }
 
+// The masked pair as one call (one pass over the target), at each vector width of the row
+// loops (16: SSE2, 32: AVX2; a width the processor lacks is skipped).
+void BM_MaskedPairOneCall(benchmark::State& state) {
+  const int before = VectorBytes();
+  if (!SetVectorBytes(int(state.range(2)))) {
+    state.SkipWithError("vector width not available");
+    return;
+  }
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  SetBkColor(p.dst, RGB(255, 255, 255));
+  SetTextColor(p.dst, RGB(0, 0, 0));
+  for (auto _ : state) {
+    BitBltMaskedPair(p.dst, 0, 0, p.w, p.h, p.msk, p.img, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  SetVectorBytes(before);
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
 void BM_MergeCopy(benchmark::State& state) {
   Pictures p(int(state.range(0)), int(state.range(1)));
   for (auto _ : state) {
@@ -154,6 +174,7 @@ BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_SrcCopy)->Apply(Sizes);
 BENCHMARK(BM_MaskedPair)->Apply(Sizes);
 BENCHMARK(BM_MaskedPairSprite)->Args({800, 600});
+BENCHMARK(BM_MaskedPairOneCall)->Args({800, 600, 16})->Args({800, 600, 32})->Args({1920, 1080, 32});
 BENCHMARK(BM_MergeCopy)->Apply(Sizes);
 BENCHMARK(BM_ClippedCopy50)->Apply(Sizes);
 BENCHMARK(BM_MemcpyClippedBytes)->Apply(Sizes);

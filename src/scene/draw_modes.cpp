@@ -26,6 +26,19 @@ gdi::Brush* FadeBrush(const DrawResources& d, int32_t level) {
   return d.FadeBrushes[level - 1];
 }
 
+// The masked pair through the mask and image surfaces, each step's failure reported with its
+// own label and line as if the two copies were made one after the other.
+void MaskedPair(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* mask, gdi::DC* image,
+                int andLine, const char* andPlace, int orLine, const char* orPlace) {
+  const int done = gdi::BitBltMaskedPair(dst, x, y, w, h, mask, image, 0, 0);
+  if (done == 0) {
+    CheckBitBlt(e, andLine, andPlace);
+    Blit(e, dst, x, y, w, h, image, 0, 0, gdi::SRCPAINT, orLine, orPlace);
+  } else if (done == 1) {
+    CheckBitBlt(e, orLine, orPlace);
+  }
+}
+
 }  // namespace
 
 void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target) {
@@ -55,8 +68,7 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
     if (!masked) {
       Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCCOPY, 1767, "AnimPaint");
     } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
-      Blit(e, target, x, y, w, h, d.MaskSurface, 0, 0, gdi::SRCAND, 1749, "AnimAnd");
-      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCPAINT, 1751, "AnimOr");
+      MaskedPair(e, target, x, y, w, h, d.MaskSurface, d.ImageSurface, 1749, "AnimAnd", 1751, "AnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
       CheckSelectObject(e, 1815, "Rendering");
@@ -79,8 +91,8 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
       Blit(e, d.FadeMaskSurface, 0, 0, fw, fh, d.MaskSurface, 0, 0, gdi::ROP_SRC_OR_NOT_PAT,
            1845, "FadeAndSprite");
       if (previousMaskBrush) gdi::SelectObject(d.FadeMaskSurface, previousMaskBrush);
-      Blit(e, target, x, y, fw, fh, d.FadeMaskSurface, 0, 0, gdi::SRCAND, 1758, "FadeAnimAnd");
-      Blit(e, target, x, y, fw, fh, d.FadeColourSurface, 0, 0, gdi::SRCPAINT, 1760, "FadeAnimOr");
+      MaskedPair(e, target, x, y, fw, fh, d.FadeMaskSurface, d.FadeColourSurface, 1758,
+                 "FadeAnimAnd", 1760, "FadeAnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
       CheckSelectObject(e, 1839, "Rendering");

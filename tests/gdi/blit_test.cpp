@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gdi_test_util.h"
+#include "platform/gdi/row_ops.h"
 
 namespace fp::gdi::test {
 namespace {
@@ -20,6 +21,26 @@ Pixel TruthTable(int index, Pixel p, Pixel s, Pixel d, int bits) {
 }
 
 DWORD RopOf(int index) { return DWORD(index) << 16; }
+
+// The vector widths of the row loops this processor runs; each test that checks a fast path
+// runs once per width, and the width in use is restored afterwards.
+std::vector<int> VectorWidths() {
+  std::vector<int> widths;
+  const int before = VectorBytes();
+  for (int bytes : {16, 32})
+    if (SetVectorBytes(bytes)) widths.push_back(bytes);
+  SetVectorBytes(before);
+  return widths;
+}
+
+class ScopedVectorBytes {
+ public:
+  explicit ScopedVectorBytes(int bytes) : m_before(VectorBytes()) { EXPECT_TRUE(SetVectorBytes(bytes)); }
+  ~ScopedVectorBytes() { SetVectorBytes(m_before); }
+
+ private:
+  int m_before;
+};
 
 // Source, target and an 8 x 8 colour pattern brush of random pixels.
 struct RopFixture {
@@ -68,6 +89,8 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
   const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, MERGECOPY, ROP_SRC_OR_NOT_PAT,
                         ROP_DST_AND_NOT_SRC, PATCOPY, PATINVERT, NOTSRCCOPY, DSTINVERT, BLACKNESS,
                         WHITENESS, 0x00B8074A};
+  for (int width : VectorWidths()) {
+  ScopedVectorBytes useWidth(width);
   Lcg rng(99);
   for (bool monoSource : {false, true}) {
     for (bool monoTarget : {false, true}) {
@@ -75,7 +98,8 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
         for (DWORD rop : rops) {
          // Target and source x: unaligned, a whole byte apart either way, and both at 0.
          for (auto [tx, sx] : {std::pair{3, 13}, std::pair{3, 11}, std::pair{11, 3}, std::pair{0, 0}}) {
-          SCOPED_TRACE(testing::Message() << std::hex << rop << std::dec << " src mono " << monoSource
+          SCOPED_TRACE(testing::Message() << std::hex << rop << std::dec << " width " << width
+                                          << " src mono " << monoSource
                                           << " dst mono " << monoTarget << " solid " << solid
                                           << " x " << tx << " sx " << sx);
           Surface src(45, 9, monoSource), a(37, 11, monoTarget), b(37, 11, monoTarget);
@@ -103,6 +127,94 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
       }
     }
   }
+  }
+}
+
+// The masked pair in one call against the two reference copies it stands for: unaligned and
+// aligned mask positions, rows longer than the vectors and shorter, the target's edges, a
+// complex clip, mask colours other than white and black, and the cases it must leave to the
+// two copies (a mask or image smaller than the rectangle, an image in the target picture, a
+// colour mask).
+TEST(GdiBlit, MaskedPairMatchesTwoReferenceCopies) {
+  struct Case {
+    const char* name;
+    int x, y, w, h, sx, sy;
+    bool region = false, colourMask = false, imageIsTarget = false, smallImage = false;
+  } cases[] = {
+      {"aligned", 0, 0, 48, 6, 0, 0},
+      {"unaligned target", 5, 1, 37, 6, 0, 0},
+      {"unaligned mask", 2, 0, 40, 7, 3, 1},
+      {"narrow", 9, 2, 3, 4, 5, 0},
+      {"past the target's edges", -7, -2, 60, 12, 0, 0},
+      {"through region", 0, 0, 64, 9, 1, 0, true},
+      {"colour mask", 3, 1, 40, 6, 2, 0, false, true},
+      {"image is the target", 1, 1, 30, 5, 4, 2, false, false, true},
+      {"image smaller than the mask", 0, 0, 48, 8, 0, 0, false, false, false, true},
+  };
+  for (int width : VectorWidths()) {
+    ScopedVectorBytes useWidth(width);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " width " << width);
+      Lcg rng(41);
+      Surface a(56, 10, false), b(56, 10, false);
+      Surface mask(50, 9, !c.colourMask), image(c.smallImage ? 20 : 50, 9, false);
+      FillRandom(a.bm(), rng);
+      FillRandom(mask.bm(), rng);
+      FillRandom(image.bm(), rng);
+      CopyPixels(a.bm(), b.bm());
+      HRGN clip = nullptr;
+      if (c.region) {
+        clip = CreateRectRgn(1, 0, 19, 9);
+        HRGN other = CreateRectRgn(23, 3, 61, 7);
+        CombineRgn(clip, clip, other, RGN_OR);
+        DeleteObject(other);
+      }
+      for (HDC dc : {a.dc(), b.dc()}) {
+        SetBkColor(dc, RGB(200, 150, 7));
+        SetTextColor(dc, RGB(3, 99, 250));
+        if (clip != nullptr) SelectClipRgn(dc, clip);
+      }
+      ASSERT_EQ(BitBltMaskedPair(a.dc(), c.x, c.y, c.w, c.h, mask.dc(),
+                                 c.imageIsTarget ? a.dc() : image.dc(), c.sx, c.sy),
+                2);
+      ASSERT_EQ(BitBltGeneric(b.dc(), c.x, c.y, c.w, c.h, mask.dc(), c.sx, c.sy, SRCAND), TRUE);
+      ASSERT_EQ(BitBltGeneric(b.dc(), c.x, c.y, c.w, c.h, c.imageIsTarget ? b.dc() : image.dc(),
+                              c.sx, c.sy, SRCPAINT),
+                TRUE);
+      EXPECT_TRUE(SamePixels(a.bm(), b.bm()));
+      if (clip != nullptr) {
+        SelectClipRgn(a.dc(), nullptr);
+        SelectClipRgn(b.dc(), nullptr);
+        DeleteObject(clip);
+      }
+    }
+  }
+}
+
+// A failed step of the masked pair: the first answers 0 and draws nothing (the caller reports
+// it and may try the second alone); the second answers 1 with the first step drawn.
+TEST(GdiBlit, MaskedPairReportsTheStepThatFailed) {
+  Device device;
+  Surface target(16, 4, false, &device), mask(16, 4, true), image(16, 4, false);
+  Lcg rng(5);
+  FillRandom(target.bm(), rng);
+  FillRandom(mask.bm(), rng);
+  FillRandom(image.bm(), rng);
+  Bitmap before(16, 4, false), afterAnd(16, 4, false);
+  CopyPixels(target.bm(), before);
+  Surface expected(16, 4, false);
+  CopyPixels(target.bm(), expected.bm());
+  ASSERT_EQ(BitBltGeneric(expected.dc(), 0, 0, 16, 4, mask.dc(), 0, 0, SRCAND), TRUE);
+  CopyPixels(expected.bm(), afterAnd);
+
+  device.Faults().FailNth(FaultKind::Blit, 1);
+  EXPECT_EQ(BitBltMaskedPair(target.dc(), 0, 0, 16, 4, mask.dc(), image.dc(), 0, 0), 0);
+  EXPECT_TRUE(SamePixels(target.bm(), before)) << "neither step drawn";
+
+  device.Faults().Reset();
+  device.Faults().FailNth(FaultKind::Blit, 2);
+  EXPECT_EQ(BitBltMaskedPair(target.dc(), 0, 0, 16, 4, mask.dc(), image.dc(), 0, 0), 1);
+  EXPECT_TRUE(SamePixels(target.bm(), afterAnd));
 }
 
 TEST(GdiBlit, ColourToMonochromeSetsBitsOfSourceBackground) {

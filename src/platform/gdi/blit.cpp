@@ -2,13 +2,17 @@
 //
 // The raster operation's index byte is the truth table of a boolean function of pattern,
 // source and target, applied bit by bit. One generic evaluator handles all 256; the operations
-// the engine draws with every frame have their own row loops. Monochrome targets are worked a
-// byte (eight pixels) at a time, which the bitwise definition allows for every operation.
+// the engine draws with every frame go through the vector row loops of row_ops.h, and a
+// sprite's masked pair (SRCAND with its mask, SRCPAINT with its image) can be one pass.
+// Monochrome targets are worked a byte (eight pixels) at a time, which the bitwise definition
+// allows for every operation. Each copy is clipped once, to the pictures and then to the clip
+// region's rectangles, and allocates nothing once its scratch rows have grown.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/row_ops.h"
 
 namespace fp::gdi {
 
@@ -88,196 +92,47 @@ void GenericPiece(const BlitJob& j, const RECT& r) {
 
 // ---- colour targets ----------------------------------------------------------------------------
 
-// Four pixels at a time through the compiler's portable vector types; the scalar tail uses the
-// same expression (the operations are written as generic lambdas).
-using V4 = std::uint32_t __attribute__((vector_size(16)));
-
-inline V4 Load(const Pixel* p) {
-  V4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store(Pixel* p, V4 v) { std::memcpy(p, &v, sizeof v); }
-
-// d, s and p never overlap here: copies within one picture work from a copy of the source.
-// kSrc / kPat say whether a source row and a pattern row are read (else the pattern is the
-// constant pc); kMask clears the unused top byte after operations that set it.
-template <bool kSrc, bool kPat, bool kMask, typename F>
-inline void RowKernel(Pixel* __restrict d, const Pixel* __restrict s, const Pixel* __restrict p,
-                      Pixel pc, int n, F f) {
-  const V4 mask = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-  const V4 zero = {0, 0, 0, 0};
-  const V4 vpc = {pc, pc, pc, pc};
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    V4 r = f(kPat ? Load(p + i) : vpc, kSrc ? Load(s + i) : zero, Load(d + i));
-    Store(d + i, kMask ? (r & mask) : r);
-  }
-  for (; i < n; ++i) {
-    Pixel r = f(kPat ? p[i] : pc, kSrc ? s[i] : 0u, d[i]);
-    d[i] = kMask ? (r & 0xFFFFFFu) : r;
-  }
-}
-
-template <bool kSrc, bool kMask, typename F>
-inline void PatternKernel(Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n, F f) {
-  if (p != nullptr) {
-    RowKernel<kSrc, true, kMask>(d, s, p, pc, n, f);
-  } else {
-    RowKernel<kSrc, false, kMask>(d, s, p, pc, n, f);
-  }
-}
-
-void ColourRow(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n) {
-  switch (index) {
-    case 0xCC:  // SRCCOPY
-      std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
-      return;
-    case 0x88:  // SRCAND
-      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss & dd; });
-      return;
-    case 0xEE:  // SRCPAINT
-      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss | dd; });
-      return;
-    case 0x66:  // SRCINVERT
-      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return ss ^ dd; });
-      return;
-    case 0x22:  // D & ~S
-      RowKernel<true, false, false>(d, s, p, 0, n, [](auto, auto ss, auto dd) { return dd & ~ss; });
-      return;
-    case 0x33:  // NOTSRCCOPY
-      RowKernel<true, false, true>(d, s, p, 0, n, [](auto, auto ss, auto) { return ~ss; });
-      return;
-    case 0xC0:  // MERGECOPY
-      PatternKernel<true, false>(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss & pp; });
-      return;
-    case 0xCF:  // S | ~P
-      PatternKernel<true, true>(d, s, p, pc, n, [](auto pp, auto ss, auto) { return ss | ~pp; });
-      return;
-    case 0xF0:  // PATCOPY
-      if (p == nullptr) {
-        std::fill(d, d + n, pc);
-      } else {
-        std::memcpy(d, p, static_cast<std::size_t>(n) * sizeof(Pixel));
-      }
-      return;
-    case 0x5A:  // PATINVERT
-      PatternKernel<false, false>(d, s, p, pc, n, [](auto pp, auto, auto dd) { return pp ^ dd; });
-      return;
-    case 0x00:
-      std::fill(d, d + n, 0u);
-      return;
-    case 0xFF:
-      std::fill(d, d + n, 0xFFFFFFu);
-      return;
-    case 0x55:  // DSTINVERT
-      RowKernel<false, false, true>(d, s, p, 0, n, [](auto, auto, auto dd) { return ~dd; });
-      return;
-    case 0xAA:  // D
-      return;
-    default:
-      for (int i = 0; i < n; ++i)
-        d[i] = Eval(index, p ? p[i] : pc, s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
-      return;
-  }
-}
-
-// Monochrome pixels as two colours: set bits one, clear bits the other. A nibble table (sixteen
-// runs of four pixels) is quick to make, so small copies (a sprite's mask) pay little to set up.
-struct MonoExpander {
-  Pixel on, off;
-  V4 nibble[16];
-  MonoExpander(Pixel onValue, Pixel offValue) : on(onValue), off(offValue) {
-    for (int v = 0; v < 16; ++v) {
-      for (int k = 0; k < 4; ++k) nibble[v][k] = ((v >> (3 - k)) & 1) ? on : off;
-    }
-  }
-  void Row(const std::uint8_t* bits, int x, int n, Pixel* out) const {
-    int i = 0;
-    // Leading pixels up to a byte boundary, then whole bytes, then the tail.
-    while (i < n && ((x + i) & 7) != 0) {
-      int px = x + i;
-      out[i++] = ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? on : off;
-    }
-    for (; i + 8 <= n; i += 8) {
-      unsigned b = bits[(x + i) >> 3];
-      Store(out + i, nibble[b >> 4]);
-      Store(out + i + 4, nibble[b & 15]);
-    }
-    while (i < n) {
-      int px = x + i;
-      out[i++] = ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? on : off;
-    }
-  }
+// Storage the row loops reuse from one copy to the next (everything draws on one thread), so
+// that a copy allocates nothing once the largest rows have been seen.
+struct Scratch {
+  std::vector<Pixel> srcRow, patRows;
+  std::vector<std::uint8_t> srcBytes, patBytes;
 };
-
-// A monochrome source row combined straight into a colour row, eight pixels per source byte
-// (the mask pass of a sprite). Only for operations without pattern whose results keep the top
-// byte clear.
-template <typename F>
-inline void MonoSourceRow(Pixel* __restrict d, const std::uint8_t* bits, int sx, int n,
-                          const MonoExpander& e, F f) {
-  const V4 zero = {0, 0, 0, 0};
-  int i = 0;
-  while (i < n && ((sx + i) & 7) != 0) {
-    int px = sx + i;
-    d[i] = f(0u, ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? e.on : e.off, d[i]);
-    ++i;
-  }
-  for (; i + 8 <= n; i += 8) {
-    unsigned b = bits[(sx + i) >> 3];
-    Store(d + i, f(zero, e.nibble[b >> 4], Load(d + i)));
-    Store(d + i + 4, f(zero, e.nibble[b & 15], Load(d + i + 4)));
-  }
-  for (; i < n; ++i) {
-    int px = sx + i;
-    d[i] = f(0u, ((bits[px >> 3] >> (7 - (px & 7))) & 1) ? e.on : e.off, d[i]);
-  }
+Scratch& BlitScratch() {
+  thread_local Scratch scratch;
+  return scratch;
 }
 
-// Answers false when the operation has no fused form.
-bool FusedMonoSourceRow(int index, Pixel* d, const std::uint8_t* bits, int sx, int n,
-                        const MonoExpander& e) {
-  switch (index) {
-    case 0xCC:
-      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto) { return ss; });
-      return true;
-    case 0x88:
-      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss & dd; });
-      return true;
-    case 0xEE:
-      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss | dd; });
-      return true;
-    case 0x66:
-      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return ss ^ dd; });
-      return true;
-    case 0x22:
-      MonoSourceRow(d, bits, sx, n, e, [](auto, auto ss, auto dd) { return dd & ~ss; });
-      return true;
-    default:
-      return false;
-  }
+// Grows v to at least n elements, never shrinking it.
+template <typename T>
+T* Room(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
 }
 
-void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
-  int maxWidth = 0, maxRight = 0;
-  for (const RECT& r : pieces) {
-    maxWidth = std::max(maxWidth, int(r.right - r.left));
-    maxRight = std::max(maxRight, int(r.right));
-  }
-  std::vector<Pixel> srcRow;
+// The target rectangle every piece of the copy lies in: the area cut by the picture's bounds.
+RECT TargetBounds(const BlitJob& j, const RECT& area) {
+  RECT bounds{0, 0, j.dst->Width(), j.dst->Height()}, r{};
+  IntersectRect(&r, &area, &bounds);
+  return r;
+}
+
+void ColourPieces(const DC& dc, const BlitJob& j, const RECT& area) {
+  const RECT all = TargetBounds(j, area);
+  if (IsRectEmpty(&all)) return;
+  const RowOps& rows = Rows();
+  Scratch& scratch = BlitScratch();
   const bool monoSource = j.src != nullptr && j.src->IsMono();
-  const MonoExpander expander(j.rules.monoOn, j.rules.monoOff);
-  if (monoSource) srcRow.resize(maxWidth);
+  Pixel* srcRow = monoSource ? Room(scratch.srcRow, std::size_t(all.right - all.left)) : nullptr;
   // A pattern brush as whole target rows, one per pattern row: row k holds the pattern for
-  // target x = 0 .. maxRight - 1, filled by doubling copies.
+  // target x = 0 .. all.right - 1, filled by doubling copies.
   const bool patternRows = j.usePattern && !j.brush.solid;
-  std::vector<Pixel> patRows;
+  const std::size_t len = static_cast<std::size_t>(all.right);
+  Pixel* patRows = nullptr;
   if (patternRows) {
-    std::size_t len = static_cast<std::size_t>(maxRight);
-    patRows.resize(len * j.brush.h);
+    patRows = Room(scratch.patRows, len * j.brush.h);
     for (int k = 0; k < j.brush.h; ++k) {
-      Pixel* row = patRows.data() + len * k;
+      Pixel* row = patRows + len * k;
       std::size_t filled = std::min<std::size_t>(len, j.brush.w);
       for (std::size_t i = 0; i < filled; ++i) row[i] = j.brush.pattern[k * 8 + int(i)];
       while (filled < len) {
@@ -287,27 +142,31 @@ void ColourPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
       }
     }
   }
-  for (const RECT& r : pieces) {
-    int n = r.right - r.left;
+  const Pixel pc = j.usePattern ? j.brush.value : 0;
+  ForEachClipped(dc, *j.dst, area, [&](const RECT& r) {
+    const int n = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
       Pixel* d = j.dst->Row32(y) + r.left;
       const Pixel* s = nullptr;
       if (j.src != nullptr) {
         if (monoSource) {
+          const std::uint8_t* bits = j.src->Row(y + j.dy);
           if (!j.usePattern &&
-              FusedMonoSourceRow(j.index, d, j.src->Row(y + j.dy), r.left + j.dx, n, expander))
+              rows.monoSource(j.index, d, bits, r.left + j.dx, n, j.rules.monoOn, j.rules.monoOff))
             continue;
-          expander.Row(j.src->Row(y + j.dy), r.left + j.dx, n, srcRow.data());
-          s = srcRow.data();
+          rows.expandMono(bits, r.left + j.dx, n, j.rules.monoOn, j.rules.monoOff, srcRow);
+          s = srcRow;
         } else {
           s = j.src->Row32(y + j.dy) + r.left + j.dx;
         }
       }
-      const Pixel* p = nullptr;
-      if (patternRows) p = patRows.data() + static_cast<std::size_t>(maxRight) * (y % j.brush.h) + r.left;
-      ColourRow(j.index, d, s, p, j.usePattern ? j.brush.value : 0, n);
+      const Pixel* p = patternRows ? patRows + len * (y % j.brush.h) + r.left : nullptr;
+      if (!rows.colour(j.index, d, s, p, pc, n)) {
+        for (int i = 0; i < n; ++i)
+          d[i] = Eval(j.index, p ? p[i] : pc, s ? s[i] : 0u, d[i]) & 0xFFFFFFu;
+      }
     }
-  }
+  });
 }
 
 // ---- monochrome targets ------------------------------------------------------------------------
@@ -335,13 +194,18 @@ inline std::uint8_t MonoOp(int index, std::uint8_t p, std::uint8_t s, std::uint8
   }
 }
 
-void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
-  std::vector<std::uint8_t> srcBytes, patBytes;
-  for (const RECT& r : pieces) {
+void MonoPieces(const DC& dc, const BlitJob& j, const RECT& area) {
+  const RECT all = TargetBounds(j, area);
+  if (IsRectEmpty(&all)) return;
+  Scratch& scratch = BlitScratch();
+  const std::size_t most = std::size_t(((all.right - 1) >> 3) - (all.left >> 3) + 1);
+  std::uint8_t* srcBytes = Room(scratch.srcBytes, most);
+  std::uint8_t* patBytes = Room(scratch.patBytes, most);
+  ForEachClipped(dc, *j.dst, area, [&](const RECT& r) {
     int firstByte = r.left >> 3, lastByte = (r.right - 1) >> 3;
     int nBytes = lastByte - firstByte + 1;
-    srcBytes.assign(nBytes, 0);
-    patBytes.assign(nBytes, 0);
+    std::fill(srcBytes, srcBytes + nBytes, 0);
+    std::fill(patBytes, patBytes + nBytes, 0);
     for (int y = r.top; y < r.bottom; ++y) {
       // Source bits placed at the target's bit positions.
       if (j.src != nullptr) {
@@ -355,7 +219,7 @@ void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
             srcBytes[b] = (sb >= 0 && sb < j.src->Pitch()) ? sr[sb] : 0;
           }
         } else {
-          std::fill(srcBytes.begin(), srcBytes.end(), 0);
+          std::fill(srcBytes, srcBytes + nBytes, 0);
           for (int x = r.left; x < r.right; ++x) {
             if (ReadSource(*j.src, j.rules, x + j.dx, y + j.dy))
               srcBytes[(x >> 3) - firstByte] |= std::uint8_t(0x80 >> (x & 7));
@@ -364,15 +228,15 @@ void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
       }
       if (j.usePattern) {
         if (j.brush.solid) {
-          std::fill(patBytes.begin(), patBytes.end(), j.brush.value ? 0xFF : 0x00);
+          std::fill(patBytes, patBytes + nBytes, j.brush.value ? 0xFF : 0x00);
         } else if (8 % j.brush.w == 0) {
           // The pattern's period divides a byte: every byte of the row is the same.
           std::uint8_t v = 0;
           for (int x = 0; x < 8; ++x)
             if (j.brush.At(x, y)) v |= std::uint8_t(0x80 >> x);
-          std::fill(patBytes.begin(), patBytes.end(), v);
+          std::fill(patBytes, patBytes + nBytes, v);
         } else {
-          std::fill(patBytes.begin(), patBytes.end(), 0);
+          std::fill(patBytes, patBytes + nBytes, 0);
           for (int x = firstByte * 8; x < (lastByte + 1) * 8; ++x) {
             if (j.brush.At(x, y)) patBytes[(x >> 3) - firstByte] |= std::uint8_t(0x80 >> (x & 7));
           }
@@ -389,21 +253,26 @@ void MonoPieces(const BlitJob& j, const std::vector<RECT>& pieces) {
         d[byte] = std::uint8_t((old & ~mask) | (v & mask));
       }
     }
-  }
+  });
 }
 
 // ---- set-up shared by both paths ---------------------------------------------------------------
 
-BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop,
-            bool generic) {
-  if (dst == nullptr || dst->SelectedBitmap() == nullptr) return FALSE;
-  if (dst->GetDevice().Faults().ShouldFail(FaultKind::Blit)) return FALSE;
+enum class Prepared { Failed, Nothing, Ready };
+
+// Checks and clips one copy and fills its job: Failed (the copy answers FALSE), Nothing (it
+// answers TRUE with nothing to draw) or Ready. `area` is the target rectangle before the clip
+// region; `temp` holds the copy of the source when source and target share a picture.
+Prepared PrepareBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop,
+                     BlitJob& j, RECT& area, std::unique_ptr<Bitmap>& temp) {
+  if (dst == nullptr || dst->SelectedBitmap() == nullptr) return Prepared::Failed;
+  if (dst->GetDevice().Faults().ShouldFail(FaultKind::Blit)) return Prepared::Failed;
   const int index = RopIndex(rop);
   const bool usesSource = RopUsesSource(rop);
-  if (usesSource && (src == nullptr || src->SelectedBitmap() == nullptr)) return FALSE;
-  if (w <= 0 || h <= 0) return TRUE;
+  if (usesSource && (src == nullptr || src->SelectedBitmap() == nullptr)) return Prepared::Failed;
+  if (w <= 0 || h <= 0) return Prepared::Nothing;
 
-  BlitJob j;
+  j = BlitJob{};
   j.dst = dst->SelectedBitmap();
   j.index = index;
   j.rules.monoTarget = j.dst->IsMono();
@@ -418,14 +287,13 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   auto clampCoord = [](long long v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
   if (std::llabs(x) > kLimit || std::llabs(y) > kLimit || std::llabs(sx) > kLimit ||
       std::llabs(sy) > kLimit)
-    return TRUE;  // nothing of it can land inside a picture
-  RECT area{x, y, clampCoord(static_cast<long long>(x) + w), clampCoord(static_cast<long long>(y) + h)};
-  std::unique_ptr<Bitmap> temp;
+    return Prepared::Nothing;  // nothing of it can land inside a picture
+  area = RECT{x, y, clampCoord(static_cast<long long>(x) + w), clampCoord(static_cast<long long>(y) + h)};
   if (usesSource) {
     const Bitmap* s = src->SelectedBitmap();
     // Clip to the source picture.
     RECT srcArea{x - sx, y - sy, x - sx + s->Width(), y - sy + s->Height()};
-    if (!IntersectRect(&area, &area, &srcArea)) return TRUE;
+    if (!IntersectRect(&area, &area, &srcArea)) return Prepared::Nothing;
     j.src = s;
     j.dx = sx - x;
     j.dy = sy - y;
@@ -439,10 +307,10 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
       // Source and target share the picture: work from a copy of the source block so that
       // every overlap (and every clip rectangle order) reads the original pixels.
       RECT bounds{0, 0, j.dst->Width(), j.dst->Height()}, need = area;
-      if (!IntersectRect(&need, &need, &bounds)) return TRUE;
+      if (!IntersectRect(&need, &need, &bounds)) return Prepared::Nothing;
       OffsetRect(&need, j.dx, j.dy);
       temp = std::make_unique<Bitmap>(need.right - need.left, need.bottom - need.top, s->IsMono());
-      if (!temp->Valid()) return FALSE;
+      if (!temp->Valid()) return Prepared::Failed;
       for (int yy = need.top; yy < need.bottom; ++yy) {
         if (s->IsMono()) {
           for (int xx = need.left; xx < need.right; ++xx)
@@ -457,18 +325,47 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
       j.dy -= need.top;
     }
   }
+  return Prepared::Ready;
+}
 
-  std::vector<RECT> pieces;
-  ForEachClipped(*dst, *j.dst, area, [&](const RECT& r) { pieces.push_back(r); });
-  if (pieces.empty()) return TRUE;
+void RunBlit(const DC& dst, const BlitJob& j, const RECT& area, bool generic) {
   if (generic) {
-    for (const RECT& r : pieces) GenericPiece(j, r);
+    ForEachClipped(dst, *j.dst, area, [&](const RECT& r) { GenericPiece(j, r); });
   } else if (j.rules.monoTarget) {
-    MonoPieces(j, pieces);
+    MonoPieces(dst, j, area);
   } else {
-    ColourPieces(j, pieces);
+    ColourPieces(dst, j, area);
   }
+}
+
+BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop,
+            bool generic) {
+  BlitJob j;
+  RECT area{};
+  std::unique_ptr<Bitmap> temp;
+  switch (PrepareBlit(dst, x, y, w, h, src, sx, sy, rop, j, area, temp)) {
+    case Prepared::Failed:
+      return FALSE;
+    case Prepared::Nothing:
+      return TRUE;
+    case Prepared::Ready:
+      break;
+  }
+  RunBlit(*dst, j, area, generic);
   return TRUE;
+}
+
+// Both steps of the masked pair in one pass over the target: d = (d & mask) | image.
+void MaskedPairPieces(const DC& dc, const BlitJob& andJob, const BlitJob& orJob, const RECT& area) {
+  const RowOps& rows = Rows();
+  ForEachClipped(dc, *andJob.dst, area, [&](const RECT& r) {
+    const int n = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+      rows.maskedPair(andJob.dst->Row32(y) + r.left, andJob.src->Row(y + andJob.dy),
+                      r.left + andJob.dx, orJob.src->Row32(y + orJob.dy) + r.left + orJob.dx, n,
+                      andJob.rules.monoOn, andJob.rules.monoOff);
+    }
+  });
 }
 
 }  // namespace
@@ -479,6 +376,35 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 
 BOOL BitBltGeneric(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
   return DoBlit(dst, x, y, w, h, src, sx, sy, rop, true);
+}
+
+int BitBltMaskedPair(HDC dst, int x, int y, int w, int h, HDC mask, HDC image, int sx, int sy) {
+  const Bitmap* target = dst != nullptr ? dst->SelectedBitmap() : nullptr;
+  const bool shared = target != nullptr &&
+                      ((mask != nullptr && mask->SelectedBitmap() == target) ||
+                       (image != nullptr && image->SelectedBitmap() == target));
+  if (shared) {
+    // A step that reads the target: the two copies one after the other, as written.
+    if (!BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND)) return 0;
+    return BitBlt(dst, x, y, w, h, image, sx, sy, SRCPAINT) ? 2 : 1;
+  }
+  BlitJob andJob, orJob;
+  RECT andArea{}, orArea{};
+  std::unique_ptr<Bitmap> noTemp;
+  const Prepared first = PrepareBlit(dst, x, y, w, h, mask, sx, sy, SRCAND, andJob, andArea, noTemp);
+  if (first == Prepared::Failed) return 0;
+  const Prepared second = PrepareBlit(dst, x, y, w, h, image, sx, sy, SRCPAINT, orJob, orArea, noTemp);
+  const bool fused = first == Prepared::Ready && second == Prepared::Ready &&
+                     !andJob.rules.monoTarget && andJob.src->IsMono() && !orJob.src->IsMono() &&
+                     andArea == orArea;
+  if (fused) {
+    MaskedPairPieces(*dst, andJob, orJob, andArea);
+    return 2;
+  }
+  if (first == Prepared::Ready) RunBlit(*dst, andJob, andArea, false);
+  if (second == Prepared::Failed) return 1;
+  if (second == Prepared::Ready) RunBlit(*dst, orJob, orArea, false);
+  return 2;
 }
 
 BOOL PatBlt(HDC dst, int x, int y, int w, int h, DWORD rop) {

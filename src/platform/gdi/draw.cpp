@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/row_ops.h"
 
 namespace fp::gdi {
 
@@ -16,7 +17,7 @@ void FillWithBrush(DC& dc, const RECT& r, const BrushSource& brush) {
       if (target->IsMono()) {
         for (int x = piece.left; x < piece.right; ++x) target->Set(x, y, brush.At(x, y));
       } else if (brush.solid) {
-        std::fill(target->Row32(y) + piece.left, target->Row32(y) + piece.right, brush.value);
+        Rows().fill(target->Row32(y) + piece.left, brush.value, piece.right - piece.left);
       } else {
         Pixel* row = target->Row32(y);
         for (int x = piece.left; x < piece.right; ++x) row[x] = brush.At(x, y);

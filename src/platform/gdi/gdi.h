@@ -641,6 +641,11 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 BOOL PatBlt(HDC dst, int x, int y, int w, int h, DWORD rop);
 // Reference implementation of BitBlt (no fast paths); for tests and benchmarks.
 BOOL BitBltGeneric(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+// A sprite's masked pair, BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND) followed by
+// BitBlt(dst, x, y, w, h, image, sx, sy, SRCPAINT), done in one pass over the target where the
+// pictures allow it, with the same pixels. Answers how many steps were done: 2 both; 1 the
+// first, the second failed; 0 the first failed and the second was not tried.
+int BitBltMaskedPair(HDC dst, int x, int y, int w, int h, HDC mask, HDC image, int sx, int sy);
 
 // Outline in the selected pen (one pixel), inside in the selected brush; right and bottom
 // exclusive: the filled area is [left, right) x [top, bottom).

@@ -1,0 +1,42 @@
+// The drawing layer's row loops: the raster operations it draws with every frame, a row of
+// colour pixels at a time, in vector registers of 16 bytes (SSE2 on every x86-64, the
+// compiler's portable vectors elsewhere) or 32 bytes (AVX2, chosen at start when the processor
+// has it). Every loop gives exactly the pixels of the generic evaluator; the tests hold each
+// width against it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
+
+namespace fp::gdi {
+
+struct RowOps {
+  int vectorBytes;
+  // d[i] = rop(p[i] or pc, s[i], d[i]) for the operations listed in row_ops.cpp; answers
+  // false (and draws nothing) for any other.
+  bool (*colour)(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n);
+  // A monochrome source row (bits from bit position sx, set bits read as on, clear bits as
+  // off) combined straight into a colour row, for SRCCOPY, SRCAND, SRCPAINT, SRCINVERT and
+  // D & ~S; answers false for any other operation.
+  bool (*monoSource)(int index, Pixel* d, const std::uint8_t* bits, int sx, int n, Pixel on,
+                     Pixel off);
+  // The masked pair in one pass: d[i] = (d[i] & mask pixel) | s[i], the mask read like
+  // monoSource's source.
+  void (*maskedPair)(Pixel* d, const std::uint8_t* maskBits, int mx, const Pixel* s, int n,
+                     Pixel on, Pixel off);
+  // A monochrome row expanded to colour pixels.
+  void (*expandMono)(const std::uint8_t* bits, int x, int n, Pixel on, Pixel off, Pixel* out);
+  void (*fill)(Pixel* d, Pixel value, int n);
+};
+
+// The row loops in use.
+const RowOps& Rows();
+
+// The vector width in bytes of the row loops in use (16 or 32).
+int VectorBytes();
+// Chooses the width (16 or 32); answers false, changing nothing, when this processor or build
+// lacks it. For tests and benches; the drawing layer starts with the widest available.
+bool SetVectorBytes(int bytes);
+
+}  // namespace fp::gdi
