@@ -2,6 +2,10 @@
 // 3840 x 2160 window surface, beside the cost of composing that frame (the built-in scene on the
 // headless backend, a screen of 1920 x 1080 or 960 x 540). Both are measured over the same
 // recorded frames; "dirty_px" is the picture's dirty area per frame before enlargement.
+// BM_FrameShown: a whole frame (composed, then its dirty rectangles shown on the window's
+// surface) at 1920 x 1080 and 3840 x 2160, unscaled (/1: the scene 800 x 600 in a wide border)
+// beside filled by the sharp scaler (/0: 1.8 and 3.6 times); the goal is a filled frame costing at
+// most 1.5 times the unscaled one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +13,7 @@
 
 #include "app/engine.h"
 #include "app/startup.h"
+#include "platform/display_layout.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scaled_present.h"
 #include "platform/window/window.h"
@@ -39,12 +44,13 @@ class SaverApp : public Application {
 };
 
 struct Run {
-  explicit Run(int32_t scale) {
+  explicit Run(int32_t scale) : Run(kPhysicalWidth / scale, kPhysicalHeight / scale) {}
+  Run(int32_t pictureWidth, int32_t pictureHeight) {
     HeadlessBackend::Options o;
     o.day = 24;
     o.hour = 20;
-    o.screenWidth = kPhysicalWidth / scale;
-    o.screenHeight = kPhysicalHeight / scale;
+    o.screenWidth = pictureWidth;
+    o.screenHeight = pictureHeight;
     backend = std::make_unique<HeadlessBackend>(o);
     engine = std::make_unique<Engine>();
     engine->backend = backend.get();
@@ -145,6 +151,75 @@ void BM_PresentWholeScreen(benchmark::State& state) {
   }
 }
 
+void BM_FrameShown(benchmark::State& state) {
+  const auto physicalW = static_cast<int32_t>(state.range(0));
+  const auto physicalH = static_cast<int32_t>(state.range(1));
+  const bool unscaled = state.range(2) == 1;
+  const PresentScale scale = unscaled ? PresentScale{} : ChoosePresentScale(physicalW, physicalH, kScaleFill, false);
+  int32_t w = 0, h = 0;
+  PictureSizeFor(physicalW, physicalH, scale, w, h);
+  Run run(w, h);
+  Window* window = run.app->MainWindow();
+  if (!run.ok || window == nullptr || window->Picture() == nullptr) {
+    state.SkipWithError("the scene did not start");
+    return;
+  }
+  std::vector<uint32_t> surface(static_cast<size_t>(physicalW) * static_cast<size_t>(physicalH));
+  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), physicalW, physicalH, physicalW * 4};
+  SharpScaler scaler;
+  if (!unscaled) scaler.Configure(w, h, physicalW, physicalH, scale);
+  int64_t area = 0;
+  int64_t shownArea = 0;
+  int64_t count = 0;
+  for (auto _ : state) {
+    if (!run.NextFrame()) {
+      state.SkipWithError("the session ended");
+      return;
+    }
+    gdi::Bitmap* picture = window->Picture();
+    PixelRows source{picture->Bits(), picture->Width(), picture->Height(), picture->Pitch()};
+    std::vector<gdi::RECT> shown =
+        unscaled ? EnlargeRects(source, target, 1, run.rects) : scaler.ScaleRects(source, target, run.rects);
+    benchmark::DoNotOptimize(shown.data());
+    benchmark::ClobberMemory();
+    area += Area(run.rects);
+    shownArea += Area(shown);
+    ++count;
+  }
+  state.SetLabel(ToString(scale));
+  state.counters["dirty_px"] = count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
+  state.counters["shown_px"] = count > 0 ? static_cast<double>(shownArea) / static_cast<double>(count) : 0;
+}
+
+// The worst frame filled: the whole picture through the sharp scaler.
+void BM_FillWholeScreen(benchmark::State& state) {
+  const auto physicalW = static_cast<int32_t>(state.range(0));
+  const auto physicalH = static_cast<int32_t>(state.range(1));
+  const PresentScale scale = ChoosePresentScale(physicalW, physicalH, kScaleFill, false);
+  int32_t w = 0, h = 0;
+  PictureSizeFor(physicalW, physicalH, scale, w, h);
+  std::vector<uint32_t> picture(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  std::vector<uint32_t> surface(static_cast<size_t>(physicalW) * static_cast<size_t>(physicalH));
+  PixelRows source{reinterpret_cast<uint8_t*>(picture.data()), w, h, w * 4};
+  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), physicalW, physicalH, physicalW * 4};
+  SharpScaler scaler;
+  scaler.Configure(w, h, physicalW, physicalH, scale);
+  for (auto _ : state) {
+    gdi::RECT r = scaler.ScaleRect(source, target, {0, 0, w, h});
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(ToString(scale));
+}
+
+BENCHMARK(BM_FrameShown)
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentEnlarged)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentWholeScreen)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_layout.h"
+
 namespace fp {
 
 namespace ui { class DialogHost; }  // platform/dialog/dialog_host.h
@@ -21,8 +23,8 @@ struct Settings {
   int32_t ForceNoComplexClip = 0;
   int32_t ForceLoadGraphics = 0;
   int32_t ForceRandomSeed = -1;
-  // Big screens: the whole factor the picture is enlarged by (0 automatic, 1..8).
-  int32_t ScreenScale = 0;
+  // Big screens: kScaleFill (-1) fills the screen, 0 the largest whole factor, 1..8 that factor.
+  int32_t ScreenScale = kScaleFill;
   // `frostpane idle`: seconds of the session's idle time before the saver starts.
   int32_t IdleDelay = 600;
 };
@@ -62,11 +64,12 @@ struct AppState {
   int32_t mouseRefY = -1;
 
   // What the command line adds to any run: --set overrides (applied after the settings are
-  // read), --scale (-1: the ScreenScale setting decides), -fps; and the enlargement chosen.
+  // read), --scale (kScaleAsStored: the ScreenScale setting decides), -fps; and the factor the
+  // picture is shown at.
   std::vector<std::pair<std::string, int32_t>> settingOverrides;
-  int32_t scaleOption = -1;
+  int32_t scaleOption = kScaleAsStored;
   bool frameRateOption = false;
-  int32_t screenScale = 1;
+  PresentScale presentScale;
 };
 
 }  // namespace fp

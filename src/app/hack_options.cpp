@@ -73,8 +73,11 @@ bool ParseHackOptions(int argc, const char* const* argv, const char* environment
       {"scale", OptionValue::Required,
        [&](std::string_view text, std::string& why) {
          int64_t n = 0;
-         if (!ParseDecimal(text, 0, 8, n)) {
-           why = "--scale needs a whole number from 0 (automatic) to 8, not \"" + std::string(text) + "\"";
+         if (text == "fit") {
+           n = kScaleFill;
+         } else if (!ParseDecimal(text, kScaleFill, 8, n)) {
+           why = "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a factor from 1 to 8, "
+                 "not \"" + std::string(text) + "\"";
            return false;
          }
          out.scale = static_cast<int32_t>(n);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_layout.h"
+
 namespace fp {
 
 enum class HackTarget : int {
@@ -22,7 +24,7 @@ struct HackOptions {
   HackTarget target = HackTarget::None;
   uint64_t windowId = 0;          // WindowId: the host's window
   bool fromEnvironment = false;   // windowId came from XSCREENSAVER_WINDOW
-  int32_t scale = -1;             // --scale N: 0 automatic, 1..8; -1 not given
+  int32_t scale = kScaleAsStored;  // --scale fit (kScaleFill), 0 (the largest whole factor), 1..8
   bool showFrameRate = false;     // -fps
   // --set Name=Value, in the order given (names as the settings table spells them).
   std::vector<std::pair<std::string, int32_t>> settings;

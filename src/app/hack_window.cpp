@@ -26,10 +26,10 @@ void ApplySettingOverrides(Engine& e) {
   }
 }
 
-// --scale wins over the setting; both 0 (or out of range) choose automatically.
+// --scale wins over the setting; a value out of range counts as the fill.
 int32_t RequestedScale(const Engine& e) {
-  int32_t requested = e.app.scaleOption >= 0 ? e.app.scaleOption : e.app.settings.ScreenScale;
-  return requested >= 0 && requested <= 8 ? requested : 0;
+  const int32_t requested = e.app.scaleOption != kScaleAsStored ? e.app.scaleOption : e.app.settings.ScreenScale;
+  return requested >= kScaleFill && requested <= 8 ? requested : kScaleFill;
 }
 
 void BecomeMainWindow(Engine& e, Window* window) {
@@ -39,8 +39,8 @@ void BecomeMainWindow(Engine& e, Window* window) {
 
 }  // namespace
 
-HackWindow::HackWindow(Engine& e, uint64_t host, bool followSize)
-    : AnimationWindow(e), m_host(host), m_followSize(followSize) {}
+HackWindow::HackWindow(Engine& e, uint64_t host, bool followSize, int32_t requestedScale)
+    : AnimationWindow(e), m_host(host), m_followSize(followSize), m_requestedScale(requestedScale) {}
 
 bool HackWindow::Create() {
   const AppState& a = m_e.app;
@@ -64,11 +64,22 @@ void HackWindow::OnTimer(UINT_PTR id) {
 
 void HackWindow::FollowSize() {
   Backend* backend = CurrentBackend(m_e);
+  int32_t physicalWidth = 0;
+  int32_t physicalHeight = 0;
+  if (backend == nullptr || !backend->NativeSurfaceSize(Handle(), physicalWidth, physicalHeight) || physicalWidth <= 0 ||
+      physicalHeight <= 0) {
+    return;
+  }
+  // The factor follows the window too: a window grown past the scene is filled, one shrunk below
+  // it shows the scene whole.
+  AppState& a = m_e.app;
+  const PresentScale scale = ChoosePresentScale(physicalWidth, physicalHeight, m_requestedScale, true);
   int32_t width = 0;
   int32_t height = 0;
-  if (backend == nullptr || !backend->NativeClientSize(Handle(), width, height) || width <= 0 || height <= 0) return;
-  AppState& a = m_e.app;
-  if (width == a.ScreenWidth && height == a.ScreenHeight) return;
+  PictureSizeFor(physicalWidth, physicalHeight, scale, width, height);
+  if (width == a.ScreenWidth && height == a.ScreenHeight && scale == a.presentScale) return;
+  backend->SetWindowPresentScale(Handle(), scale);
+  a.presentScale = scale;
   if (!ResizeClient(width, height)) return;
   a.ScreenWidth = width;
   a.ScreenHeight = height;
@@ -96,13 +107,13 @@ void HackWindow::FollowSize() {
 void ApplyRunOptions(Engine& e) {
   AppState& a = e.app;
   ApplySettingOverrides(e);
-  a.screenScale = 1;
+  a.presentScale = PresentScale{};
   if (a.runMode != Saver && a.runMode != Test) return;
-  const int32_t scale = ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, RequestedScale(e));
-  if (scale <= 1) return;
-  a.screenScale = scale;
-  a.ScreenWidth /= scale;
-  a.ScreenHeight /= scale;
+  // The full screen: never reduced (a screen smaller than the scene shows its middle).
+  const PresentScale scale = ChoosePresentScale(a.ScreenWidth, a.ScreenHeight, RequestedScale(e), false);
+  if (scale == PresentScale{}) return;
+  a.presentScale = scale;
+  PictureSizeFor(a.ScreenWidth, a.ScreenHeight, scale, a.ScreenWidth, a.ScreenHeight);
   if (Backend* backend = CurrentBackend(e)) backend->SetPresentScale(scale);
 }
 
@@ -132,26 +143,27 @@ bool StartHack(Engine& e, const HackOptions& options, uint64_t rootWindow) {
   ApplySettingOverrides(e);
   a.ScreenFiles = backend->HasEnvironmentVariable("ZVTScreenFiles");
 
-  int32_t scale = 1;
+  const int32_t requested = RequestedScale(e);
+  PresentScale scale;
   if (a.runMode == Preview) {
     a.ScreenWidth = 640;
     a.ScreenHeight = 480;
   } else if (options.target == HackTarget::PlainWindow) {
     // A window of the scene's usual size (on smaller screens the screen's), enlarged only when
     // asked for.
-    const int32_t requested = RequestedScale(e);
-    scale = requested >= 1 ? ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, requested) : 1;
-    a.ScreenWidth = std::min<int32_t>(a.ScreenWidth / scale, 800);
-    a.ScreenHeight = std::min<int32_t>(a.ScreenHeight / scale, 600);
+    const int32_t whole = requested >= 1 ? ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, requested) : 1;
+    scale = PresentScale{whole, 1};
+    a.ScreenWidth = std::min<int32_t>(a.ScreenWidth / whole, kFillWidth);
+    a.ScreenHeight = std::min<int32_t>(a.ScreenHeight / whole, kFillHeight);
   } else {
-    scale = ChooseScreenScale(hostWidth, hostHeight, RequestedScale(e));
-    a.ScreenWidth = std::max<int32_t>(1, hostWidth / scale);
-    a.ScreenHeight = std::max<int32_t>(1, hostHeight / scale);
+    // A host's window is filled; one smaller than the scene shows it whole, reduced.
+    scale = ChoosePresentScale(hostWidth, hostHeight, requested, true);
+    PictureSizeFor(hostWidth, hostHeight, scale, a.ScreenWidth, a.ScreenHeight);
   }
-  a.screenScale = scale;
+  a.presentScale = scale;
   backend->SetPresentScale(scale);
 
-  auto* window = new HackWindow(e, host, a.runMode == Saver);
+  auto* window = new HackWindow(e, host, a.runMode == Saver, requested);
   if (!window->Create()) {
     delete window;
     std::fprintf(stderr, "frostpane: no window could be made\n");

@@ -17,7 +17,9 @@ constexpr int32_t kPreviewHostWidth = 320;
 class HackWindow : public AnimationWindow {
  public:
   // host: the window to draw into; 0 makes a plain window of the saver's screen size.
-  HackWindow(Engine& e, uint64_t host, bool followSize);
+  // requestedScale: the enlargement asked for (kScaleFill, kScaleLargestWhole or 1..8), which
+  // chooses the factor again whenever the window's size changes.
+  HackWindow(Engine& e, uint64_t host, bool followSize, int32_t requestedScale);
   bool Create();
 
  protected:
@@ -29,12 +31,13 @@ class HackWindow : public AnimationWindow {
   void OnClose() override;
 
  private:
-  // Looks at the window's size; after a change the picture, the drawing resources and the
-  // scene's place follow it.
+  // Looks at the window's size; after a change the factor, the picture, the drawing resources
+  // and the scene's place follow it.
   void FollowSize();
 
   uint64_t m_host;
   bool m_followSize;
+  int32_t m_requestedScale;
 };
 
 // Applies what the command line adds to any run once the settings are read: --set overrides,

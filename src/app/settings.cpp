@@ -53,8 +53,9 @@ bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int
     error = std::string(info->name) + " must be an integer (a 4-byte value), not \"" + std::string(digits) + "\"";
     return false;
   }
-  if (info->member == &Settings::ScreenScale && (*v < 0 || *v > 8)) {
-    error = "ScreenScale is 0 (automatic) or a factor from 1 to 8, not " + std::to_string(*v);
+  if (info->member == &Settings::ScreenScale && (*v < kScaleFill || *v > 8)) {
+    error = "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8, not " +
+            std::to_string(*v);
     return false;
   }
   if (info->member == &Settings::IdleDelay && *v < 1) {

@@ -34,7 +34,7 @@ inline constexpr SettingInfo kSettingsTable[] = {
     {"ForceNoComplexClip", 0, &Settings::ForceNoComplexClip},
     {"ForceLoadGraphics", 0, &Settings::ForceLoadGraphics},
     {"ForceRandomSeed", -1, &Settings::ForceRandomSeed},
-    {"ScreenScale", 0, &Settings::ScreenScale},
+    {"ScreenScale", kScaleFill, &Settings::ScreenScale},
     {"IdleDelay", 600, &Settings::IdleDelay},
 };
 const SettingInfo* FindSetting(std::string_view name);  // case-insensitive; nullptr if unknown

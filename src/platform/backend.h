@@ -113,9 +113,12 @@ class Backend {
   // The displays of the desktop (desktop coordinates); by default one of the screen's size.
   virtual std::vector<DisplayRect> Displays() { return {{0, 0, ScreenWidth(), ScreenHeight()}}; }
   virtual int PrimaryDisplay() { return 0; }
-  // Windows made from now on show their picture enlarged by this whole factor: their sizes and
-  // positions (given and answered) are in picture pixels, each a square of scale screen pixels.
-  virtual void SetPresentScale(int32_t /*scale*/) {}
+  // Windows made from now on show their picture scaled by this factor (whole factors as sharp
+  // blocks, others through the sharp scaler): their sizes and positions (given and answered) are
+  // in picture pixels (see PictureSizeFor).
+  virtual void SetPresentScale(PresentScale /*scale*/) {}
+  // The factor of one window from now on (its picture follows with Window::ResizeClient).
+  virtual void SetWindowPresentScale(NativeHandle /*window*/, PresentScale /*scale*/) {}
   // Covers every display but the primary with `colour` (0x00BBGGRR); input there counts as
   // input to the window.
   virtual void BlankOtherDisplays(NativeHandle /*window*/, uint32_t /*colour*/) {}
@@ -129,9 +132,9 @@ class Backend {
   virtual void ShowNativeWindow(NativeHandle window, bool show) = 0;
   // The client size of a foreign window; false when there is no such window.
   virtual bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) = 0;
-  // The client size of a window now, in picture pixels: a window drawn into a host's window has
-  // the host's size. False when it is not known.
-  virtual bool NativeClientSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
+  // The size of a window now in screen pixels (whatever its factor): a window drawn into a host's
+  // window has the host's size. False when it is not known.
+  virtual bool NativeSurfaceSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
   // Shows the given rectangles of the window's picture (picture coordinates = client
   // coordinates); only those pixels reach the screen.
   virtual void Present(NativeHandle window, const gdi::Bitmap& picture,

@@ -1,6 +1,7 @@
 #include "platform/display_layout.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace fp {
 
@@ -31,6 +32,32 @@ int32_t ChooseScreenScale(int32_t physicalWidth, int32_t physicalHeight, int32_t
   for (int32_t s = 2; s <= 8; ++s)
     if (physicalWidth / s >= 800 && physicalHeight / s >= 600) best = s;
   return best;
+}
+
+namespace {
+
+// min(width / 800, height / 600) as a fraction in lowest terms.
+PresentScale FitScale(int32_t width, int32_t height) {
+  int64_t num = width;
+  int64_t den = kFillWidth;
+  if (static_cast<int64_t>(height) * kFillWidth < static_cast<int64_t>(width) * kFillHeight) {
+    num = height;
+    den = kFillHeight;
+  }
+  const int64_t g = std::gcd(num, den);
+  return {static_cast<int32_t>(num / g), static_cast<int32_t>(den / g)};
+}
+
+}  // namespace
+
+PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested, bool reduce) {
+  if (physicalWidth <= 0 || physicalHeight <= 0) return {};
+  if (reduce && (physicalWidth < kFillWidth || physicalHeight < kFillHeight)) return FitScale(physicalWidth, physicalHeight);
+  if (requested >= kScaleLargestWhole && requested <= 8) {
+    return {ChooseScreenScale(physicalWidth, physicalHeight, requested), 1};
+  }
+  if (physicalWidth <= kFillWidth || physicalHeight <= kFillHeight) return {};
+  return FitScale(physicalWidth, physicalHeight);
 }
 
 }  // namespace fp

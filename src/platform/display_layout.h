@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/scaled_present.h"
+
 namespace fp {
 
 struct DisplayRect {
@@ -25,5 +27,22 @@ DisplayLayout LayoutDisplays(const std::vector<DisplayRect>& displays, int prima
 // screen would be empty); 0 picks the largest factor that keeps the saver's screen at least
 // 800 x 600, or 1 when even that does not fit.
 int32_t ChooseScreenScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested);
+
+// The enlargement asked for (--scale, the ScreenScale setting): fill, the largest whole factor,
+// or a whole factor 1 to 8.
+constexpr int32_t kScaleFill = -1;
+constexpr int32_t kScaleLargestWhole = 0;
+// No --scale given: the ScreenScale setting decides.
+constexpr int32_t kScaleAsStored = -2;
+// The size the scene is usually made for, which the fill fits into the screen.
+constexpr int32_t kFillWidth = 800;
+constexpr int32_t kFillHeight = 600;
+
+// The factor the picture is shown at on a screen (or window) of physicalWidth x physicalHeight.
+// kScaleFill: as large as 800 x 600 fits, any factor (the screen's height on wide screens:
+// 1.8 on 1920 x 1080, 2.4 on 2560 x 1440, 3.6 on 3840 x 2160), never below 1; 0 and 1..8 the
+// whole factors of ChooseScreenScale (anything else counts as kScaleFill). With `reduce`, a
+// window smaller than 800 x 600 shows it whole, reduced to fit, whatever was asked for.
+PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested, bool reduce);
 
 }  // namespace fp

@@ -1,7 +1,12 @@
 #include "platform/scaled_present.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fp {
 namespace {
@@ -31,7 +36,97 @@ void WidenRow(const uint32_t* source, int32_t count, uint32_t* target, int32_t s
   }
 }
 
+// a and b mixed, b weighing w of 256: red and blue together, then green (0x00RRGGBB).
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t v = 256 - w;
+  const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  const uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+  return rb | g;
+}
+
+// count pixels from `from` (one apart by `stride`) weighed by `weights` (of 256 in all).
+inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t* weights, int32_t count) {
+  uint32_t rb = 0;
+  uint32_t g = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t p = from[k * stride];
+    rb += (p & 0xFF00FFu) * weights[k];
+    g += (p & 0x00FF00u) * weights[k];
+  }
+  return ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0x00FF00u);
+}
+
+#if defined(__SSE2__)
+// Four pixels a and b mixed, b weighing the 16-bit weights wLow (for the first two pixels, each
+// weight four times) and wHigh (the last two), in 16-bit lanes: a (256 - w) + b w fits.
+inline __m128i Mix4(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
+                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow)),
+                                    8);
+  const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
+                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh)),
+                                    8);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Two rows mixed, the second weighing w of 256.
+void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
+             uint32_t* __restrict out) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Mix4(pa, pb, weight, weight));
+  }
+#endif
+  for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
+}
+
+// One row along x through two taps for each target index: source[a[x]] and source[b[x]], the
+// second weighing w[x], for the target indices [from, to).
+void MixColumns(const uint32_t* __restrict source, const int32_t* a, const int32_t* b, const uint16_t* w,
+                int32_t from, int32_t to, uint32_t* __restrict out) {
+  int32_t x = from;
+#if defined(__SSE2__)
+  for (; x + 4 <= to; x += 4) {
+    const __m128i pa = _mm_setr_epi32(static_cast<int>(source[a[x]]), static_cast<int>(source[a[x + 1]]),
+                                      static_cast<int>(source[a[x + 2]]), static_cast<int>(source[a[x + 3]]));
+    const __m128i pb = _mm_setr_epi32(static_cast<int>(source[b[x]]), static_cast<int>(source[b[x + 1]]),
+                                      static_cast<int>(source[b[x + 2]]), static_cast<int>(source[b[x + 3]]));
+    const __m128i w4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + x));  // w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);                              // w0 w0 w1 w1 ...
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Mix4(pa, pb, _mm_unpacklo_epi32(pairs, pairs),
+                                                           _mm_unpackhi_epi32(pairs, pairs)));
+    out += 4;
+  }
+#endif
+  for (; x < to; ++x) *out++ = Mix(source[a[x]], source[b[x]], w[x]);
+}
+
+int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
+
 }  // namespace
+
+std::string ToString(PresentScale scale) { return std::to_string(scale.num) + "/" + std::to_string(scale.den); }
+
+void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale scale, int32_t& width,
+                    int32_t& height) {
+  if (scale.num < 1 || scale.den < 1) scale = PresentScale{};
+  const int64_t w = std::max<int32_t>(physicalWidth, 1);
+  const int64_t h = std::max<int32_t>(physicalHeight, 1);
+  if (scale.Whole()) {
+    width = static_cast<int32_t>(std::max<int64_t>(1, w / scale.num));
+    height = static_cast<int32_t>(std::max<int64_t>(1, h / scale.num));
+  } else {
+    width = std::max(1, CeilDiv(w * scale.den, scale.num));
+    height = std::max(1, CeilDiv(h * scale.den, scale.num));
+  }
+}
 
 gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale, gdi::RECT rect) {
   const gdi::RECT none{0, 0, 0, 0};
@@ -81,6 +176,219 @@ std::vector<gdi::RECT> EnlargeRects(const PixelRows& source, const PixelRows& ta
   out.reserve(rects.size());
   for (const gdi::RECT& r : rects) {
     gdi::RECT t = EnlargeRect(source, target, scale, r);
+    if (t.right > t.left && t.bottom > t.top) out.push_back(t);
+  }
+  return out;
+}
+
+bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale) {
+  taps.assign(static_cast<size_t>(target), Tap{});
+  weights.clear();
+  sourceSize = source;
+  const int64_t num = scale.num;
+  const int64_t den = scale.den;
+  std::vector<double> w;
+  for (int32_t x = 0; x < target; ++x) {
+    Tap& t = taps[static_cast<size_t>(x)];
+    t.weight = static_cast<int32_t>(weights.size());
+    if (num >= den) {
+      // Enlarging: the picture enlarged k times (the next whole factor) is sampled linearly at
+      // the target pixel's centre, u = (x + 1/2) k / f - 1/2 in the enlarged picture's pixels.
+      const int64_t k = (num + den - 1) / den;
+      const int64_t un = (2 * static_cast<int64_t>(x) + 1) * k * den - num;
+      const int64_t ud = 2 * num;
+      const int64_t last = k * source - 1;
+      const int64_t i0 = std::min(un / ud, last);
+      const int64_t i1 = std::min(i0 + 1, last);
+      const int32_t j0 = static_cast<int32_t>(i0 / k);
+      const int32_t j1 = static_cast<int32_t>(i1 / k);
+      const int32_t toNext = static_cast<int32_t>(((un % ud) * 256 + ud / 2) / ud);
+      t.first = toNext == 256 ? j1 : j0;
+      if (j0 == j1 || toNext == 0 || toNext == 256) {
+        t.count = 1;
+        weights.push_back(256);
+      } else {
+        t.count = 2;
+        weights.push_back(static_cast<uint16_t>(256 - toNext));
+        weights.push_back(static_cast<uint16_t>(toNext));
+      }
+      continue;
+    }
+    // Reducing: a triangle one target pixel wide on each side of the centre (1/f source pixels),
+    // the picture's edge pixels standing in for what lies beyond them.
+    const double f = static_cast<double>(num) / static_cast<double>(den);
+    const double u = (x + 0.5) / f - 0.5;
+    const double r = 1.0 / f;
+    const int32_t lo = static_cast<int32_t>(std::floor(u - r)) + 1;
+    const int32_t hi = static_cast<int32_t>(std::ceil(u + r)) - 1;
+    const int32_t first = std::clamp(lo, 0, source - 1);
+    const int32_t lastIndex = std::clamp(hi, 0, source - 1);
+    w.assign(static_cast<size_t>(lastIndex - first + 1), 0.0);
+    for (int32_t i = lo; i <= hi; ++i) {
+      const double weight = std::max(0.0, 1.0 - std::fabs(i - u) / r);
+      w[static_cast<size_t>(std::clamp(i, 0, source - 1) - first)] += weight;
+    }
+    double total = 0;
+    for (double v : w) total += v;
+    if (total <= 0) {
+      w.assign(1, 1.0);
+      total = 1;
+    }
+    // Whole weights of 256 in all: each rounded down, the rest to the largest remainders.
+    std::vector<int32_t> whole(w.size());
+    int32_t given = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+      whole[k] = static_cast<int32_t>(std::floor(w[k] * 256.0 / total));
+      given += whole[k];
+    }
+    while (given < 256) {
+      size_t best = 0;
+      double bestRest = -1;
+      for (size_t k = 0; k < w.size(); ++k) {
+        const double rest = w[k] * 256.0 / total - whole[k];
+        if (rest > bestRest) {
+          bestRest = rest;
+          best = k;
+        }
+      }
+      ++whole[best];
+      ++given;
+      w[best] = 0;  // one extra each
+    }
+    // (Taps rounded to no weight stay: both ends of the taps then only grow along the target.)
+    t.first = first;
+    t.count = static_cast<int32_t>(whole.size());
+    for (int32_t v : whole) weights.push_back(static_cast<uint16_t>(v));
+  }
+  twoTaps = true;
+  for (const Tap& t : taps) twoTaps = twoTaps && t.count <= 2;
+  first.clear();
+  second.clear();
+  secondWeight.clear();
+  if (twoTaps) {
+    for (const Tap& t : taps) {
+      first.push_back(t.first);
+      second.push_back(t.count == 2 ? t.first + 1 : t.first);
+      secondWeight.push_back(t.count == 2 ? weights[static_cast<size_t>(t.weight) + 1] : 0);
+    }
+  }
+  return true;
+}
+
+void SharpScaler::Axis::TargetRange(int32_t first, int32_t last, int32_t& from, int32_t& to) const {
+  // Both ends of the taps only grow along the target.
+  auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.first + t.count <= first; });
+  auto end = std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < last; });
+  from = static_cast<int32_t>(begin - taps.begin());
+  to = static_cast<int32_t>(end - taps.begin());
+}
+
+bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
+                            PresentScale scale) {
+  m_ready = false;
+  m_sourceWidth = sourceWidth;
+  m_sourceHeight = sourceHeight;
+  m_targetWidth = targetWidth;
+  m_targetHeight = targetHeight;
+  m_scale = scale;
+  if (sourceWidth < 1 || sourceHeight < 1 || targetWidth < 1 || targetHeight < 1) return false;
+  if (scale.num < 1 || scale.den < 1 || scale.den > 64 * static_cast<int64_t>(scale.num)) return false;
+  if (!m_x.Build(sourceWidth, targetWidth, scale) || !m_y.Build(sourceHeight, targetHeight, scale)) return false;
+  int32_t rows = 1;
+  for (const Tap& t : m_y.taps) rows = std::max(rows, t.count);
+  m_rows.assign(static_cast<size_t>(rows), std::vector<uint32_t>(static_cast<size_t>(targetWidth)));
+  m_rowOf.assign(static_cast<size_t>(rows), -1);
+  m_ready = true;
+  return true;
+}
+
+bool SharpScaler::Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
+                          PresentScale scale) const {
+  return m_ready && sourceWidth == m_sourceWidth && sourceHeight == m_sourceHeight && targetWidth == m_targetWidth &&
+         targetHeight == m_targetHeight && scale == m_scale;
+}
+
+void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const {
+  if (m_x.twoTaps) {
+    MixColumns(source, m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), from, to, out);
+    return;
+  }
+  const Tap* taps = m_x.taps.data();
+  const uint16_t* weights = m_x.weights.data();
+  for (int32_t x = from; x < to; ++x) {
+    const Tap& t = taps[x];
+    if (t.count == 1) {
+      *out++ = source[t.first];
+    } else if (t.count == 2) {
+      *out++ = Mix(source[t.first], source[t.first + 1], weights[t.weight + 1]);
+    } else {
+      *out++ = Sum(source + t.first, 1, weights + t.weight, t.count);
+    }
+  }
+}
+
+gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect) {
+  const gdi::RECT none{0, 0, 0, 0};
+  if (!m_ready || source.bits == nullptr || target.bits == nullptr || source.width != m_sourceWidth ||
+      source.height != m_sourceHeight || target.width != m_targetWidth || target.height != m_targetHeight) {
+    return none;
+  }
+  const int32_t left = std::max<int32_t>(rect.left, 0);
+  const int32_t top = std::max<int32_t>(rect.top, 0);
+  const int32_t right = std::min<int32_t>(rect.right, source.width);
+  const int32_t bottom = std::min<int32_t>(rect.bottom, source.height);
+  if (left >= right || top >= bottom) return none;
+  int32_t tLeft = 0, tRight = 0, tTop = 0, tBottom = 0;
+  m_x.TargetRange(left, right, tLeft, tRight);
+  m_y.TargetRange(top, bottom, tTop, tBottom);
+  if (tLeft >= tRight || tTop >= tBottom) return none;
+  const int32_t width = tRight - tLeft;
+  const auto slots = static_cast<int32_t>(m_rows.size());
+  std::fill(m_rowOf.begin(), m_rowOf.end(), -1);
+  auto row = [&](int32_t j) -> const uint32_t* {
+    const auto slot = static_cast<size_t>(j % slots);
+    if (m_rowOf[slot] != j) {
+      ScaleRow(reinterpret_cast<const uint32_t*>(source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch), tLeft,
+               tRight, m_rows[slot].data());
+      m_rowOf[slot] = j;
+    }
+    return m_rows[slot].data();
+  };
+  m_tapRows.resize(static_cast<size_t>(slots));
+  const uint32_t** rows = m_tapRows.data();
+  for (int32_t y = tTop; y < tBottom; ++y) {
+    const Tap& t = m_y.taps[static_cast<size_t>(y)];
+    auto* out = reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) + tLeft;
+    if (t.count == 1) {
+      std::memcpy(out, row(t.first), static_cast<size_t>(width) * 4);
+    } else if (t.count == 2) {
+      const uint32_t* a = row(t.first);
+      const uint32_t* b = row(t.first + 1);
+      MixRows(a, b, m_y.weights[static_cast<size_t>(t.weight) + 1], width, out);
+    } else {
+      for (int32_t k = 0; k < t.count; ++k) rows[k] = row(t.first + k);
+      const uint16_t* weights = m_y.weights.data() + t.weight;
+      for (int32_t x = 0; x < width; ++x) {
+        uint32_t rb = 0;
+        uint32_t g = 0;
+        for (int32_t k = 0; k < t.count; ++k) {
+          const uint32_t p = rows[k][x];
+          rb += (p & 0xFF00FFu) * weights[k];
+          g += (p & 0x00FF00u) * weights[k];
+        }
+        out[x] = ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0x00FF00u);
+      }
+    }
+  }
+  return {tLeft, tTop, tRight, tBottom};
+}
+
+std::vector<gdi::RECT> SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
+                                               const std::vector<gdi::RECT>& rects) {
+  std::vector<gdi::RECT> out;
+  out.reserve(rects.size());
+  for (const gdi::RECT& r : rects) {
+    gdi::RECT t = ScaleRect(source, target, r);
     if (t.right > t.left && t.bottom > t.top) out.push_back(t);
   }
   return out;

@@ -51,5 +51,33 @@ TEST(DisplayLayout, ScreenScale) {
   }
 }
 
+TEST(DisplayLayout, PresentScale) {
+  struct {
+    int32_t w, h, requested;
+    bool reduce;
+    PresentScale expected;
+  } cases[] = {
+      // The fill: the screen's height on wide screens, its width on narrow ones.
+      {1920, 1080, kScaleFill, false, {9, 5}},   {2560, 1440, kScaleFill, false, {12, 5}},
+      {3840, 2160, kScaleFill, false, {18, 5}},  {1920, 1200, kScaleFill, false, {2, 1}},
+      {1280, 1024, kScaleFill, false, {8, 5}},   {1024, 768, kScaleFill, false, {32, 25}},
+      {800, 600, kScaleFill, false, {1, 1}},     {640, 480, kScaleFill, false, {1, 1}},
+      {3000, 500, kScaleFill, false, {1, 1}},    {0, 0, kScaleFill, false, {1, 1}},
+      // Whole factors as asked, 0 the largest that keeps 800 x 600; anything else is the fill.
+      {1920, 1080, 0, false, {1, 1}},            {3840, 2160, 0, false, {3, 1}},
+      {1920, 1080, 2, false, {2, 1}},            {1920, 1080, 42, false, {9, 5}},
+      // A host's or a plain window smaller than the scene shows it whole, reduced.
+      {640, 480, kScaleFill, true, {4, 5}},      {640, 480, 1, true, {4, 5}},
+      {500, 400, kScaleFill, true, {5, 8}},      {320, 240, 3, true, {2, 5}},
+      {800, 500, kScaleFill, true, {5, 6}},      {1920, 1080, kScaleFill, true, {9, 5}},
+      {1920, 1080, 1, true, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " requested " + std::to_string(c.requested) +
+                 (c.reduce ? " reducing" : ""));
+    EXPECT_EQ(ToString(ChoosePresentScale(c.w, c.h, c.requested, c.reduce)), ToString(c.expected));
+  }
+}
+
 }  // namespace
 }  // namespace fp

@@ -99,20 +99,22 @@ TEST(HackOptions, WhatXScreenSaverSends) {
     int32_t scale;
     bool fps;
     size_t settings;
-  } cases[] = {
-      {"daemon", {"--root"}, "0x1a00004", 0x1a00004, -1, false, 0},
+  };
+  constexpr int32_t kNone = kScaleAsStored;
+  const Case cases[] = {
+      {"daemon", {"--root"}, "0x1a00004", 0x1a00004, kNone, false, 0},
       {"daemon, page options", {"--root", "--set", "TrueSaverDelay=120", "--set", "SoundEnabled=1", "--scale", "2"},
        "0x1a00004", 0x1a00004, 2, false, 2},
-      {"daemon, user's -fps", {"--root", "-fps"}, "0x1a00004", 0x1a00004, -1, true, 0},
-      {"daemon, old single dash", {"-root"}, "27262980", 27262980, -1, false, 0},
-      {"preview", {"--root", "--window-id", "0x3c00009"}, nullptr, 0x3c00009, -1, false, 0},
-      {"preview, variable too", {"--root", "--window-id", "0x3c00009"}, "0x3c00009", 0x3c00009, -1, false, 0},
+      {"daemon, user's -fps", {"--root", "-fps"}, "0x1a00004", 0x1a00004, kNone, true, 0},
+      {"daemon, old single dash", {"-root"}, "27262980", 27262980, kNone, false, 0},
+      {"preview", {"--root", "--window-id", "0x3c00009"}, nullptr, 0x3c00009, kNone, false, 0},
+      {"preview, variable too", {"--root", "--window-id", "0x3c00009"}, "0x3c00009", 0x3c00009, kNone, false, 0},
       {"preview, variable of the daemon's window", {"--root", "--window-id", "0x3c00009"}, "0x1a00004", 0x3c00009,
-       -1, false, 0},
+       kNone, false, 0},
       {"preview, page options and -fps",
        {"--root", "--set", "TrueSaverEnabled=0", "-fps", "--scale", "1", "--window-id", "62914569"}, nullptr,
        62914569, 1, true, 1},
-      {"preview, id first", {"-window-id", "0x3c00009", "-root"}, nullptr, 0x3c00009, -1, false, 0},
+      {"preview, id first", {"-window-id", "0x3c00009", "-root"}, nullptr, 0x3c00009, kNone, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sender);
@@ -152,7 +154,14 @@ TEST(HackOptions, AdjustmentsAndWhatIsLeftForTheSwitches) {
   EXPECT_EQ(q.options.settings[1].first, "ScreenScale");
   EXPECT_EQ(q.options.rest, std::vector<std::string>{"frostpane"});
   EXPECT_FALSE(q.options.showFrameRate);
-  EXPECT_EQ(Parse({}).options.scale, -1);
+  EXPECT_EQ(Parse({}).options.scale, kScaleAsStored);
+  // The fill by name or by number, and the largest whole factor.
+  for (auto [text, want] : {std::pair{"fit", kScaleFill}, {"-1", kScaleFill}, {"0", kScaleLargestWhole}, {"8", 8}}) {
+    SCOPED_TRACE(text);
+    Parsed f = Parse({"--scale", text});
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_EQ(f.options.scale, want);
+  }
 }
 
 TEST(HackOptions, UsageErrors) {
@@ -164,9 +173,10 @@ TEST(HackOptions, UsageErrors) {
       {{"--window-id", "root"}, "window id"},
       {{"--window-id", "0"}, "window id"},
       {{"--scale"}, "--scale needs a value"},
-      {{"--scale", "9"}, "0 (automatic) to 8"},
-      {{"--scale", "-1"}, "0 (automatic) to 8"},
-      {{"--scale", "two"}, "0 (automatic) to 8"},
+      {{"--scale", "9"}, "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a factor"},
+      {{"--scale", "-2"}, "--scale needs fit"},
+      {{"--scale", "two"}, "--scale needs fit"},
+      {{"--scale", "Fit"}, "--scale needs fit"},
       {{"--set", "NoSuchSetting=1"}, "unknown setting"},
       {{"--set", "SoundEnabled"}, "Name=Value"},
       {{"--set", "=1"}, "Name=Value"},

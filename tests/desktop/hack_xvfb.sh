@@ -2,7 +2,8 @@
 # The saver as an XScreenSaver hack on a private Xvfb display: `frostpane -window-id ID` draws the
 # scene into a host window, a key press does not end it, resizing the host re-places the scene,
 # SIGTERM ends it within a second with status 0, and so does the host destroying its window; the
-# same through XSCREENSAVER_WINDOW; a small host window gets the preview. Skipped when Xvfb,
+# same through XSCREENSAVER_WINDOW; a host window smaller than the scene shows it whole, reduced;
+# a host window narrower than 320 pixels gets the preview. Skipped when Xvfb,
 # xdotool, xwininfo or a C compiler with the X headers is missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
@@ -69,7 +70,6 @@ open_host 640 480
 "$bin" -window-id "$host_id" >"$tmp/saver.log" 2>&1 &
 saver=$!
 wait_drawn "frostpane -window-id"
-# The scene's picture is 800 x 600 or so: in a 640 x 480 host it is cropped, its middle shown.
 xdotool mousemove 100 100 key a key Escape mousemove 300 250 click 1
 sleep 0.5
 alive "$saver" || fail "input ended frostpane -window-id"
@@ -136,6 +136,27 @@ wait_exit "$saver" 10; status=$?
 saver=""
 [ $status -eq 0 ] || fail "SIGTERM on the preview: status $status"
 echo "ok: a 200 x 150 host runs as the preview and ends on SIGTERM"
+close_host
+
+# 4b. A host smaller than the scene (but 320 pixels or wider) shows the whole scene reduced: in
+#     640 x 400 it is 2/3 of its size, 533 x 400 in the middle, the border colour beside it.
+open_host 640 400
+"$bin" --window-id "$host_id" >"$tmp/saver.log" 2>&1 &
+saver=$!
+extent=""
+for _ in $(seq 75); do
+  read -r left top right bottom <<<"$(ask extent)"
+  # Past the splash (a card in the middle): the scene from top to bottom.
+  [ "$top" -eq 0 ] && [ "$bottom" -eq 399 ] && break
+  alive "$saver" || fail "the 640 x 400 host ended it"
+  sleep 0.2
+done
+[ "$top" -eq 0 ] && [ "$bottom" -eq 399 ] || fail "in 640 x 400 the scene spans rows $top..$bottom, not all 400"
+[ "$left" -ge 52 ] && [ "$left" -le 54 ] && [ "$right" -ge 586 ] && [ "$right" -le 588 ] ||
+  fail "in 640 x 400 the scene spans columns $left..$right, not about 53..587 (the whole scene reduced)"
+kill -TERM "$saver"; wait_exit "$saver" 10; status=$?; saver=""
+[ $status -eq 0 ] || fail "SIGTERM on the reduced host: status $status"
+echo "ok: a 640 x 400 host shows the whole scene reduced (columns $left..$right, every row)"
 close_host
 
 # 5. The options XScreenSaver's settings page passes (dist/frostpane.xml) work in a hack: all of

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Big screens on private Xvfb displays, drawn into the root window as a hack: at 1920 x 1080 with
-# --scale 2 every pixel of the picture is a 2 x 2 block; at 3840 x 2160 the automatic factor is 3,
-# the largest that keeps the saver's screen at least 800 x 600 (3 x 3 blocks, not 6 x 6). Skipped
-# when Xvfb, xwininfo or a C compiler with the X headers is missing.
+# Big screens on private Xvfb displays, drawn into the root window as a hack. By default the
+# scene fills the screen's height: at 1920 x 1080 the 800 x 600 scene shows 1440 x 1080 in the
+# middle (1.8 times), at 3840 x 2160 2880 x 2160 (3.6 times), the border colour beside it; with
+# --scale 2 every pixel of the picture is a 2 x 2 block; --scale 0 at 3840 x 2160 picks the
+# largest whole factor that keeps the saver's screen at least 800 x 600 (3 x 3 blocks, not 6 x 6).
+# With FP_CAPTURE_DIR set, the filled screens are saved there as PNG. Skipped when Xvfb,
+# xwininfo or a C compiler with the X headers is missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,6 +58,53 @@ end_scaled() {
 # "bad total" of S x S blocks over the middle of the screen ($2 $3: its size).
 blocks() { probe "blocks $1 $(( $2 / 4 )) $(( $3 / 4 )) $(( $2 / 2 )) $(( $3 / 2 ))"; }
 
+# The filled screens: the scene's box (all that is not the border colour of the corner) spans the
+# screen's height and 800 x the factor in the middle; its edges fall where the factor puts them,
+# give or take the one blended column.
+for screen in 1920x1080 3840x2160; do
+  w=${screen%x*}; h=${screen#*x}
+  run_scaled ${screen}x24
+  # Past the splash (a card in the middle) to the scene.
+  kill -CONT "$saver"
+  for _ in $(seq 75); do
+    read -r left top right bottom <<<"$(probe extent)"
+    [ "$top" -eq 0 ] && break
+    sleep 0.2
+  done
+  sleep 0.3
+  kill -STOP "$saver"
+  read -r left top right bottom <<<"$(probe extent)"
+  # The picture is ceil(w / f) wide, the scene 800 of it in the middle.
+  factor_num=$h; factor_den=600
+  picture_w=$(( (w * factor_den + factor_num - 1) / factor_num ))
+  offset=$(( (picture_w - 800) / 2 ))
+  want_left=$(( offset * factor_num / factor_den ))                    # floor(offset x f)
+  want_right=$(( (offset + 800) * factor_num / factor_den ))           # the column of the right edge
+  [ "$top" -eq 0 ] && [ "$bottom" -eq $(( h - 1 )) ] || fail "$screen: the scene spans rows $top..$bottom, not the screen's height"
+  [ $(( left - want_left )) -ge -1 ] && [ $(( left - want_left )) -le 1 ] ||
+    fail "$screen: the scene starts at column $left, not about $want_left"
+  [ $(( right - want_right )) -ge -1 ] && [ $(( right - want_right )) -le 1 ] ||
+    fail "$screen: the scene ends at column $right, not about $want_right"
+  colours=$(probe colours)
+  [ "$colours" -gt 40 ] || fail "$screen: only $colours colours"
+  if [ -n "${FP_CAPTURE_DIR:-}" ]; then
+    probe "ppm $tmp/capture.ppm" >/dev/null
+    python3 - "$tmp/capture.ppm" "$FP_CAPTURE_DIR/saver-$screen.png" <<'PY'
+import sys, zlib, struct
+data = open(sys.argv[1], 'rb').read()
+parts = data.split(b'\n', 3)
+w, h = map(int, parts[1].split()); pixels = parts[3]
+rows = b''.join(b'\0' + pixels[y * w * 3:(y + 1) * w * 3] for y in range(h))
+def chunk(kind, body): return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(rows, 6)) + chunk(b'IEND', b'')
+open(sys.argv[2], 'wb').write(png)
+PY
+    echo "captured $FP_CAPTURE_DIR/saver-$screen.png"
+  fi
+  end_scaled
+  echo "ok: $screen filled: the scene spans columns $left..$right (about $want_left..$want_right) and every row, $colours colours"
+done
+
 # The control: unenlarged, the picture's own pixels do not come in 2 x 2 blocks.
 run_scaled 1024x768x24 --scale 1
 read -r bad1 total1 <<<"$(blocks 2 1024 768)"
@@ -77,13 +127,13 @@ read -r bad total <<<"$(probe "blocks 2 0 0 1920 1080")"
 end_scaled
 echo "ok: /s --scale 2 covers 1920 x 1080 with 2 x 2 blocks"
 
-run_scaled 3840x2160x24
+run_scaled 3840x2160x24 --scale 0
 read -r bad total <<<"$(blocks 3 3840 2160)"
-[ "$bad" -eq 0 ] || fail "automatic on 3840 x 2160: $bad of $total 3 x 3 blocks are not of one colour"
+[ "$bad" -eq 0 ] || fail "--scale 0 on 3840 x 2160: $bad of $total 3 x 3 blocks are not of one colour"
 read -r bad6 total6 <<<"$(blocks 6 3840 2160)"
-[ "$bad6" -gt 0 ] || fail "automatic on 3840 x 2160: even the 6 x 6 blocks are of one colour"
+[ "$bad6" -gt 0 ] || fail "--scale 0 on 3840 x 2160: even the 6 x 6 blocks are of one colour"
 read -r bad4 total4 <<<"$(blocks 4 3840 2160)"
-[ "$bad4" -gt 0 ] || fail "automatic on 3840 x 2160: the 4 x 4 blocks are of one colour"
+[ "$bad4" -gt 0 ] || fail "--scale 0 on 3840 x 2160: the 4 x 4 blocks are of one colour"
 end_scaled
-echo "ok: 3840 x 2160 automatic: factor 3 ($total 3 x 3 blocks uniform; $bad4 4 x 4 and $bad6 6 x 6 are not)"
+echo "ok: 3840 x 2160 --scale 0: factor 3 ($total 3 x 3 blocks uniform; $bad4 4 x 4 and $bad6 6 x 6 are not)"
 echo "PASS"

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace fp {
@@ -86,6 +88,208 @@ TEST(ScaledPresent, SeveralRectanglesAnswerWhatWasWritten) {
     }
   // No buffers: nothing written, no crash.
   EXPECT_EQ(EnlargeRect(PixelRows{}, target.Rows(), 2, {0, 0, 4, 4}), (gdi::RECT{0, 0, 0, 0}));
+}
+
+// ---- The sharp scaler (factors that are not whole, and reductions) ----------------------------
+
+// How one target pixel's column (or row) lies to a box edge at target position `edge`: wholly
+// before it, wholly after it, or possibly mixed. Enlarging, only the pixel the edge crosses mixes;
+// reducing, the filter reaches one target pixel to each side of a pixel's centre.
+enum class Side { Before, After, Mixed };
+Side SideOf(int32_t index, double edge, double f) {
+  const double centre = index + 0.5;
+  if (f >= 1) {
+    if (index + 1 <= edge) return Side::Before;
+    if (index >= edge) return Side::After;
+    return Side::Mixed;
+  }
+  if (centre <= edge + f / 2 - 1) return Side::Before;
+  if (centre >= edge - f / 2 + 1) return Side::After;
+  return Side::Mixed;
+}
+
+struct Box {
+  int32_t x0, y0, x1, y1;  // the box in picture pixels; inside it kInside, outside kOutside
+};
+constexpr uint32_t kOutside = 0x102030;
+constexpr uint32_t kInside = 0xF0C080;
+
+// Scales the whole source with a fresh scaler; answers the rectangle written.
+gdi::RECT ScaleAll(Picture& source, Picture& target, PresentScale scale) {
+  SharpScaler scaler;
+  EXPECT_TRUE(scaler.Configure(source.width, source.height, target.width, target.height, scale));
+  return scaler.ScaleRect(source.Rows(), target.Rows(), {0, 0, source.width, source.height});
+}
+
+TEST(SharpScaler, FlatAreasStayFlatAndEdgesLandWhereTheFactorPutsThem) {
+  struct Case {
+    const char* name;
+    int32_t targetW, targetH;
+    PresentScale scale;
+    Box box;
+  } cases[] = {
+      // The 800 x 600 scene in the middle of 1920 x 1080's picture (1067 x 600): 1440 x 1080.
+      {"1920 x 1080 at 1.8", 1920, 1080, {9, 5}, {133, 0, 933, 600}},
+      {"2.4", 640, 360, {12, 5}, {17, 31, 200, 77}},
+      {"3.6", 720, 432, {18, 5}, {3, 5, 190, 100}},
+      {"1.28", 512, 384, {32, 25}, {11, 13, 301, 250}},
+      {"1.6", 640, 512, {8, 5}, {1, 2, 399, 318}},
+      {"whole 3 through the scaler", 300, 210, {3, 1}, {7, 9, 90, 60}},
+      // Windows smaller than the scene show it whole, reduced.
+      {"0.8 (640 x 480 of 800 x 600)", 640, 480, {4, 5}, {100, 60, 700, 540}},
+      {"0.625", 500, 400, {5, 8}, {10, 20, 790, 600}},
+      {"0.4", 320, 240, {2, 5}, {400, 300, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t w = 0, h = 0;
+    PictureSizeFor(c.targetW, c.targetH, c.scale, w, h);
+    Picture source(w, h, 2, false);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        source.At(x, y) = x >= c.box.x0 && x < c.box.x1 && y >= c.box.y0 && y < c.box.y1 ? kInside : kOutside;
+    Picture target(c.targetW, c.targetH, 3, false);
+    EXPECT_EQ(ScaleAll(source, target, c.scale), (gdi::RECT{0, 0, c.targetW, c.targetH}));
+    const double f = static_cast<double>(c.scale.num) / c.scale.den;
+    auto classify = [&](int32_t i, int32_t from, int32_t to, int32_t size) {
+      // Inside [from, to) of a picture `size` long: an edge at the picture's end is no edge.
+      const Side a = from == 0 ? Side::After : SideOf(i, from * f, f);
+      const Side b = to == size ? Side::Before : SideOf(i, to * f, f);
+      if (a == Side::Mixed || b == Side::Mixed) return Side::Mixed;
+      return a == Side::After && b == Side::Before ? Side::Before : Side::After;  // Before: inside
+    };
+    int32_t mixedColumns = 0;
+    for (int32_t x = 0; x < c.targetW; ++x) mixedColumns += classify(x, c.box.x0, c.box.x1, w) == Side::Mixed;
+    if (f >= 1) {
+      EXPECT_LE(mixedColumns, 2) << "one blended column at most for each edge";
+    }
+    int32_t checked = 0;
+    for (int32_t y = 0; y < c.targetH; ++y) {
+      const Side sy = classify(y, c.box.y0, c.box.y1, h);
+      for (int32_t x = 0; x < c.targetW; ++x) {
+        const Side sx = classify(x, c.box.x0, c.box.x1, w);
+        const uint32_t got = target.At(x, y);
+        if (sx == Side::Mixed || sy == Side::Mixed) {
+          // A blend lies between the two colours in every channel.
+          for (int shift : {0, 8, 16}) {
+            const uint32_t v = (got >> shift) & 0xFF;
+            const uint32_t lo = std::min((kInside >> shift) & 0xFF, (kOutside >> shift) & 0xFF);
+            const uint32_t hi = std::max((kInside >> shift) & 0xFF, (kOutside >> shift) & 0xFF);
+            ASSERT_TRUE(v >= lo && v <= hi) << "blend out of range at " << x << "," << y;
+          }
+          continue;
+        }
+        const uint32_t want = sx == Side::Before && sy == Side::Before ? kInside : kOutside;
+        ASSERT_EQ(got, want) << "at " << x << "," << y;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, c.targetW * c.targetH * 8 / 10);
+  }
+}
+
+// A deterministic picture of many colours.
+void Fill(Picture& p, uint32_t seed) {
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      p.At(x, y) = (seed >> 8) & 0xFFFFFF;
+    }
+}
+
+TEST(SharpScaler, ADirtyRectangleAloneWritesWhatTheWholePictureWouldAndNothingElse) {
+  struct Case {
+    const char* name;
+    int32_t targetW, targetH;
+    PresentScale scale;
+    gdi::RECT rect;
+  } cases[] = {
+      {"inside, 1.8", 360, 216, {9, 5}, {37, 20, 61, 45}},
+      {"one pixel, 1.8", 360, 216, {9, 5}, {50, 50, 51, 51}},
+      {"at the picture's edges, 1.8", 360, 216, {9, 5}, {0, 0, 200, 3}},
+      {"the last column and row (partly shown), 1.8", 361, 217, {9, 5}, {195, 100, 201, 121}},
+      {"beyond the picture, 3.6", 400, 300, {18, 5}, {-10, 70, 20, 900}},
+      {"2.4", 480, 240, {12, 5}, {9, 9, 31, 17}},
+      {"0.8", 320, 240, {4, 5}, {100, 100, 140, 120}},
+      {"0.4", 200, 160, {2, 5}, {3, 200, 5, 400}},
+      {"whole factor 2", 200, 100, {2, 1}, {10, 10, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t w = 0, h = 0;
+    PictureSizeFor(c.targetW, c.targetH, c.scale, w, h);
+    Picture before(w, h, 1, false);
+    Fill(before, 7);
+    Picture after = before;
+    for (int32_t y = std::max<int32_t>(c.rect.top, 0); y < std::min<int32_t>(c.rect.bottom, h); ++y)
+      for (int32_t x = std::max<int32_t>(c.rect.left, 0); x < std::min<int32_t>(c.rect.right, w); ++x)
+        after.At(x, y) ^= 0x5A5A5A;
+    Picture whole(c.targetW, c.targetH, 0, false);
+    ScaleAll(after, whole, c.scale);
+    Picture old(c.targetW, c.targetH, 0, false);
+    ScaleAll(before, old, c.scale);
+
+    SharpScaler scaler;
+    Picture target(c.targetW, c.targetH, 4, false);  // every pixel untouched
+    ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
+    const gdi::RECT written = scaler.ScaleRect(after.Rows(), target.Rows(), c.rect);
+    ASSERT_LT(written.left, written.right);
+    ASSERT_LT(written.top, written.bottom);
+    bool changedOnEachSide[4] = {false, false, false, false};
+    for (int32_t y = 0; y < c.targetH; ++y)
+      for (int32_t x = 0; x < c.targetW; ++x) {
+        const bool inside = x >= written.left && x < written.right && y >= written.top && y < written.bottom;
+        if (!inside) {
+          ASSERT_EQ(target.At(x, y), kUntouched) << "written outside at " << x << "," << y;
+          ASSERT_EQ(whole.At(x, y), old.At(x, y)) << "the change shows outside the rectangle at " << x << "," << y;
+          continue;
+        }
+        ASSERT_EQ(target.At(x, y), whole.At(x, y)) << "at " << x << "," << y;
+        if (whole.At(x, y) != old.At(x, y)) {
+          changedOnEachSide[0] |= x == written.left;
+          changedOnEachSide[1] |= x == written.right - 1;
+          changedOnEachSide[2] |= y == written.top;
+          changedOnEachSide[3] |= y == written.bottom - 1;
+        }
+      }
+    // The rectangle is no larger than the change: each of its edges holds a changed pixel.
+    for (bool side : changedOnEachSide) EXPECT_TRUE(side);
+  }
+}
+
+TEST(SharpScaler, RefusesWhatItCannotScale) {
+  SharpScaler scaler;
+  EXPECT_FALSE(scaler.Configure(0, 10, 10, 10, {2, 1}));
+  EXPECT_FALSE(scaler.Configure(10, 10, 10, 10, {0, 1}));
+  EXPECT_FALSE(scaler.Configure(10, 10, 10, 10, {1, 65}));
+  Picture source(4, 4, 0, true);
+  Picture target(8, 8, 0, false);
+  // Not configured for these sizes: nothing written.
+  EXPECT_EQ(scaler.ScaleRect(source.Rows(), target.Rows(), {0, 0, 4, 4}), (gdi::RECT{0, 0, 0, 0}));
+  ASSERT_TRUE(scaler.Configure(4, 4, 8, 8, {2, 1}));
+  EXPECT_TRUE(scaler.Matches(4, 4, 8, 8, {2, 1}));
+  EXPECT_FALSE(scaler.Matches(4, 4, 8, 8, {9, 5}));
+  EXPECT_EQ(scaler.ScaleRect(PixelRows{}, target.Rows(), {0, 0, 4, 4}), (gdi::RECT{0, 0, 0, 0}));
+  EXPECT_EQ(scaler.ScaleRect(source.Rows(), target.Rows(), {4, 0, 9, 4}), (gdi::RECT{0, 0, 0, 0}));
+}
+
+TEST(SharpScaler, PictureSizes) {
+  struct {
+    int32_t w, h;
+    PresentScale scale;
+    int32_t wantW, wantH;
+  } cases[] = {
+      {1920, 1080, {9, 5}, 1067, 600},  {3840, 2160, {18, 5}, 1067, 600}, {2560, 1440, {12, 5}, 1067, 600},
+      {1920, 1080, {2, 1}, 960, 540},   {1921, 1081, {2, 1}, 960, 540},   {640, 480, {4, 5}, 800, 600},
+      {500, 400, {5, 8}, 800, 640},     {1, 1, {3, 1}, 1, 1},            {100, 100, {0, 0}, 100, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + ToString(c.scale));
+    int32_t w = 0, h = 0;
+    PictureSizeFor(c.w, c.h, c.scale, w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+  }
 }
 
 }  // namespace

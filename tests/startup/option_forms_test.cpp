@@ -81,7 +81,7 @@ TEST(OptionForms, RefusalsNameTheOption) {
       {{"stray"}, "unexpected argument \"stray\""},
       {{"--set=Volume=3"}, "unknown setting \"Volume\""},
       {{"--set", "SoundEnabled=x"}, "SoundEnabled must be an integer"},
-      {{"--set=ScreenScale=9"}, "ScreenScale is 0 (automatic) or a factor from 1 to 8"},
+      {{"--set=ScreenScale=9"}, "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -175,36 +175,42 @@ class SdlBackend : public Backend {
       int sw = 0;
       int sh = 0;
       SDL_GetWindowSize(w.sdl, &sw, &sh);
-      width = std::max(1, sw / w.scale);
-      height = std::max(1, sh / w.scale);
+      PictureSizeFor(sw, sh, w.scale, width, height);
     } else {
       uint32_t flags = SDL_WINDOW_BORDERLESS;
       if ((spec.style & kVisible) == 0) flags |= SDL_WINDOW_HIDDEN;
       bool topmost = (spec.exStyle & kTopmost) != 0;
       if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       // Sizes are in picture pixels; the screen is the physical one divided by the scale.
-      const int s = m_scale;
+      const PresentScale s = m_scale;
       w.scale = s;
-      if (topmost && spec.x == 0 && spec.y == 0 && spec.width == m_screenW / s && spec.height == m_screenH / s) {
+      int32_t screenW = 0;
+      int32_t screenH = 0;
+      PictureSizeFor(m_screenW, m_screenH, s, screenW, screenH);
+      if (topmost && spec.x == 0 && spec.y == 0 && spec.width == screenW && spec.height == screenH) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       }
       if ((spec.style & kPopup) == 0) flags &= ~static_cast<uint32_t>(SDL_WINDOW_BORDERLESS);
       if ((spec.style & kThickFrame) != 0) flags |= SDL_WINDOW_RESIZABLE;
-      int px = spec.x * s;
-      int py = spec.y * s;
+      auto physical = [&s](int32_t v) {
+        return static_cast<int>((static_cast<int64_t>(v) * s.num + s.den / 2) / s.den);
+      };
+      int px = physical(spec.x);
+      int py = physical(spec.y);
       if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         // The screen is the primary display, wherever it sits on the desktop.
         DisplayLayout layout = LayoutDisplays(Displays(), PrimaryDisplay());
         px = layout.scene.x;
         py = layout.scene.y;
       }
-      w.sdl = SDL_CreateWindow("Frostpane", px, py, spec.width * s, spec.height * s, flags);
+      w.sdl = SDL_CreateWindow("Frostpane", px, py, physical(spec.width), physical(spec.height), flags);
       if (w.sdl == nullptr) return 0;
       int sw = 0;
       int sh = 0;
       SDL_GetWindowSize(w.sdl, &sw, &sh);
-      width = sw > 0 ? std::max(1, sw / s) : spec.width;
-      height = sh > 0 ? std::max(1, sh / s) : spec.height;
+      width = spec.width;
+      height = spec.height;
+      if (sw > 0 && sh > 0) PictureSizeFor(sw, sh, s, width, height);
       if (topmost) SDL_RaiseWindow(w.sdl);
     }
     NativeHandle h = m_next++;
@@ -245,34 +251,24 @@ class SdlBackend : public Backend {
     return m_isX11 && X11WindowSize(id, width, height);
   }
 
-  void SetPresentScale(int32_t scale) override { m_scale = std::clamp<int32_t>(scale, 1, 8); }
+  void SetPresentScale(PresentScale scale) override { m_scale = Valid(scale); }
 
-  bool NativeClientSize(NativeHandle window, int32_t& width, int32_t& height) override {
+  void SetWindowPresentScale(NativeHandle window, PresentScale scale) override {
+    auto it = m_windows.find(window);
+    if (it != m_windows.end()) it->second.scale = Valid(scale);
+  }
+
+  bool NativeSurfaceSize(NativeHandle window, int32_t& width, int32_t& height) override {
     auto it = m_windows.find(window);
     if (it == m_windows.end()) return false;
-    SdlWindow& w = it->second;
     int sw = 0;
     int sh = 0;
-    SDL_GetWindowSize(w.sdl, &sw, &sh);
-    if (w.foreign) {
-      int32_t pw = 0;
-      int32_t ph = 0;
-      if (!ForeignWindowSize(w.parent, pw, ph)) return false;
-      if (pw != sw || ph != sh) {
-        // SDL is not told when a foreign window changes size; made again from the host's window,
-        // it takes the new size (and a window surface of that size).
-        SDL_Window* again = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.parent)));
-        if (again == nullptr) return false;
-        SDL_DestroyWindow(w.sdl);
-        w.sdl = again;
-        w.id = SDL_GetWindowID(again);
-        SDL_GetWindowSize(w.sdl, &sw, &sh);
-      }
-    }
-    width = std::max(1, sw / w.scale);
-    height = std::max(1, sh / w.scale);
+    if (!SurfaceSize(it->second, sw, sh)) return false;
+    width = std::max(1, sw);
+    height = std::max(1, sh);
     return true;
   }
+
 
   void BlankOtherDisplays(NativeHandle window, uint32_t colour) override {
     auto it = m_windows.find(window);
@@ -297,7 +293,7 @@ class SdlBackend : public Backend {
     SDL_Window* win = it->second.sdl;
     SDL_Surface* target = SDL_GetWindowSurface(win);
     if (target == nullptr) return;
-    if (it->second.scale > 1) {
+    if (!(it->second.scale == PresentScale{})) {
       PresentEnlarged(it->second, target, picture, rects);
       return;
     }
@@ -507,11 +503,39 @@ class SdlBackend : public Backend {
     bool foreign = false;
     NativeWindowId parent = 0;
     bool focused = false;
-    int32_t scale = 1;
+    PresentScale scale;
+    SharpScaler scaler;               // for factors that are not whole
     SDL_Surface* staging = nullptr;   // the enlarged picture when the window's format is not ours
     std::vector<SDL_Window*> blanks;  // the other displays, in the border colour
     uint32_t blankColour = 0;
   };
+
+  // The window's size in screen pixels now. A host's window is asked; SDL is not told when it
+  // changes size.
+  bool SurfaceSize(SdlWindow& w, int& sw, int& sh) {
+    SDL_GetWindowSize(w.sdl, &sw, &sh);
+    if (w.foreign) {
+      int32_t pw = 0;
+      int32_t ph = 0;
+      if (!ForeignWindowSize(w.parent, pw, ph)) return false;
+      if (pw != sw || ph != sh) {
+        // SDL is not told when a foreign window changes size; made again from the host's window,
+        // it takes the new size (and a window surface of that size).
+        SDL_Window* again = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.parent)));
+        if (again == nullptr) return false;
+        SDL_DestroyWindow(w.sdl);
+        w.sdl = again;
+        w.id = SDL_GetWindowID(again);
+        SDL_GetWindowSize(w.sdl, &sw, &sh);
+      }
+    }
+    return true;
+  }
+
+  static PresentScale Valid(PresentScale s) {
+    if (s.num < 1 || s.den < 1 || s.den > 64 * static_cast<int64_t>(s.num)) return {};
+    return s;
+  }
 
   NativeHandle HandleFor(uint32_t windowId) {
     for (auto& [h, w] : m_windows) {
@@ -534,17 +558,25 @@ class SdlBackend : public Backend {
     w.blanks.clear();
   }
 
-  // The dirty rectangles enlarged by the window's factor straight into its surface when that
+  // The dirty rectangles scaled by the window's factor straight into its surface when that
   // holds 0x00RRGGBB pixels (the usual X11 visual), else through a staging surface of ours.
   void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
     const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), picture.Pitch()};
+    auto scale = [&](const PixelRows& rows) {
+      if (w.scale.Whole()) return EnlargeRects(source, rows, w.scale.num, rects);
+      if (!w.scaler.Matches(source.width, source.height, rows.width, rows.height, w.scale) &&
+          !w.scaler.Configure(source.width, source.height, rows.width, rows.height, w.scale)) {
+        return std::vector<gdi::RECT>{};
+      }
+      return w.scaler.ScaleRects(source, rows, rects);
+    };
     const uint32_t format = target->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     std::vector<gdi::RECT> shown;
     if (direct) {
       if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
       PixelRows rows{static_cast<uint8_t*>(target->pixels), target->w, target->h, target->pitch};
-      shown = EnlargeRects(source, rows, w.scale, rects);
+      shown = scale(rows);
       if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     } else {
       if (w.staging != nullptr && (w.staging->w != target->w || w.staging->h != target->h)) {
@@ -557,7 +589,7 @@ class SdlBackend : public Backend {
         SDL_SetSurfaceBlendMode(w.staging, SDL_BLENDMODE_NONE);
       }
       PixelRows rows{static_cast<uint8_t*>(w.staging->pixels), w.staging->w, w.staging->h, w.staging->pitch};
-      shown = EnlargeRects(source, rows, w.scale, rects);
+      shown = scale(rows);
       for (const gdi::RECT& r : shown) {
         SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
         SDL_Rect dr = sr;
@@ -674,7 +706,7 @@ class SdlBackend : public Backend {
   }
 
   SdlBackendOptions m_options;
-  int32_t m_scale = 1;
+  PresentScale m_scale;
   bool m_stopDelivered = false;
   bool m_goneDelivered = false;
   std::map<NativeHandle, SdlWindow> m_windows;

@@ -12,6 +12,9 @@
  *   pixel X Y              the pixel as RRGGBB
  *   blocks S X Y W H       in the rectangle, counts S x S blocks (aligned to multiples of S)
  *                          that are not of one colour: "BAD TOTAL"
+ *   extent                 the box of all pixels whose colour is not that of pixel (0, 0): "L T R B"
+ *                          (inclusive; "-1 -1 -1 -1" when there is none)
+ *   ppm FILE               writes the window's picture to FILE (binary PPM); answers "ok"
  *   destroy                destroys the window; answers "gone"
  *   quit                   ends (also at the end of input)
  */
@@ -105,6 +108,40 @@ int main(int argc, char **argv) {
         XDestroyImage(img);
       }
       printf("%d %d\n", bad, total);
+    } else if (strncmp(line, "extent", 6) == 0) {
+      int w, h, l = -1, t = -1, r = -1, bt = -1;
+      XImage *img = grab(&w, &h);
+      if (img) {
+        unsigned long border = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            if ((XGetPixel(img, x, y) & 0xFFFFFF) == border) continue;
+            if (l < 0 || x < l) l = x;
+            if (r < 0 || x > r) r = x;
+            if (t < 0) t = y;
+            bt = y;
+          }
+        XDestroyImage(img);
+      }
+      printf("%d %d %d %d\n", l, t, r, bt);
+    } else if (strncmp(line, "ppm ", 4) == 0) {
+      int w, h, ok = 0;
+      char *name = line + 4;
+      name[strcspn(name, "\n")] = 0;
+      XImage *img = grab(&w, &h);
+      FILE *f = img ? fopen(name, "wb") : NULL;
+      if (f) {
+        fprintf(f, "P6\n%d %d\n255\n", w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+            fwrite(rgb, 1, 3, f);
+          }
+        ok = fclose(f) == 0;
+      }
+      if (img) XDestroyImage(img);
+      printf("%s\n", ok ? "ok" : "failed");
     } else if (strncmp(line, "destroy", 7) == 0) {
       XDestroyWindow(dpy, win);
       XSync(dpy, False);
