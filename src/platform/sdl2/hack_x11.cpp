@@ -1,7 +1,12 @@
 #include "platform/sdl2/hack_x11.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace fp {
 namespace {
@@ -18,6 +23,23 @@ int WindowGoneHandler(Display* display, XErrorEvent* event) {
   return g_previous != nullptr ? g_previous(display, event) : 0;
 }
 
+// The connection is lost; Xlib ends the process when this returns, so it ends it itself, at once
+// (nothing more can be sent to the server, nor released through it).
+int ConnectionLostHandler(Display* display) {
+  const char* name = display != nullptr ? DisplayString(display) : nullptr;
+  // Killed by another client, the server still answers a new connection.
+  if (Display* again = XOpenDisplay(name)) {
+    XCloseDisplay(again);
+    std::fprintf(stderr, "frostpane: another client closed the connection to the display; ending\n");
+    std::fflush(stderr);
+    _exit(0);
+  }
+  std::fprintf(stderr, "frostpane: the X display %s went away (the server ended); ending\n",
+               name != nullptr ? name : "");
+  std::fflush(stderr);
+  _exit(1);
+}
+
 }  // namespace
 
 void InstallWindowGoneHandler() {
@@ -25,8 +47,27 @@ void InstallWindowGoneHandler() {
   g_installed = true;
   g_previous = XSetErrorHandler(WindowGoneHandler);
   if (g_previous == WindowGoneHandler) g_previous = nullptr;
+  XSetIOErrorHandler(ConnectionLostHandler);
 }
 
 bool X11WindowGone() { return g_windowGone; }
+
+void X11SyncQuietly(void* display) {
+  if (display == nullptr) return;
+  XErrorHandler before = XSetErrorHandler(WindowGoneHandler);
+  XSync(static_cast<Display*>(display), False);
+  XSetErrorHandler(before);
+}
+
+bool X11WindowOf(SDL_Window* window, void*& display, uint64_t& id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  display = info.info.x11.display;
+  id = static_cast<uint64_t>(info.info.x11.window);
+  return display != nullptr && id != 0;
+}
 
 }  // namespace fp

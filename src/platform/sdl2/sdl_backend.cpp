@@ -87,6 +87,9 @@ class SdlBackend : public Backend {
       DestroyBlanks(w);
       if (w.staging != nullptr) SDL_FreeSurface(w.staging);
       SDL_DestroyWindow(w.sdl);
+      // A window another client destroyed answers its last requests with errors: they arrive
+      // now, while our handler is in place, not when SDL closes the display.
+      X11SyncQuietly(w.xDisplay);
     }
     m_windows.clear();
     X11ProbeClose();
@@ -111,6 +114,10 @@ class SdlBackend : public Backend {
       error = "no display (DISPLAY is not set); a window cannot be opened";
       return false;
     }
+    // Before SDL's X11 driver starts: it keeps the handler it finds and puts it back when it
+    // closes its connections, whose last errors (of requests on a window another client
+    // destroyed) then still reach ours.
+    InstallWindowGoneHandler();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
       error = std::string("no display: ") + SDL_GetError();
       return false;
@@ -126,7 +133,6 @@ class SdlBackend : public Backend {
       error = std::string("the X11 video driver is needed to draw into a host's window (got ") + driver + ")";
       return false;
     }
-    if (m_isX11) InstallWindowGoneHandler();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       m_screenW = mode.w;
@@ -215,6 +221,7 @@ class SdlBackend : public Backend {
     }
     NativeHandle h = m_next++;
     w.id = SDL_GetWindowID(w.sdl);
+    if (m_isX11) X11WindowOf(w.sdl, w.xDisplay, w.xWindow);
     m_windows[h] = w;
     // Windows tell a new window where the mouse is; the saver takes that as its reference.
     int gx = 0;
@@ -238,6 +245,7 @@ class SdlBackend : public Backend {
     DestroyBlanks(it->second);
     if (it->second.staging != nullptr) SDL_FreeSurface(it->second.staging);
     SDL_DestroyWindow(it->second.sdl);
+    X11SyncQuietly(it->second.xDisplay);
     m_windows.erase(it);
   }
 
@@ -351,9 +359,10 @@ class SdlBackend : public Backend {
         return true;
       }
       if (X11WindowGone() && !m_goneDelivered) {
-        // A request on a host's window failed because the window is gone.
+        // A request on a host's window failed because the window is gone, or on one of ours
+        // that another client destroyed.
         for (auto& [h, w] : m_windows) {
-          if (!w.foreign) continue;
+          if (!w.foreign && !OwnWindowGone(w)) continue;
           m_goneDelivered = true;
           event = InputEvent{};
           event.kind = InputKind::ParentGone;
@@ -503,6 +512,8 @@ class SdlBackend : public Backend {
     bool foreign = false;
     NativeWindowId parent = 0;
     bool focused = false;
+    void* xDisplay = nullptr;         // SDL's X connection and the window's X id (X11 only)
+    uint64_t xWindow = 0;
     PresentScale scale;
     SharpScaler scaler;               // for factors that are not whole
     SDL_Surface* staging = nullptr;   // the enlarged picture when the window's format is not ours
@@ -535,6 +546,14 @@ class SdlBackend : public Backend {
   static PresentScale Valid(PresentScale s) {
     if (s.num < 1 || s.den < 1 || s.den > 64 * static_cast<int64_t>(s.num)) return {};
     return s;
+  }
+
+  // Our own X window destroyed by another client (xdotool windowkill destroys the connection
+  // instead, which ends the process through the I/O error handler).
+  bool OwnWindowGone(const SdlWindow& w) {
+    int32_t width = 0;
+    int32_t height = 0;
+    return m_isX11 && w.xWindow != 0 && !X11WindowSize(w.xWindow, width, height);
   }
 
   NativeHandle HandleFor(uint32_t windowId) {
@@ -695,7 +714,7 @@ class SdlBackend : public Backend {
     for (auto& [h, w] : m_windows) {
       int32_t pw = 0;
       int32_t ph = 0;
-      if (w.foreign && !ForeignWindowSize(w.parent, pw, ph)) {
+      if ((w.foreign && !ForeignWindowSize(w.parent, pw, ph)) || (!w.foreign && OwnWindowGone(w))) {
         out = InputEvent{};
         out.kind = InputKind::ParentGone;
         out.window = h;
