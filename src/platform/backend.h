@@ -132,8 +132,10 @@ class Backend {
   virtual void ShowNativeWindow(NativeHandle window, bool show) = 0;
   // The client size of a foreign window; false when there is no such window.
   virtual bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) = 0;
-  // The size of a window now in screen pixels (whatever its factor): a window drawn into a host's
-  // window has the host's size. False when it is not known.
+  // The client size of a window now, in picture pixels (its screen size through its factor): a
+  // window drawn into a host's window has the host's size. False when it is not known.
+  virtual bool NativeClientSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
+  // The size of a window now in screen pixels (whatever its factor). False when it is not known.
   virtual bool NativeSurfaceSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
   // Shows the given rectangles of the window's picture (picture coordinates = client
   // coordinates); only those pixels reach the screen.

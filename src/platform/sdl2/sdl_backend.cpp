@@ -266,6 +266,14 @@ class SdlBackend : public Backend {
     if (it != m_windows.end()) it->second.scale = Valid(scale);
   }
 
+  bool NativeClientSize(NativeHandle window, int32_t& width, int32_t& height) override {
+    int32_t sw = 0;
+    int32_t sh = 0;
+    if (!NativeSurfaceSize(window, sw, sh)) return false;
+    PictureSizeFor(sw, sh, m_windows[window].scale, width, height);
+    return true;
+  }
+
   bool NativeSurfaceSize(NativeHandle window, int32_t& width, int32_t& height) override {
     auto it = m_windows.find(window);
     if (it == m_windows.end()) return false;
