@@ -61,6 +61,12 @@ int List(Engine& e, std::ostream& out) {
   std::string key = ProfileKeyPath(e, kConfigSection);
   std::string file, section;
   store.Locate(key, file, section);
+  if (!store.Readable(key)) {
+    // Not the defaults: the file is there and cannot be read.
+    out << "Settings in " << file << ": unreadable\n";
+    std::cerr << "frostpane config: cannot read " << store.LastError() << '\n';
+    return 1;
+  }
   out << "Settings in " << file << ", section [" << section << "]:\n";
   for (const SettingInfo& info : kSettingsTable) {
     std::optional<int32_t> stored = store.ReadInt(key, info.name);
@@ -93,15 +99,19 @@ int Set(Engine& e, const std::vector<std::string>& args, std::ostream& out, std:
     }
     changes.push_back({info, value});
   }
-  for (const Change& c : changes) {
-    if (!WriteProfileInt(e, kConfigSection, c.info->name, c.value)) {
-      std::string file, section;
-      OpenSettingsStore(e).Locate(ProfileKeyPath(e, kConfigSection), file, section);
-      err << "frostpane config: could not write " << file << '\n';
-      return 1;
-    }
-    out << c.info->name << '=' << c.value << '\n';
+  // All the settings in one write of the file: all of them land or none.
+  std::vector<std::pair<std::string, int32_t>> values;
+  for (const Change& c : changes) values.emplace_back(c.info->name, c.value);
+  SettingsStore store = OpenSettingsStore(e);
+  const std::string key = ProfileKeyPath(e, kConfigSection);
+  if (!store.WriteInts(key, values)) {
+    std::string file, section;
+    store.Locate(key, file, section);
+    err << "frostpane config: could not write "
+        << (store.LastError().empty() ? file : store.LastError()) << '\n';
+    return 1;
   }
+  for (const Change& c : changes) out << c.info->name << '=' << c.value << '\n';
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
+#include "platform/files/file_io.h"
 #include "platform/option_table.h"
 #include "platform/resources.h"
 #include "script/scramble.h"
@@ -19,11 +20,14 @@ namespace fp {
 
 namespace {
 
+// Writes the whole file or, failing, reports "cannot write <path>: <reason>" and leaves no cut
+// file under the name.
 bool WriteBytes(const std::filesystem::path& path, const void* data, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
+  std::string error;
+  if (WriteWholeFile(path.string(), std::string_view(static_cast<const char*>(data), size), error))
+    return true;
+  std::fprintf(stderr, "frostpane export: cannot write %s\n", error.c_str());
+  return false;
 }
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
@@ -120,11 +124,7 @@ int RunExportCommand(int argc, char** argv) {
       }
       const fs::path file = folder / (std::string(a.setName) + std::to_string(f + 1) + ".bmp");
       const std::vector<uint8_t> bytes = BitmapFile(d);
-      if (!WriteBytes(file, bytes.data(), bytes.size())) {
-        std::fprintf(stderr, "frostpane export: cannot write %s: %s\n", file.c_str(),
-                     std::strerror(errno));
-        return 1;
-      }
+      if (!WriteBytes(file, bytes.data(), bytes.size())) return 1;
       ++frames;
     }
     ++sets;
@@ -134,19 +134,13 @@ int RunExportCommand(int argc, char** argv) {
     if (!ok || d.name == nullptr) return;
     const fs::path folder = root / "images" / "wav";
     fs::create_directories(folder, ec);
-    if (!WriteBytes(folder / d.name, d.data, d.size)) {
-      std::fprintf(stderr, "frostpane export: cannot write %s\n", (folder / d.name).c_str());
-      ok = false;
-    }
+    if (!WriteBytes(folder / d.name, d.data, d.size)) ok = false;
     ++waves;
   });
   if (!ok) return 1;
   const std::string script = BuiltInScriptText();
   const fs::path scriptPath = root / "Script.txt";
-  if (!WriteBytes(scriptPath, script.data(), script.size())) {
-    std::fprintf(stderr, "frostpane export: cannot write %s\n", scriptPath.c_str());
-    return 1;
-  }
+  if (!WriteBytes(scriptPath, script.data(), script.size())) return 1;
   std::printf("exported %d sets (%d frames), %d wave files and Script.txt to %s\n", sets, frames,
               waves, dir->c_str());
   return 0;

@@ -19,6 +19,7 @@ void InstallStopSignals() {
   action.sa_flags = 0;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal or the session went away
 }
 
 int StopRequested() { return static_cast<int>(g_stopSignal); }

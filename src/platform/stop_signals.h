@@ -1,5 +1,5 @@
 #pragma once
-// SIGTERM and SIGINT as a request to stop: the handler only sets a flag, and the message loop's
+// SIGTERM, SIGINT and SIGHUP as a request to stop: the handler only sets a flag, and the message loop's
 // wait looks at it, so the saver ends through its usual destruction (timer stopped, scene,
 // sounds and drawing resources released) and with status 0, as a host that stops its hack expects.
 

@@ -14,7 +14,9 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "platform/gdi/apng_output.h"
+#include "platform/files/file_io.h"
 #include "platform/option_table.h"
+#include "platform/stop_signals.h"
 #include "platform/window/window.h"
 #include "scene/sprite.h"
 #include "view/animation_window.h"
@@ -227,7 +229,8 @@ const char* RenderUsage() {
          "  --env NAME             an environment switch present for the run (ZVTSTRICT ...)\n"
          "  --parent WxH           preview: draw into a host window of that size\n"
          "an option's value follows it after a blank or an = sign\n"
-         "exit status: 0, 2 usage error, 3 the error screen was shown\n";
+         "exit status: 0, 1 a file could not be written, 2 usage error, 3 the error screen was\n"
+         "shown, 128+N stopped by signal N\n";
 }
 
 bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std::string& error) {
@@ -327,18 +330,25 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
   HeadlessBackend backend(bo);
   for (const ScriptedInput& in : o.input) backend.AddInput(in.atMs, in.event);
 
-  std::ofstream traceFile;
-  std::ostream* trace = nullptr;
-  if (o.trace == "-") {
-    trace = &std::cout;
-  } else if (!o.trace.empty()) {
-    traceFile.open(o.trace);
-    if (!traceFile) {
-      log << "frostpane render: cannot write " << o.trace << "\n";
+  // The trace goes to standard output, or to a file written whole or not at all.
+  FileWriter traceFile;
+  bool traceToStdout = o.trace == "-";
+  bool tracing = traceToStdout;
+  if (!o.trace.empty() && !traceToStdout) {
+    if (!traceFile.Open(o.trace)) {
+      log << "frostpane render: cannot write " << traceFile.Error() << "\n";
       return 1;
     }
-    trace = &traceFile;
+    tracing = true;
   }
+  auto emit = [&](const std::string& line) {
+    if (traceToStdout) {
+      std::cout << line << '\n';
+    } else {
+      traceFile.Write(line);
+      traceFile.Write("\n");
+    }
+  };
   const bool framesToFolder = o.every > 0 && !o.clip;
   const int32_t clipEvery = o.every > 0 ? o.every : 1;
   gdi::ApngWriter clip;
@@ -364,10 +374,10 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
   e.app.ScreenHeight = backend.ScreenHeight();
   auto tickNow = [&backend]() { return static_cast<int64_t>(backend.TickCount() / 100); };
   e.traceSink = [&](std::string_view kind, std::string_view text) {
-    if (trace != nullptr) *trace << RecordTraceLine(tickNow(), std::string(kind), std::string(text)) << "\n";
+    if (tracing) emit(RecordTraceLine(tickNow(), std::string(kind), std::string(text)));
   };
   backend.onRecord = [&](const HeadlessRecord& r) {
-    if (trace != nullptr && r.kind != "debug") *trace << RecordTraceLine(tickNow(), r.kind, r.text) << "\n";
+    if (tracing && r.kind != "debug") emit(RecordTraceLine(tickNow(), r.kind, r.text));
   };
 
   bool writeFailed = false;
@@ -378,11 +388,15 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
       if (id != kFrameTimer) return;
       int64_t tick = tickNow();
       std::vector<gdi::RECT> dirty = backend.TakePresented();
-      if (trace != nullptr) *trace << TickTraceLine(e, tick, dirty) << "\n";
-      if (framesToFolder && tick % o.every == 0) {
+      if (tracing) emit(TickTraceLine(e, tick, dirty));
+      if (framesToFolder && !writeFailed && tick % o.every == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(tick));
-        if (!backend.CapturePng(o.out + name)) writeFailed = true;
+        std::string error;
+        if (!backend.CapturePng(o.out + name, 0, &error)) {
+          log << "frostpane render: cannot write " << error << "\n";
+          writeFailed = true;  // the later frames are not written either
+        }
       }
       if (o.clip && tick % clipEvery == 0 && !addClipFrame()) writeFailed = true;
       if (inspect && tick == o.ticks) inspect(e);
@@ -393,20 +407,33 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
     }
     app.RunMessageLoop();
   }
+  if (const int signal = StopRequested(); signal != 0) {
+    // Stopped half-way: nothing more is written, and the trace is not kept under its name.
+    log << "frostpane render: stopped by signal " << signal << "; the render is incomplete\n";
+    traceFile.Abandon();
+    return 128 + signal;
+  }
   if (o.clip) {
     // A run shorter than one frame interval still gives a clip: its last picture.
     if (clip.FrameCount() == 0 && !addClipFrame()) writeFailed = true;
     if (!clip.Close()) {
-      log << "frostpane render: cannot write " << o.out << "\n";
+      log << "frostpane render: cannot write " << (clip.Error().empty() ? o.out : clip.Error()) << "\n";
       writeFailed = true;
     }
   } else if (!o.out.empty() && !framesToFolder) {
-    if (!backend.CapturePng(o.out)) {
-      log << "frostpane render: cannot write " << o.out << "\n";
+    std::string error;
+    if (!backend.CapturePng(o.out, 0, &error)) {
+      log << "frostpane render: cannot write " << error << "\n";
       writeFailed = true;
     }
   }
-  if (trace != nullptr) trace->flush();
+  if (traceToStdout && !std::cout.flush()) {
+    log << "frostpane render: cannot write the trace to the standard output\n";
+    writeFailed = true;
+  } else if (!traceToStdout && tracing && !traceFile.Commit()) {
+    log << "frostpane render: cannot write " << traceFile.Error() << "\n";
+    writeFailed = true;
+  }
   if (e.view.ErrorStopped) result = 3;
   else if (writeFailed) result = 1;
   return result;
@@ -423,6 +450,8 @@ int RunRenderCommand(int argc, char** argv) {
     std::cout << RenderUsage();
     return 0;
   }
+  // SIGTERM, SIGINT and SIGHUP end the run through its usual end, leaving no temporary files.
+  InstallStopSignals();
   return RunRender(o, std::cerr);
 }
 

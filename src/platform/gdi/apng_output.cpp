@@ -91,9 +91,7 @@ bool CompressRows(const std::vector<uint32_t>& rgb, const std::vector<uint32_t>*
 
 }  // namespace
 
-ApngWriter::~ApngWriter() {
-  if (m_file != nullptr) std::fclose(m_file);
-}
+ApngWriter::~ApngWriter() = default;  // an unclosed clip is abandoned by the writer
 
 bool ApngWriter::WriteChunk(const char type[4], const std::vector<uint8_t>& data) {
   if (m_file == nullptr) return false;
@@ -113,8 +111,8 @@ bool ApngWriter::WriteChunk(const char type[4], const std::vector<uint8_t>& data
 
 bool ApngWriter::Open(const std::string& path, int width, int height, uint16_t delayNum, uint16_t delayDen) {
   if (m_file != nullptr || width < 1 || height < 1 || delayDen == 0) return false;
-  m_file = std::fopen(path.c_str(), "wb");
-  if (m_file == nullptr) return false;
+  if (!m_writer.Open(path)) return false;
+  m_file = m_writer.Stream();
   m_width = width;
   m_height = height;
   m_delayNum = delayNum;
@@ -207,9 +205,12 @@ bool ApngWriter::Close() {
     Put32(actl, 0);
     ok = std::fseek(m_file, m_actlOffset, SEEK_SET) == 0 && WriteChunk("acTL", actl);
   }
-  ok = std::fclose(m_file) == 0 && ok;
   m_file = nullptr;
-  return ok;
+  if (!ok) {
+    m_writer.Abandon();
+    return false;
+  }
+  return m_writer.Commit();
 }
 
 }  // namespace fp::gdi

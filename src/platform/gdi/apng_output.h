@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp::gdi {
@@ -24,8 +25,11 @@ class ApngWriter {
   bool Open(const std::string& path, int width, int height, uint16_t delayNum, uint16_t delayDen);
   // Adds a picture of the opened size (a colour picture; monochrome as black and white).
   bool AddFrame(const Bitmap& picture);
-  // Writes the end and the frame count; false when anything failed or no frame was added.
+  // Writes the end and the frame count; false when anything failed or no frame was added. The
+  // clip is written under a temporary name and appears under its own only when whole.
   bool Close();
+  // Why the writing failed ("<path>: <reason>"), when the system gave a reason.
+  const std::string& Error() const { return m_writer.Error(); }
 
   int FrameCount() const { return m_frames; }
   // The rectangle the last frame carried.
@@ -35,7 +39,8 @@ class ApngWriter {
   bool WriteChunk(const char type[4], const std::vector<uint8_t>& data);
   bool WriteFrameData(const std::vector<uint32_t>& rgb, const RECT& r, bool first);
 
-  std::FILE* m_file = nullptr;
+  FileWriter m_writer;
+  std::FILE* m_file = nullptr;  // the writer's stream while open
   long m_actlOffset = 0;
   int m_width = 0, m_height = 0;
   uint16_t m_delayNum = 1, m_delayDen = 10;

@@ -742,7 +742,8 @@ COLORREF GetNearestColor(HDC dc, COLORREF color);
 // Output
 // ---------------------------------------------------------------------------------------------
 
-// Writes the picture as an 8-bit RGB PNG (monochrome as black and white). True on success.
-bool SavePng(const Bitmap& bitmap, const std::string& path);
+// Writes the picture as an 8-bit RGB PNG (monochrome as black and white). True on success; on
+// failure error (when given) says "<path>: <reason>" and no cut file is left under the name.
+bool SavePng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
 
 }  // namespace fp::gdi

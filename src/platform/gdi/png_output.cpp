@@ -1,43 +1,51 @@
 // PNG output of pictures (tests, the headless renderer).
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp::gdi {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
+// libpng's failures come back to SavePng, which names the file and the reason; nothing is
+// printed here.
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool SavePng(const Bitmap& bitmap, const std::string& path) {
-  if (!bitmap.Valid()) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
+bool SavePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  if (!bitmap.Valid()) return fail(path + ": no picture to write");
+  FileWriter file;
+  if (!file.Open(path)) return fail(file.Error());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (png == nullptr) return fail(path + ": out of memory");
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    return false;
+    return fail(path + ": out of memory");
   }
   const int w = bitmap.Width(), h = bitmap.Height();
   std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
   // libpng reports errors by jumping back here; nothing with a destructor is created between
   // here and the end of the writing.
   if (setjmp(png_jmpbuf(png))) {
+    const int reason = errno;  // libpng stops here when a write of the stream failed
     png_destroy_write_struct(&png, &info);
-    return false;
+    file.Abandon();
+    return fail(path + ": " + (reason != 0 ? SystemReason(reason) : "the picture could not be encoded"));
   }
-  png_init_io(png, file.get());
+  errno = 0;
+  png_init_io(png, file.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -54,6 +62,7 @@ bool SavePng(const Bitmap& bitmap, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  if (!file.Commit()) return fail(file.Error());
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/files/file_io.h"
 #include "platform/local_time.h"
+#include "platform/stop_signals.h"
 #include "platform/window/virtual_keys.h"
 
 namespace fp {
@@ -159,6 +160,13 @@ void HeadlessBackend::AddInput(uint32_t atMs, const InputEvent& event) {
 }
 
 bool HeadlessBackend::WaitEvent(uint32_t untilTick, InputEvent& event) {
+  if (StopRequested() != 0 && !m_quitSent) {
+    // A stop signal (when the program installed the handlers) ends the run as its end would.
+    m_quitSent = true;
+    event = InputEvent{};
+    event.kind = InputKind::Quit;
+    return true;
+  }
   if (m_nextInput < m_inputs.size()) {
     const ScriptedInput& next = m_inputs[m_nextInput];
     bool inTime = untilTick == kNoDeadline || static_cast<int32_t>(untilTick - next.atMs) >= 0;
@@ -251,9 +259,14 @@ const gdi::Bitmap* HeadlessBackend::Screen(NativeHandle window) const {
   return window == 0 ? m_lastScreen.get() : nullptr;
 }
 
-bool HeadlessBackend::CapturePng(const std::string& path, NativeHandle window) const {
+bool HeadlessBackend::CapturePng(const std::string& path, NativeHandle window,
+                                 std::string* error) const {
   const gdi::Bitmap* screen = Screen(window);
-  return screen != nullptr && gdi::SavePng(*screen, path);
+  if (screen == nullptr) {
+    if (error != nullptr) *error = path + ": no picture has been shown";
+    return false;
+  }
+  return gdi::SavePng(*screen, path, error);
 }
 
 // ---------------------------------------------------------------------------------------------

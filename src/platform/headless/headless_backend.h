@@ -112,7 +112,9 @@ class HeadlessBackend : public Backend {
   const gdi::Bitmap* Screen(NativeHandle window = 0) const;
   // Rectangles presented since the last call (any window).
   std::vector<gdi::RECT> TakePresented() { return std::exchange(m_presentedSinceMark, {}); }
-  bool CapturePng(const std::string& path, NativeHandle window = 0) const;
+  // Writes the window's picture; on failure error (when given) says "<path>: <reason>".
+  bool CapturePng(const std::string& path, NativeHandle window = 0,
+                  std::string* error = nullptr) const;
   CursorShape Cursor() const { return m_cursor; }
   bool ScreenSaverRunning() const { return m_saverRunning; }
   int64_t StartEpoch() const { return m_startEpoch; }

@@ -1,6 +1,8 @@
 #include "platform/settings/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,27 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary files of earlier writes of base that were killed before their rename: base +
+// kTempInfix + six characters. Only called with the folder's lock held, when no write of the
+// file is under way.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = base + kTempInfix;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string root) : m_root(std::move(root)) {
@@ -179,7 +202,12 @@ bool SettingsStore::Load(const std::string& path, IniFile& out) const {
   std::string data, reason;
   const FileOpenResult read = ReadRegularFile(path, kMaxFileBytes, data, reason);
   if (read == FileOpenResult::Missing) return true;  // a missing file is an empty one
-  if (read != FileOpenResult::Ok) return false;
+  if (read != FileOpenResult::Ok) {
+    m_lastError = path + ": " + (read == FileOpenResult::Unreadable ? "unreadable (" + reason + ")"
+                                 : read == FileOpenResult::TooLarge ? std::string("too large for a settings file")
+                                                                     : reason);
+    return false;
+  }
   out.exists = true;
   std::size_t start = 0;
   while (start < data.size()) {
@@ -193,36 +221,43 @@ bool SettingsStore::Load(const std::string& path, IniFile& out) const {
   return true;
 }
 
-bool SettingsStore::Save(const std::string& path, const IniFile& file) {
-  if (!MakeParents(path)) return false;
+bool SettingsStore::Save(const std::string& path, const IniFile& file, int folderFd) {
+  auto fail = [&](int error) {
+    m_lastError = path + ": " + SystemReason(error);
+    return false;
+  };
   std::string data;
   for (const std::string& line : file.lines) {
     data += line;
     data += '\n';
   }
-  std::string temp = path + ".XXXXXX";
+  const std::size_t slash = path.rfind('/');
+  RemoveStaleTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+
+  std::string temp = path + kTempInfix + "XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   temp.assign(name.data());
+  int error = 0;
   bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
+  if (!ok) error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok && m_beforeRename && !m_beforeRename(temp)) return false;  // a simulated crash
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     unlink(temp.c_str());
-    return false;
+    return fail(error);
   }
   // The rename itself reaches the disk with the folder's entry.
-  std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    int dirFd = open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      fsync(dirFd);
-      close(dirFd);
-    }
-  }
+  if (folderFd >= 0) fsync(folderFd);
   return true;
 }
 
@@ -245,23 +280,20 @@ std::optional<std::string> SettingsStore::Find(std::string_view keyPath,
   return found;
 }
 
-bool SettingsStore::Update(std::string_view keyPath, std::string_view name,
-                           std::optional<std::string_view> value, bool createSection) {
-  std::string path, section;
-  if (!Locate(keyPath, path, section)) return false;
-  if (!name.empty() && !ValidName(name)) return false;
-  if (value && !ValidValue(*value)) return false;
-  IniFile file;
-  if (!Load(path, file)) return false;
+namespace {
 
+// Applies one change to the lines of a file; answers whether the lines changed.
+bool ApplyChange(std::vector<std::string>& lines, const std::string& section,
+                 std::string_view name, std::optional<std::string_view> value,
+                 bool createSection) {
   bool inSection = false;
   bool sectionSeen = false;
   bool changed = false;
   bool valueWritten = false;
-  std::size_t insertAt = file.lines.size();  // after the last non-blank line of the section
+  std::size_t insertAt = lines.size();  // after the last non-blank line of the section
   std::vector<std::string> out;
-  out.reserve(file.lines.size() + 3);
-  for (const std::string& line : file.lines) {
+  out.reserve(lines.size() + 3);
+  for (const std::string& line : lines) {
     std::string_view header, key, val;
     if (SectionHeader(line, header)) {
       inSection = EqualNoCase(header, section);
@@ -282,7 +314,7 @@ bool SettingsStore::Update(std::string_view keyPath, std::string_view name,
     if (inSection && sectionSeen && !Trim(line).empty()) insertAt = out.size();
   }
   if (!sectionSeen) {
-    if (!value && !createSection) return true;  // nothing to delete
+    if (!value && !createSection) return false;  // nothing to delete
     if (!out.empty() && !Trim(out.back()).empty()) out.push_back("");
     out.push_back("[" + section + "]");
     insertAt = out.size();
@@ -293,9 +325,82 @@ bool SettingsStore::Update(std::string_view keyPath, std::string_view name,
                std::string(name) + "=" + std::string(*value));
     changed = true;
   }
-  if (!changed && file.exists) return true;
-  file.lines = std::move(out);
-  return Save(path, file);
+  if (changed) lines = std::move(out);
+  return changed;
+}
+
+// The folder's lock, held from the reading of the file to the rename of its new version, so
+// that writers of several processes take turns and no temporary file is in use while it is held.
+// Closing the descriptor (or the end of the process) releases it.
+class FolderLock {
+ public:
+  ~FolderLock() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  // False with errno set when the folder cannot be opened or locked.
+  bool Take(const std::string& folder) {
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return false;
+    while (flock(m_fd, LOCK_EX) != 0) {
+      if (errno != EINTR) return false;
+    }
+    return true;
+  }
+  int Fd() const { return m_fd; }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace
+
+bool SettingsStore::Update(std::string_view keyPath, const std::vector<Change>& changes,
+                           bool createSection) {
+  m_lastError.clear();
+  std::string path, section;
+  if (!Locate(keyPath, path, section)) return false;
+  bool creates = createSection;
+  for (const Change& c : changes) {
+    if (!c.name.empty() && !ValidName(c.name)) return false;
+    if (c.value && !ValidValue(*c.value)) return false;
+    if (c.value) creates = true;
+  }
+  FolderLock lock;
+  const std::string folder = FolderOf(path);
+  if (!lock.Take(folder)) {
+    int error = errno;
+    if (error == ENOENT && creates) error = MakeParents(path) && lock.Take(folder) ? 0 : errno;
+    if (error != 0 && (error != ENOENT || creates)) {
+      m_lastError = folder + ": " + SystemReason(error);
+      return false;
+    }
+    // else: no folder, so nothing to delete; the reading below finds no file
+  }
+  IniFile file;
+  if (!Load(path, file)) return false;
+  bool changed = false;
+  for (const Change& c : changes) {
+    if (ApplyChange(file.lines, section, c.name, c.value, createSection)) changed = true;
+  }
+  if (!changed && (file.exists || !creates)) return true;
+  return Save(path, file, lock.Fd());
+}
+
+bool SettingsStore::WriteInts(std::string_view keyPath,
+                              const std::vector<std::pair<std::string, int32_t>>& values) {
+  std::vector<std::string> texts;
+  texts.reserve(values.size());
+  for (const auto& v : values) texts.push_back(std::to_string(v.second));
+  std::vector<Change> changes;
+  for (std::size_t i = 0; i < values.size(); ++i) changes.push_back({values[i].first, texts[i]});
+  return Update(keyPath, changes, true);
+}
+
+bool SettingsStore::Readable(std::string_view keyPath) const {
+  std::string path, section;
+  if (!Locate(keyPath, path, section)) return true;
+  IniFile file;
+  return Load(path, file);
 }
 
 bool SettingsStore::OpenKey(std::string_view keyPath, bool create) {

@@ -11,12 +11,15 @@
 // The file is never trusted: a line that cannot be read is kept as it is and its value counts as
 // absent, so a damaged or hand-edited file never stops the program. Every write goes to a
 // temporary file in the same folder, readable only by its owner, which is then renamed over the
-// old one: a crash leaves either the old or the new file whole. Folders are made owner-only.
+// old one: a crash leaves either the old or the new file whole. Writers take turns on a lock of
+// the folder, and each removes the temporary files that killed writers left behind. Folders are
+// made owner-only.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fp {
@@ -48,6 +51,16 @@ class SettingsStore {
   bool WriteInt(std::string_view keyPath, std::string_view name, int32_t value);
   bool WriteString(std::string_view keyPath, std::string_view name, std::string_view value);
   bool DeleteValue(std::string_view keyPath, std::string_view name);
+  // Sets several values of one key in a single write of the file: all of them or none.
+  bool WriteInts(std::string_view keyPath,
+                 const std::vector<std::pair<std::string, int32_t>>& values);
+
+  // Why the last write (or the reading before it) failed: "<file>: <reason>".
+  const std::string& LastError() const { return m_lastError; }
+  // Whether the key's file can be read: true when it is readable or absent; false with
+  // LastError() set ("<file>: <reason>") when it is there but unreadable, not a regular file or
+  // too large to be a settings file.
+  bool Readable(std::string_view keyPath) const;
 
   // Test hook: called after the temporary file is complete and before it is renamed; answering
   // false stops there as a crash would (the temporary file stays behind, the write fails).
@@ -65,14 +78,23 @@ class SettingsStore {
   };
 
   bool Load(const std::string& path, IniFile& out) const;
-  bool Save(const std::string& path, const IniFile& file);
+  // Writes the file under the folder's lock (folderFd: the locked folder, for the sync).
+  bool Save(const std::string& path, const IniFile& file, int folderFd);
+  struct Change {
+    std::string_view name;
+    std::optional<std::string_view> value;  // nullopt: delete
+  };
+  bool Update(std::string_view keyPath, const std::vector<Change>& changes, bool createSection);
   bool Update(std::string_view keyPath, std::string_view name,
-              std::optional<std::string_view> value, bool createSection);
+              std::optional<std::string_view> value, bool createSection) {
+    return Update(keyPath, std::vector<Change>{{name, value}}, createSection);
+  }
   std::optional<std::string> Find(std::string_view keyPath, std::string_view name) const;
 
   std::string m_root;
   std::string m_systemFile = "frostpane/desktop.ini";
   BeforeRenameHook m_beforeRename;
+  mutable std::string m_lastError;
 };
 
 }  // namespace fp
