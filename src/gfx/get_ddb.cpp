@@ -7,6 +7,7 @@
 #include "app/engine.h"
 #include "gfx/colours.h"
 #include "gfx/dib.h"
+#include "gfx/picture_memory.h"
 #include "platform/window/window.h"
 #include "view/error_report.h"
 
@@ -148,6 +149,11 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
   const int32_t n = layout.colours;
   const int32_t width = layout.width;
   const int32_t height = layout.height;
+  // A picture out of all proportion to its data, or one past the memory of all pictures, is
+  // refused: the caller's report names it.
+  if (!PictureInProportion(width, height, layout.pixelBytes) ||
+      !PictureFits(PictureBytes(width, height, wantMask)))
+    return Fail(e, 56);
 
   // 4. On a sixteen-colour display the mask comes from a copy of the original colours.
   const bool maskFromCopy = g.SixteenColourDisplay && wantMask;

@@ -1,24 +1,37 @@
 #include "gfx/sprite_frame.h"
 
 #include "gfx/dib_loading.h"
+#include "gfx/picture_memory.h"
 #include "platform/gdi/gdi.h"
 #include "view/error_report.h"
 
 namespace fp {
 
 SpriteFrame::~SpriteFrame() {
+  CountSurfaces(0);
   if (image != nullptr) gdi::DeleteObject(image);
   if (mask != nullptr) gdi::DeleteObject(mask);
 }
 
+void SpriteFrame::CountSurfaces(int64_t held) {
+  CountPictureBytes(held - m_counted);
+  m_counted = held;
+}
+
+int64_t SpriteFrame::HeldBytes() const { return SurfaceBytes(image) + SurfaceBytes(mask); }
+
 bool SpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                    int32_t id) {
-  return LoadDIBResource(e, window, dc, image, mask, wantMask, id);
+  const bool ok = LoadDIBResource(e, window, dc, image, mask, wantMask, id);
+  CountSurfaces(HeldBytes());
+  return ok;
 }
 
 bool SpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                const std::string& path) {
-  return LoadDIBFile(e, window, dc, image, mask, wantMask, path);
+  const bool ok = LoadDIBFile(e, window, dc, image, mask, wantMask, path);
+  CountSurfaces(HeldBytes());
+  return ok;
 }
 
 void SpriteFrame::ReadSize() {
@@ -33,7 +46,10 @@ void SpriteFrame::ReadSize() {
 
 WorkSpriteFrame::~WorkSpriteFrame() {
   if (source != nullptr) gdi::DeleteObject(source);
+  CountSurfaces(SpriteFrame::HeldBytes());  // the base gives back the rest
 }
+
+int64_t WorkSpriteFrame::HeldBytes() const { return SpriteFrame::HeldBytes() + SurfaceBytes(source); }
 
 bool WorkSpriteFrame::MakeWorkSurface(Engine& e, gdi::DC* dc) {
   gdi::BITMAP info;
@@ -46,12 +62,16 @@ bool WorkSpriteFrame::MakeWorkSurface(Engine& e, gdi::DC* dc) {
 
 bool WorkSpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                        int32_t id) {
-  return LoadDIBResource(e, window, dc, source, mask, wantMask, id) && MakeWorkSurface(e, dc);
+  const bool ok = LoadDIBResource(e, window, dc, source, mask, wantMask, id) && MakeWorkSurface(e, dc);
+  CountSurfaces(HeldBytes());
+  return ok;
 }
 
 bool WorkSpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                    const std::string& path) {
-  return LoadDIBFile(e, window, dc, source, mask, wantMask, path) && MakeWorkSurface(e, dc);
+  const bool ok = LoadDIBFile(e, window, dc, source, mask, wantMask, path) && MakeWorkSurface(e, dc);
+  CountSurfaces(HeldBytes());
+  return ok;
 }
 
 void FreeFrameList(SpriteFrame* head) {

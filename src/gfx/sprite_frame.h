@@ -31,6 +31,14 @@ struct SpriteFrame {
                             const std::string& path);
   // Reads width and height back from the image surface.
   void ReadSize();
+
+ protected:
+  // Brings the process's tally of picture memory to what the frame's surfaces hold now.
+  void CountSurfaces(int64_t held);
+  virtual int64_t HeldBytes() const;
+
+ private:
+  int64_t m_counted = 0;  // this frame's part of the tally
 };
 
 // The first frame of a clock or text sprite: the picture is kept in `source` and `image` is a
@@ -39,6 +47,7 @@ struct WorkSpriteFrame : SpriteFrame {
   gdi::Bitmap* source = nullptr;
 
   ~WorkSpriteFrame() override;
+  int64_t HeldBytes() const override;
   bool LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask, int32_t id) override;
   bool LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                     const std::string& path) override;
