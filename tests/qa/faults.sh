@@ -95,6 +95,12 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k,mode=0700 tmpfs "$small" 2
   [[ $out == *"cannot write $small/trace.jsonl: No space left on device"* ]] || fail "trace full: $out"
   [ ! -e "$small/trace.jsonl" ] || fail "a cut trace was left under its name"
 
+  out=$("$bin" render --screen 320x200 --ticks 20 --every 2 --clip --out "$small/clip.png" 2>&1); rc=$?
+  [ $rc -eq 1 ] || fail "render --clip on a full file system: status $rc ($out)"
+  [[ $out == *"cannot write $small/clip.png: No space left on device"* ]] || fail "clip full: $out"
+  [ ! -e "$small/clip.png" ] || fail "a cut clip was left under its name"
+  no_temporaries "$small/clip.png" || fail "render --clip left a temporary file"
+
   out=$("$bin" export "$small/show" 2>&1) && fail "export on a full file system succeeded"
   [[ $out == *"cannot write $small/show/"*"No space left on device"* ]] || fail "export full: $out"
   rm -f "$small/filler"

@@ -49,9 +49,10 @@ class FileWriter {
   // "<path>: <reason>".
   const std::string& Error() const { return m_error; }
   const std::string& Path() const { return m_path; }
+  // Records a failure of a write made on Stream() (the first one is kept).
+  void Fail(int error);
 
  private:
-  void Fail(int error);
 
   std::FILE* m_file = nullptr;
   std::string m_path, m_temp, m_error;

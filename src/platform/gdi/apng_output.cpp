@@ -2,6 +2,8 @@
 // compresses each frame's filtered rows.
 #include "platform/gdi/apng_output.h"
 
+#include <cerrno>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -105,7 +107,10 @@ bool ApngWriter::WriteChunk(const char type[4], const std::vector<uint8_t>& data
   const bool ok = std::fwrite(head.data(), 1, head.size(), m_file) == head.size() &&
                   (data.empty() || std::fwrite(data.data(), 1, data.size(), m_file) == data.size()) &&
                   std::fwrite(tail.data(), 1, tail.size(), m_file) == tail.size();
-  if (!ok) m_failed = true;
+  if (!ok) {
+    m_failed = true;
+    m_writer.Fail(errno);
+  }
   return ok;
 }
 
