@@ -76,6 +76,7 @@ bool ShareFrames(Sprite& sprite, Sprite& other, bool resourceMode) {
 }
 
 void UnloadFrames(Sprite& sprite) {
+  ++sprite.pictureSerial;
   if (sprite.frames == nullptr) {
     sprite.loaded = 0;
     return;

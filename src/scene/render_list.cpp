@@ -74,6 +74,7 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
     entry->y = ClampedSum(originY, s->drawY);
     entry->fadeLevel = s->fadeLevel;
     entry->changed = s->changed;
+    entry->picture = s->pictureSerial;
     entry->frame = s->currentFrame;
     entry->width = FrameWidth(f);
     entry->height = FrameHeight(f);
@@ -102,7 +103,8 @@ bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
 
 // The render lists are merged by id (both are in ascending id): an entry found in one list only
 // is a sprite that appeared or went away; an entry in both dirties its old and new rectangles
-// when its position, fade or frame changed, and its current one when its picture was redrawn.
+// when its position, fade, frame or frame list (a set changed by a modify, started again in the
+// same tick) changed, and its current one when its picture was redrawn.
 bool DiffRenderLists(Engine& e, gdi::Region* region) {
   const CRenderListItem* q = e.scene.CurrentRenderList ? e.scene.CurrentRenderList->next : nullptr;
   const CRenderListItem* s = e.scene.PreviousRenderList ? e.scene.PreviousRenderList->next : nullptr;
@@ -119,7 +121,8 @@ bool DiffRenderLists(Engine& e, gdi::Region* region) {
       if (!AddToClip(e, *s, region)) return false;
       s = s->next;
     } else {
-      if (q->x != s->x || q->y != s->y || q->fadeLevel != s->fadeLevel || q->frame != s->frame) {
+      if (q->x != s->x || q->y != s->y || q->fadeLevel != s->fadeLevel || q->frame != s->frame ||
+          q->picture != s->picture) {
         if (!AddToClip(e, *q, region) || !AddToClip(e, *s, region)) return false;
       } else if (q->changed) {
         if (!AddToClip(e, *q, region)) return false;

@@ -16,6 +16,7 @@ struct CRenderListItem {
   int32_t width = 0;
   int32_t height = 0;
   int32_t changed = 0;
+  uint32_t picture = 0;  // the sprite's pictureSerial: another picture at the same place
   CRenderListItem* next = nullptr;
 };
 

@@ -25,6 +25,8 @@ class Scenario : public SceneFixture {
       WriteBmp8(images / "ball" / ("ball" + std::to_string(f) + ".bmp"), 4, 4,
                 std::vector<uint8_t>(16, uint8_t(f)), table);
     WriteBmp8(images / "dot" / "dot1.bmp", 2, 2, std::vector<uint8_t>(4, 5), table);
+    // "blob": one 4 x 4 frame of colour 2.
+    WriteBmp8(images / "blob" / "blob1.bmp", 4, 4, std::vector<uint8_t>(16, 2), table);
     e.app.ScreenFiles = true;
     e.app.runMode = RunMode::Test;
     e.app.testChoice.realTime = false;
@@ -132,6 +134,29 @@ TEST_F(Scenario, ControlAtTwoSecondsKillsALoopingItemWhichFadesOut) {
   EXPECT_EQ(ball->state, Finished);
   Frame();
   EXPECT_EQ(windowPicture->Get(11, 11), 0x000000u) << "the scene shows the background again";
+}
+
+// A modify gives a shown item another set and the same tick starts it again: same place, same
+// frame number, so only the change of picture tells that it must be repainted.
+TEST_F(Scenario, ASetChangedAndRestartedInOneTickIsRepainted) {
+  ASSERT_TRUE(Build(
+      "fadepat fadpat 32 32\n"
+      "prepare 3\n"
+      "data dot\n"
+      "static blob 10 10 1 t 5 0 0 * 0 0\n"
+      "modify blob 1 0 -32001 t 6 0 0\n"
+      "control show 5 0 3 r 1 0 0 0 0\n"
+      "control swap 6 5 3 r 2 0 0 0 0\n"));
+  Sprite* blob = Labelled("blob");
+  ASSERT_NE(blob, nullptr);
+  while (tick < 15) Frame();
+  ASSERT_EQ(blob->state, Running);
+  EXPECT_EQ(windowPicture->Get(13, 13), 0x00FF00u) << "the blob is shown";
+  while (tick < 25) Frame();
+  ASSERT_EQ(blob->state, Running);
+  ASSERT_EQ(blob->setName, "dot");
+  EXPECT_EQ(windowPicture->Get(10, 10), 0xFFFFFFu) << "the dot is drawn";
+  EXPECT_EQ(windowPicture->Get(13, 13), 0x000000u) << "the blob is painted over";
 }
 
 }  // namespace
