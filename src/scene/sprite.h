@@ -83,9 +83,10 @@ struct Sprite {
   int32_t loaded = 0;
   int32_t triggerTime = 0;
   int32_t changed = 0;
-  // Counts the times the sprite gave up its frames: its next start may show another picture
-  // (a modify changed its set) at the same place and frame number, which the render-list diff
-  // must see. Not reset with the other fields.
+  // Changes whenever the sprite's picture changes other than by its frame number, which the
+  // render-list diff must see: the sprite gave up its frames (its next start may show another
+  // set, given by a modify, at the same place and frame number), or a pixie's flight line was
+  // drawn into them. Not reset with the other fields.
   uint32_t pictureSerial = 0;
   Sprite* owner = nullptr;
   int32_t pathStartX = 0;

@@ -27,6 +27,8 @@ class Scenario : public SceneFixture {
     WriteBmp8(images / "dot" / "dot1.bmp", 2, 2, std::vector<uint8_t>(4, 5), table);
     // "blob": one 4 x 4 frame of colour 2.
     WriteBmp8(images / "blob" / "blob1.bmp", 4, 4, std::vector<uint8_t>(16, 2), table);
+    // "board": one 16 x 16 frame of colour 4.
+    WriteBmp8(images / "board" / "board1.bmp", 16, 16, std::vector<uint8_t>(256, 4), table);
     e.app.ScreenFiles = true;
     e.app.runMode = RunMode::Test;
     e.app.testChoice.realTime = false;
@@ -157,6 +159,28 @@ TEST_F(Scenario, ASetChangedAndRestartedInOneTickIsRepainted) {
   ASSERT_EQ(blob->setName, "dot");
   EXPECT_EQ(windowPicture->Get(10, 10), 0xFFFFFFu) << "the dot is drawn";
   EXPECT_EQ(windowPicture->Get(13, 13), 0x000000u) << "the blob is painted over";
+}
+
+// A pixie's flight line is drawn into the path picture when the pixie starts; the picture is
+// repainted then, not only where later frames happen to be dirty. The board stands apart from
+// the flight, so nothing else dirties it.
+TEST_F(Scenario, APixiePathLineShowsInItsPictureAtOnce) {
+  ASSERT_TRUE(Build(
+      "fadepat fadpat 32 32\n"
+      "prepare 3\n"
+      "pixiepath board\n"
+      "static board 40 0 1 r 0 0 * 0 0\n"
+      "pixie (z) dot 2 2 2 r 1 0 0 12 12 0 0 10 0 0\n"));
+  Sprite* pixie = Labelled("dot");
+  ASSERT_NE(pixie, nullptr);
+  while (tick < 8) Frame();
+  EXPECT_EQ(windowPicture->Get(47, 7), 0xFFFF00u) << "the board before the flight";
+  while (pixie->state != Running && tick < 30) Frame();
+  ASSERT_EQ(pixie->state, Running);
+  Frame();
+  // The line runs from (2, 2) to (12, 12) of the board's picture.
+  EXPECT_EQ(windowPicture->Get(47, 7), 0x000000u) << "the line is shown";
+  EXPECT_EQ(windowPicture->Get(47, 3), 0xFFFF00u) << "beside it the board";
 }
 
 }  // namespace
