@@ -64,7 +64,9 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
     StartControl(e, s, dc);
     return true;
   }
+  const bool hadFrames = s.loaded != 0;
   if (!LoadFrames(e, s, s.setName, dc, !s.noMask)) return false;
+  if (!hadFrames) ClockFramesReloaded(s);
   s.passCount = 0;
   s.forward = 1;
   if (s.kind == Pixie) SetUpPath(e, s);

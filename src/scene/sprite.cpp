@@ -34,6 +34,7 @@ void Sprite::Reset() {
   hovering = creatorFired = drawPath = 0;
   clockLastUpdate = -16;
   clockLastMinute = -1;
+  clockRedraw = 0;
   textCursor = 0;
   frameCount = 0;
   state = Idle;

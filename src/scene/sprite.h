@@ -66,6 +66,7 @@ struct Sprite {
   int32_t drawPath = 0;
   int32_t clockLastUpdate = -16;
   int32_t clockLastMinute = -1;
+  int32_t clockRedraw = 0;  // the clock's frames were loaded afresh: its next update draws
   std::string text;
   std::size_t textCursor = 0;  // index of the next character of `text` to show
   int32_t frameCount = 0;

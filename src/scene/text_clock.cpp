@@ -56,6 +56,15 @@ void ResetClockHands(Engine& e) {
   e.effects.clock.hourHandEnd = gdi::POINT{0, 0};
 }
 
+void ClockFramesReloaded(Sprite& s) {
+  if (s.specialMode != kSpecialAnalogueClock && s.specialMode != kSpecialDigitalClock) return;
+  const bool drewBefore = s.clockLastUpdate != -16 || s.clockLastMinute != -1;
+  if (!drewBefore) return;  // a clock's first start draws as the scene's other clocks let it
+  s.clockLastUpdate = -16;
+  s.clockLastMinute = -1;
+  s.clockRedraw = 1;
+}
+
 void UpdateAnalogueClock(Engine& e, Sprite& s) {
   const int32_t now = e.view.ClockSeconds;
   if (!(static_cast<int64_t>(now) > static_cast<int64_t>(s.clockLastUpdate) + 10)) return;
@@ -68,7 +77,10 @@ void UpdateAnalogueClock(Engine& e, Sprite& s) {
   const double minuteAngle = minute * kPi * 0.03333333333333333;
   ClockState& c = e.effects.clock;
   const gdi::POINT minuteEnd = HandEnd(minuteAngle, c.MinuteHandLength);
-  if (minuteEnd.x == c.minuteHandEnd.x && minuteEnd.y == c.minuteHandEnd.y) return;
+  // The hands kept for the scene may be another clock's: a picture loaded afresh draws anyway.
+  const bool sameHands = minuteEnd.x == c.minuteHandEnd.x && minuteEnd.y == c.minuteHandEnd.y;
+  if (sameHands && !s.clockRedraw) return;
+  s.clockRedraw = 0;
   c.minuteHandEnd = minuteEnd;
   c.hourHandEnd = HandEnd(hourAngle, c.HourHandLength);
   RenderSpecial(e, s);

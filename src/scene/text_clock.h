@@ -25,6 +25,11 @@ void DrawTextWord(Engine& e, Sprite& s, gdi::DC* textSurface);
 // (for a new scene after a day change).
 void ResetClockHands(Engine& e);
 
+// A clock that has drawn before starts again on frames loaded afresh (its own were given up at
+// the end of its last run): the new picture is blank, so its next update draws whatever time it
+// kept. Called by Start.
+void ClockFramesReloaded(Sprite& s);
+
 // Selects font fontId into TextSurface unless it is CurrentFont already, and records it.
 void SelectTextFont(Engine& e, Sprite& s);
 

@@ -2,6 +2,8 @@
 // reader, the drawing resources, StartScene and one UpdateView per tick of a virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scene_fixture.h"
 #include "script/interpret.h"
 
@@ -29,6 +31,8 @@ class Scenario : public SceneFixture {
     WriteBmp8(images / "blob" / "blob1.bmp", 4, 4, std::vector<uint8_t>(16, 2), table);
     // "board": one 16 x 16 frame of colour 4.
     WriteBmp8(images / "board" / "board1.bmp", 16, 16, std::vector<uint8_t>(256, 4), table);
+    // "panel": one 40 x 20 frame of colour 4, for clocks.
+    WriteBmp8(images / "panel" / "panel1.bmp", 40, 20, std::vector<uint8_t>(800, 4), table);
     e.app.ScreenFiles = true;
     e.app.runMode = RunMode::Test;
     e.app.testChoice.realTime = false;
@@ -181,6 +185,47 @@ TEST_F(Scenario, APixiePathLineShowsInItsPictureAtOnce) {
   // The line runs from (2, 2) to (12, 12) of the board's picture.
   EXPECT_EQ(windowPicture->Get(47, 7), 0x000000u) << "the line is shown";
   EXPECT_EQ(windowPicture->Get(47, 3), 0xFFFF00u) << "beside it the board";
+}
+
+// A persistent clock that gives up its frames at the end of its run and starts again within the
+// same minute shows its time at once, not a blank picture until the minute changes: a digital
+// clock that ends after its duration, and an analogue one killed by a control.
+TEST_F(Scenario, ARestartedClockWithDiscardedFramesDrawsAtOnce) {
+  struct Case {
+    const char* name;
+    const char* item;
+  } cases[] = {
+      {"Digital", "static (dx4p) panel 10 10 1 t 5 0 0 2 1 0\n"},
+      {"Analogue", "clock (dpk7) panel 10 10 1 t 5 0 0 6 9\ncontrol stop 7 0 3 r 3 0 0 0 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    tick = 0;
+    ASSERT_TRUE(Build(std::string("fadepat fadpat 32 32\nprepare 3\n") + c.item +
+                      "control first 5 0 3 r 1 0 0 0 0\n"
+                      "control again 5 0 3 r 5 0 0 0 0\n"));
+    if (e.draw.fonts[0] == nullptr) GTEST_SKIP() << "no sans-serif face installed";
+    Sprite* clock = Labelled("panel");
+    ASSERT_NE(clock, nullptr);
+    auto picture = [&] {
+      std::vector<gdi::Pixel> px;
+      for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 50; ++x) px.push_back(windowPicture->Get(x, y));
+      return px;
+    };
+    while (tick < 20) Frame();
+    ASSERT_EQ(clock->state, Running);
+    const std::vector<gdi::Pixel> shown = picture();
+    ASSERT_NE(std::count(shown.begin(), shown.end(), gdi::Pixel{0xFFFF00}), 0) << "the clock is drawn";
+    while (tick < 40) Frame();
+    ASSERT_EQ(clock->state, Idle);
+    ASSERT_EQ(clock->loaded, 0) << "the frames were given up";
+    while (tick < 60) Frame();
+    ASSERT_EQ(clock->state, Running);
+    EXPECT_TRUE(picture() == shown) << "the same minute, the same picture";
+  }
 }
 
 }  // namespace
