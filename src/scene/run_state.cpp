@@ -69,7 +69,10 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
   if (!hadFrames) ClockFramesReloaded(s);
   s.passCount = 0;
   s.forward = 1;
-  if (s.kind == Pixie) SetUpPath(e, s);
+  if (s.kind == Pixie) {
+    SetUpPath(e, s);
+    PlaceSprite(s);  // where the flight begins, also for a pixie held before its first step
+  }
   if (s.specialMode == kSpecialText) {
     s.textCursor = 0;
     s.wordLength = 0;
@@ -151,6 +154,16 @@ void PlaceSprite(Sprite& s) {
   if (s.currentFrame == 0) s.currentFrame = 1;
 }
 
+// A held item (frozen under the star, fading out) keeps its place. For most items that is their
+// anchor point; a pixie is wherever its flight has brought it (Start put it at its start point).
+static void HoldPlace(Sprite& s) {
+  if (s.kind != Pixie) {
+    PlaceSprite(s);
+    return;
+  }
+  if (s.currentFrame == 0) s.currentFrame = 1;
+}
+
 // The end of a run: the creator trigger, then a hold or fade-out, or the end.
 static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc) {
   FireTrigger(e, s, dc, s.creatorTrigger);
@@ -196,7 +209,7 @@ void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
 
   if (e.scene.FreezeUnderStar && e.view.StarStarted && !(s.fadeIn && s.ticksSinceStart < 10) &&
       s.fadeOutStep == 0) {
-    PlaceSprite(s);
+    HoldPlace(s);
     return;
   }
 
@@ -218,7 +231,7 @@ void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
     }
     s.fadeLevel = s.fadeOutStep;
     s.fadeOutStep += 1;
-    PlaceSprite(s);
+    HoldPlace(s);
     return;
   }
 

@@ -292,6 +292,43 @@ TEST_F(RunState, FreezeUnderStarHoldsRunningItemsButLetsFadesGoOn) {
   EXPECT_NE(still->currentFrame, frame);
 }
 
+// A pixie held in flight (frozen under the star opening, or fading out after a kill) stays where
+// it was; only its fade-in shows it at its start point.
+TEST_F(RunState, APixieHeldInFlightStaysWhereItWas) {
+  for (const char* hold : {"frozen under the star", "fading out after a kill"}) {
+    SCOPED_TRACE(hold);
+    ClearList(e.scene.SceneList);
+    Sprite* p = Add(Pixie, 1, 1, 1, 1);
+    p->x = 0;
+    p->y = 0;
+    p->endX = 100;
+    p->endY = 50;
+    p->steps = 10;
+    p->fadeOut = 1;
+    p->killTrigger = 7;
+    e.scene.FreezeUnderStar = false;
+    e.view.StarStarted = false;
+    for (int t = 0; t < 5; ++t) Step();
+    ASSERT_EQ(p->state, Running);
+    const int32_t x = p->drawX, y = p->drawY;
+    ASSERT_GT(x, 0) << "the pixie is on its way";
+    if (hold[0] == 'f' && hold[1] == 'r') {
+      e.scene.FreezeUnderStar = true;
+      e.view.StarStarted = true;
+    } else {
+      FireTrigger(e, *p, windowDc, 7);
+      ASSERT_EQ(p->fadeOutStep, 1);
+    }
+    for (int t = 0; t < 4; ++t) {
+      Step();
+      ASSERT_EQ(p->state, Running);
+      EXPECT_EQ(p->drawX, x);
+      EXPECT_EQ(p->drawY, y);
+    }
+  }
+  e.view.StarStarted = false;
+}
+
 TEST_F(RunState, FailedFrameLoadLeavesTheItemIdle) {
   Sprite* s = Add(Static, 1, 0);
   s->setName = "no-such-set";
