@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "platform/gdi/apng_output.h"
 #include "platform/files/file_io.h"
+#include "platform/gdi/code_page.h"
 #include "platform/option_table.h"
 #include "platform/stop_signals.h"
 #include "platform/window/window.h"
@@ -170,12 +171,9 @@ std::string JsonEscape(const std::string& text) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
-        } else if (c >= 0x80) {
-          // Texts are Windows-1252 bytes; Latin-1 covers what the show uses.
-          out += static_cast<char>(0xC0 | (c >> 6));
-          out += static_cast<char>(0x80 | (c & 0x3F));
         } else {
-          out += static_cast<char>(c);
+          // Texts are code page 1252 bytes: in UTF-8 as the fonts draw them.
+          AppendUtf8(out, Cp1252ToUnicode(c));
         }
     }
   }

@@ -11,6 +11,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "platform/gdi/code_page.h"
 #include "platform/gdi/gdi_internal.h"
 
 namespace fp::gdi {
@@ -42,16 +43,6 @@ FT_Library Library() {
     return l;
   }();
   return library;
-}
-
-// Windows-1252 bytes 0x80..0x9F as Unicode; other bytes are Latin-1.
-constexpr std::uint16_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-unsigned long CodePoint(unsigned char c) {
-  return (c >= 0x80 && c < 0xA0) ? kCp1252[c - 0x80] : c;
 }
 
 bool Readable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
@@ -121,7 +112,7 @@ const Glyph& GlyphFor(FontFace& f, unsigned char c) {
   g.loaded = true;
   g.advance = f.defaultAdvance;
   if (f.face == nullptr) return g;
-  FT_UInt index = FT_Get_Char_Index(f.face, CodePoint(c));
+  FT_UInt index = FT_Get_Char_Index(f.face, Cp1252ToUnicode(c));
   if (FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     return g;
   FT_GlyphSlot slot = f.face->glyph;
