@@ -508,6 +508,9 @@ class Region : public GdiObject {
 
   // Replaces the content with already banded rectangles (see above); recomputes the box.
   void Assign(std::vector<RECT> banded);
+  // The same from a list the caller keeps, reusing this region's storage.
+  void AssignCopy(const std::vector<RECT>& banded);
+  void AssignRect(const RECT& r);  // one rectangle, or empty
 
  private:
   std::vector<RECT> m_rects;

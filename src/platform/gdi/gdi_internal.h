@@ -50,6 +50,7 @@ struct DcAccess {
   static UINT& TextAlign(DC& dc) { return dc.m_textAlign; }
   static POINT& Position(DC& dc) { return dc.m_position; }
   static void SetClip(DC& dc, Region* r) { dc.m_clip.reset(r); }
+  static Region* ReleaseClip(DC& dc) { return dc.m_clip.release(); }
   static Region* Clip(DC& dc) { return dc.m_clip.get(); }
 };
 

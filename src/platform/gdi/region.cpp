@@ -1,6 +1,7 @@
 // Regions as banded disjoint rectangles, their algebra, polygon scan conversion, and the clip.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -21,52 +22,42 @@ void BandSpans(const std::vector<RECT>& rects, std::size_t& i, LONG top, std::ve
   }
 }
 
+// Both lists are sorted and disjoint: the sweep takes the next x edge of either list in turn.
 void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mode,
                   std::vector<Span>& out) {
   out.clear();
-  // Sweep over the x edges of both span lists.
-  std::size_t ia = 0, ib = 0;
-  std::vector<LONG> xs;
-  xs.reserve((a.size() + b.size()) * 2);
-  for (const Span& s : a) {
-    xs.push_back(s.left);
-    xs.push_back(s.right);
-  }
-  for (const Span& s : b) {
-    xs.push_back(s.left);
-    xs.push_back(s.right);
-  }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-    LONG x0 = xs[k], x1 = xs[k + 1];
-    while (ia < a.size() && a[ia].right <= x0) ++ia;
-    while (ib < b.size() && b[ib].right <= x0) ++ib;
-    bool inA = ia < a.size() && a[ia].left <= x0;
-    bool inB = ib < b.size() && b[ib].left <= x0;
-    bool in = false;
+  auto include = [mode](bool inA, bool inB) {
     switch (mode) {
       case RGN_AND:
-        in = inA && inB;
-        break;
+        return inA && inB;
       case RGN_OR:
-        in = inA || inB;
-        break;
+        return inA || inB;
       case RGN_XOR:
-        in = inA != inB;
-        break;
+        return inA != inB;
       case RGN_DIFF:
-        in = inA && !inB;
-        break;
+        return inA && !inB;
       default:
-        in = inA;
-        break;
+        return inA;
     }
-    if (!in) continue;
-    if (!out.empty() && out.back().right == x0) {
-      out.back().right = x1;
+  };
+  // Edge k of a list: left of span k / 2 when k is even, its right when odd.
+  auto edge = [](const std::vector<Span>& v, std::size_t k) {
+    return (k & 1) ? v[k >> 1].right : v[k >> 1].left;
+  };
+  const std::size_t na = a.size() * 2, nb = b.size() * 2;
+  std::size_t ka = 0, kb = 0;
+  bool inA = false, inB = false;
+  while (ka < na || kb < nb) {
+    const LONG x = (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
+    while (ka < na && edge(a, ka) == x) inA = (ka++ & 1) == 0;
+    while (kb < nb && edge(b, kb) == x) inB = (kb++ & 1) == 0;
+    if (ka >= na && kb >= nb) break;
+    const LONG next = (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
+    if (!include(inA, inB)) continue;
+    if (!out.empty() && out.back().right == x) {
+      out.back().right = next;
     } else {
-      out.push_back({x0, x1});
+      out.push_back({x, next});
     }
   }
 }
@@ -91,9 +82,23 @@ void AppendBand(std::vector<RECT>& rects, std::size_t& lastBandStart, LONG top, 
   for (const Span& s : spans) rects.push_back(RECT{s.left, top, s.right, bottom});
 }
 
-std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
+// Working lists of the region algebra, reused from one call to the next (everything draws on
+// one thread), so that combining allocates nothing once they have grown.
+struct RegionScratch {
   std::vector<LONG> ys;
-  ys.reserve((a.size() + b.size()) * 2);
+  std::vector<Span> sa, sb, sc;
+  std::vector<RECT> out;
+};
+RegionScratch& Scratch() {
+  thread_local RegionScratch scratch;
+  return scratch;
+}
+
+// a (mode) b into the scratch's out list.
+const std::vector<RECT>& Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
+  RegionScratch& w = Scratch();
+  std::vector<LONG>& ys = w.ys;
+  ys.clear();
   for (const RECT& r : a) {
     ys.push_back(r.top);
     ys.push_back(r.bottom);
@@ -104,18 +109,30 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
   }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-  std::vector<RECT> out;
+  std::vector<RECT>& out = w.out;
+  out.clear();
   std::size_t lastBand = 0;
   std::size_t ia = 0, ib = 0;
-  std::vector<Span> sa, sb, sc;
   for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
-    BandSpans(a, ia, ys[k], sa);
-    BandSpans(b, ib, ys[k], sb);
-    if (sa.empty() && sb.empty()) continue;
-    CombineSpans(sa, sb, mode, sc);
-    AppendBand(out, lastBand, ys[k], ys[k + 1], sc);
+    BandSpans(a, ia, ys[k], w.sa);
+    BandSpans(b, ib, ys[k], w.sb);
+    if (w.sa.empty() && w.sb.empty()) continue;
+    CombineSpans(w.sa, w.sb, mode, w.sc);
+    AppendBand(out, lastBand, ys[k], ys[k + 1], w.sc);
   }
   return out;
+}
+
+// Clip regions a context gave up, kept for the next clip (a frame selects and drops its clips
+// several times); a few are enough.
+constexpr std::size_t kSpareClips = 8;
+std::vector<std::unique_ptr<Region>>& SpareClips() {
+  thread_local std::vector<std::unique_ptr<Region>> spares = [] {
+    std::vector<std::unique_ptr<Region>> v;
+    v.reserve(kSpareClips);
+    return v;
+  }();
+  return spares;
 }
 
 Device& FaultDevice() { return DefaultDevice(); }
@@ -124,6 +141,18 @@ Device& FaultDevice() { return DefaultDevice(); }
 
 void Region::Assign(std::vector<RECT> banded) {
   m_rects = std::move(banded);
+  m_box = RECT{};
+  for (const RECT& r : m_rects) UnionRect(&m_box, &m_box, &r);
+}
+
+void Region::AssignRect(const RECT& r) {
+  m_rects.clear();
+  if (!IsRectEmpty(&r)) m_rects.push_back(r);
+  m_box = m_rects.empty() ? RECT{} : r;
+}
+
+void Region::AssignCopy(const std::vector<RECT>& banded) {
+  if (&banded != &m_rects) m_rects.assign(banded.begin(), banded.end());
   m_box = RECT{};
   for (const RECT& r : m_rects) UnionRect(&m_box, &m_box, &r);
 }
@@ -149,9 +178,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
   // Like the original, the corners may come in either order.
   RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right),
          std::max(top, bottom)};
-  std::vector<RECT> rects;
-  if (!IsRectEmpty(&r)) rects.push_back(r);
-  rgn->Assign(std::move(rects));
+  rgn->AssignRect(r);
   return TRUE;
 }
 
@@ -228,9 +255,9 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
   if (mode != RGN_COPY && b == nullptr) return ERROR;
   if (FaultDevice().Faults().ShouldFail(FaultKind::RegionCombine)) return ERROR;
   if (mode == RGN_COPY) {
-    if (dst != a) dst->Assign(a->Rects());
+    dst->AssignCopy(a->Rects());
   } else {
-    dst->Assign(Combine(a->Rects(), b->Rects(), mode));
+    dst->AssignCopy(Combine(a->Rects(), b->Rects(), mode));
   }
   return dst->Type();
 }
@@ -287,20 +314,32 @@ const std::vector<RECT>& RegionRects(HRGN rgn) {
 int SelectClipRgn(HDC dc, HRGN rgn) {
   if (dc == nullptr) return ERROR;
   if (dc->GetDevice().Faults().ShouldFail(FaultKind::ClipSelect)) return ERROR;
+  std::vector<std::unique_ptr<Region>>& spares = SpareClips();
   if (rgn == nullptr) {
-    DcAccess::SetClip(*dc, nullptr);
+    if (DcAccess::Clip(*dc) != nullptr) {
+      std::unique_ptr<Region> old(DcAccess::ReleaseClip(*dc));
+      if (spares.size() < kSpareClips) spares.push_back(std::move(old));
+    }
     return SIMPLEREGION;
   }
-  Region* copy = new Region();
-  copy->Assign(rgn->Rects());
-  DcAccess::SetClip(*dc, copy);
-  return copy->Type();
+  Region* clip = DcAccess::Clip(*dc);
+  if (clip == nullptr) {
+    if (spares.empty()) {
+      clip = new Region();
+    } else {
+      clip = spares.back().release();
+      spares.pop_back();
+    }
+    DcAccess::SetClip(*dc, clip);
+  }
+  clip->AssignCopy(rgn->Rects());
+  return clip->Type();
 }
 
 int GetClipRgn(HDC dc, HRGN rgn) {
   if (dc == nullptr || rgn == nullptr) return -1;
   if (dc->ClipRegion() == nullptr) return 0;
-  rgn->Assign(dc->ClipRegion()->Rects());
+  rgn->AssignCopy(dc->ClipRegion()->Rects());
   return 1;
 }
 
