@@ -71,11 +71,11 @@ DibProblem CheckDIB(const uint8_t* dib, std::size_t size, DibLayout& layout) {
   if (decoded > kMaxPictureBytes || surface > kMaxPictureBytes) return DibProblem::TooLarge;
   layout.decodedBytes = static_cast<std::size_t>(decoded);
   layout.pixelBytes = size - layout.pixelOffset;
+  // The image-size field is copied along and not read: run-length data runs to the end of the
+  // block, which bounds every read.
   if (!layout.rle) {
     if (layout.pixelBytes < layout.decodedBytes) return DibProblem::PixelsCut;
     layout.pixelBytes = layout.decodedBytes;  // trailing bytes are not pixels
-  } else if (h.biSizeImage != 0 && h.biSizeImage < layout.pixelBytes) {
-    layout.pixelBytes = h.biSizeImage;
   }
   return DibProblem::None;
 }

@@ -326,6 +326,27 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> dib, std::size_t at, uint32_t 
   return dib;
 }
 
+TEST(Conversion, ImageSizeFieldDoesNotCutRunLengthData) {
+  // The header's image size is copied along and not read: the stream is bounded by its block.
+  const std::vector<uint8_t> runs{4, 1, 0, 0, 4, 2, 0, 1};  // bottom row index 1, top row index 2
+  for (const OsKind os : {OsKind::Other, OsKind::WindowsNT}) {
+    for (const uint32_t sizeImage : {0u, 2u, 4u, 6u, 8u, 1000u}) {
+      test::Display d;
+      test::TestEngine t;
+      t.e.app.osKind = os;  // the own decoder, or the device's
+      Surfaces s;
+      const auto dib = Patched(test::MakeDib(4, 2, 8, 1, {{0, 0, 0}, {9, 9, 200}, {200, 9, 9}}, runs),
+                               20, sizeImage);
+      ASSERT_TRUE(Convert(t, d, dib, s, false)) << sizeImage;
+      EXPECT_EQ(t.e.view.tb, 0) << "biSizeImage " << sizeImage;
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(s.image->Get(x, 1), Px(9, 9, 200)) << "biSizeImage " << sizeImage << " x " << x;
+        EXPECT_EQ(s.image->Get(x, 0), Px(200, 9, 9)) << "biSizeImage " << sizeImage << " x " << x;
+      }
+    }
+  }
+}
+
 std::vector<uint8_t> HugeRle() {
   // 100000 x 100000 pixels in a few hundred bytes of runs.
   std::vector<uint8_t> runs;
