@@ -70,7 +70,14 @@ TEST(GdiObjects, CreationRefusesBadSizes) {
   EXPECT_EQ(CreateBitmap(0, 5, 1, 1, nullptr), nullptr);
   EXPECT_EQ(CreateBitmap(5, -1, 1, 32, nullptr), nullptr);
   EXPECT_EQ(CreateBitmap(5, 5, 1, 8, nullptr), nullptr);
-  EXPECT_EQ(CreateBitmap(40000, 5, 1, 32, nullptr), nullptr);
+  // The limit is the size in bytes, not a side of 32767.
+  EXPECT_EQ(CreateBitmap(40000, 40000, 1, 32, nullptr), nullptr);
+  EXPECT_EQ(CreateBitmap(2000000000, 5, 1, 1, nullptr), nullptr);
+  EXPECT_EQ(CreateBitmap(5, 2000000000, 1, 32, nullptr), nullptr);
+  HBITMAP strip = CreateBitmap(40000, 5, 1, 32, nullptr);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->Width(), 40000);
+  DeleteObject(strip);
   EXPECT_EQ(CreatePatternBrush(nullptr), nullptr);
 }
 

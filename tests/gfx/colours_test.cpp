@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/colours.h"
 #include "gfx/dib.h"
 #include "gfx/get_ddb.h"
@@ -344,6 +346,38 @@ TEST(Conversion, ImageSizeFieldDoesNotCutRunLengthData) {
         EXPECT_EQ(s.image->Get(x, 0), Px(200, 9, 9)) << "biSizeImage " << sizeImage << " x " << x;
       }
     }
+  }
+}
+
+TEST(Conversion, LongStripsConvertWhateverTheirSide) {
+  // The limit is the surface's size in bytes, not a side of 32767: a 64000 x 1 strip is 256 KB.
+  struct Case {
+    int32_t width, height;
+    uint32_t compression;
+  } cases[] = {{64000, 1, 0}, {1, 40000, 0}, {40000, 2, 1}, {32768, 1, 0}};
+  for (const Case& c : cases) {
+    test::Display d;
+    test::TestEngine t;
+    Surfaces s;
+    std::vector<uint8_t> pixels;
+    if (c.compression == 0) {
+      pixels.assign(std::size_t(DIBStride(c.width, 8)) * std::size_t(c.height), 1);
+    } else {
+      for (int r = 0; r < c.height; ++r) {
+        for (int left = c.width; left > 0; left -= 250) pixels.insert(pixels.end(), {uint8_t(std::min(left, 250)), 1});
+        pixels.insert(pixels.end(), {0, 0});
+      }
+      pixels.insert(pixels.end(), {0, 1});
+    }
+    const auto dib = test::MakeDib(c.width, c.height, 8, c.compression, {{0, 0, 0}, {9, 9, 200}}, pixels);
+    ASSERT_TRUE(Convert(t, d, dib, s, true)) << c.width << " x " << c.height << ": " << t.LastError();
+    EXPECT_EQ(t.e.view.tb, 0) << c.width << " x " << c.height;
+    ASSERT_NE(s.image, nullptr);
+    EXPECT_EQ(s.image->Width(), c.width);
+    EXPECT_EQ(s.image->Height(), c.height);
+    EXPECT_EQ(s.image->Get(c.width - 1, c.height - 1), Px(9, 9, 200)) << c.width << " x " << c.height;
+    ASSERT_NE(s.mask, nullptr);
+    EXPECT_EQ(s.mask->Get(c.width - 1, c.height - 1), 0u) << "not transparent";
   }
 }
 

@@ -132,8 +132,8 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   if (dc->GetDevice().Faults().ShouldFail(FaultKind::DibDraw)) return kError;
   BITMAPINFOHEADER h;
   std::memcpy(static_cast<void*>(&h), reinterpret_cast<const std::uint8_t*>(info), sizeof h);
-  if (h.biSize < 40 || h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight == 0 ||
-      h.biHeight < -32767 || h.biHeight > 32767)
+  // The sides are bounded by the size of the decoded copy (below), not by 32767.
+  if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
     return kError;
   const int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return kError;
@@ -145,6 +145,9 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   const bool bottomUp = h.biHeight > 0;
   const int width = h.biWidth, height = bottomUp ? h.biHeight : -h.biHeight;
   const bool rle = h.biCompression != BI_RGB;
+  // The decoded copy takes five bytes a pixel: no more than the largest picture.
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxBitmapBytes / 4)
+    return kError;
 
   // How many pixel bytes may be read.
   std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;

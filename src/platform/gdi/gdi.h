@@ -396,10 +396,13 @@ class GdiObject {
 
 // A picture: 32-bit colour (Pixel per pixel) or 1-bit monochrome (most significant bit first,
 // set bit = white). Rows run top to bottom; pitch is in bytes (a multiple of 4).
+// Largest picture in bytes (its pitch times its height).
+inline constexpr std::size_t kMaxBitmapBytes = std::size_t(1) << 30;
+
 class Bitmap : public GdiObject {
  public:
-  // A picture of the given size, cleared to 0 (black). A size out of range (below 1 or above
-  // 32767, or too many bytes) gives an empty picture: check Valid().
+  // A picture of the given size, cleared to 0 (black). A size out of range (a side below 1, or
+  // more than kMaxBitmapBytes) gives an empty picture: check Valid().
   Bitmap(int width, int height, bool mono);
   bool Valid() const { return !m_data.empty(); }
   int Width() const { return m_width; }

@@ -214,10 +214,14 @@ ScopedDefaultDevice::~ScopedDefaultDevice() { g_default = m_previous; }
 // ---- pictures ----------------------------------------------------------------------------------
 
 Bitmap::Bitmap(int width, int height, bool mono) : GdiObject(ObjectKind::Bitmap), m_mono(mono) {
-  if (width < 1 || height < 1 || width > 32767 || height > 32767) return;
-  int pitch = mono ? ((width + 31) / 32) * 4 : width * 4;
-  std::size_t bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
-  if (bytes > (std::size_t(1) << 30)) return;
+  // The limit is the picture's size in bytes, whatever its sides (a 64000 x 1 strip is 256 KB).
+  if (width < 1 || height < 1) return;
+  const std::size_t wide = static_cast<std::size_t>(width);
+  const std::size_t pitchBytes = mono ? ((wide + 31) / 32) * 4 : wide * 4;
+  if (pitchBytes > kMaxBitmapBytes) return;
+  std::size_t bytes = pitchBytes * static_cast<std::size_t>(height);
+  if (bytes / static_cast<std::size_t>(height) != pitchBytes || bytes > kMaxBitmapBytes) return;
+  const int pitch = static_cast<int>(pitchBytes);
   m_data.assign(bytes / 4, 0);
   m_width = width;
   m_height = height;
