@@ -246,17 +246,7 @@ TEST(Corpus, EveryValidIndexedFileDecodesAndConverts) {
     const Result res = DecodeFile(entry.path());
     ASSERT_EQ(res.outcome, Outcome::Decoded) << res.why;
     ++files;
-    if (res.picture.width > 32767 || res.picture.height > 32767) {
-      // The decoder has no such limit, but a display surface does: code 11, nothing made.
-      test::Display d;
-      test::TestEngine t;
-      gdi::Bitmap* image = nullptr;
-      gdi::Bitmap* mask = nullptr;
-      EXPECT_FALSE(LoadDIBFile(t.e, nullptr, d.dc(), image, mask, true, entry.path().string()));
-      EXPECT_EQ(t.e.view.tb, 11);
-      EXPECT_EQ(image, nullptr);
-      continue;
-    }
+    // Also the 64000-pixel strips: the limit of a surface is its size in bytes, not a side.
     ExpectConversionMatches(entry.path(), res.picture);
   }
   EXPECT_GT(files, 40);
