@@ -309,6 +309,22 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
   return true;
 }
 
+// A text of several lines as one: every run of line breaks and blanks becomes one blank.
+static std::string OneLine(const std::string& text) {
+  std::string line;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
 int RunRender(const RenderOptions& o, std::ostream& log) { return RunRender(o, log, {}); }
 
 int RunRender(const RenderOptions& o, std::ostream& log, const std::function<void(const Engine&)>& inspect) {
@@ -432,8 +448,13 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
     log << "frostpane render: cannot write " << traceFile.Error() << "\n";
     writeFailed = true;
   }
-  if (e.view.ErrorStopped) result = 3;
-  else if (writeFailed) result = 1;
+  if (e.view.ErrorStopped) {
+    // The author at a terminal sees why the run ended on the error screen.
+    log << "frostpane render: error screen: " << OneLine(e.view.lastFatalText) << "\n";
+    result = 3;
+  } else if (writeFailed) {
+    result = 1;
+  }
   return result;
 }
 

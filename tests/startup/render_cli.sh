@@ -38,6 +38,11 @@ fi
 "$bin" render --ticks 3 --files /nonexistent-frostpane/ --trace "$work/err.jsonl" >/dev/null 2>&1
 [ $? -eq 3 ] || fail "a missing show did not exit 3"
 grep -q '"error":' "$work/err.jsonl" || fail "the error screen's text is not in the trace"
+# ... and its text, as one line, on standard error for the author at the terminal.
+"$bin" render --ticks 3 --files /nonexistent-frostpane/ >/dev/null 2>"$work/err.txt"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "the error screen is not one line on stderr: $(cat "$work/err.txt")"
+grep -qF 'frostpane render: error screen: Error in script.txt: could not be opened! (Script.txt) Press a Key to abort!' "$work/err.txt" ||
+  fail "stderr does not tell the error screen's text: $(cat "$work/err.txt")"
 
 # Input closes the saver: the run ends early with status 0.
 "$bin" render --ticks 50 --input "5:key:space" --trace "$work/close.jsonl" || fail "closing exited $?"
