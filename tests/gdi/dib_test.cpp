@@ -158,5 +158,43 @@ TEST(GdiDib, DrawsAtAnOffsetClipped) {
   EXPECT_EQ(s.at(2, 1), 0u);
 }
 
+// The one-to-one drawing of uncompressed pictures against the stretching decoder: every depth
+// with a table, both orientations, source and target offsets, the target's edges, data that
+// ends early. Drawn twice as wide and high, the decoder puts source pixel (x, y) at (2x, 2y).
+TEST(GdiDib, OneToOneMatchesTheStretchingDecoder) {
+  struct Case {
+    int bpp, w, h, x, y, sx, sy, cw, ch;
+    bool shortData;
+  } cases[] = {
+      {8, 13, 7, 0, 0, 0, 0, 13, 7, false},   {8, 13, -7, 2, 1, 3, 2, 9, 4, false},
+      {4, 11, 6, -2, 1, 1, 0, 10, 6, false},  {4, 11, -6, 1, -1, 2, 1, 7, 5, true},
+      {1, 21, 5, 3, 0, 5, 1, 14, 4, false},   {1, 21, -5, -4, 2, 0, 0, 21, 5, true},
+      {8, 9, 8, 5, 5, 0, 0, 9, 8, true},
+  };
+  Lcg rng(77);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bpp " << c.bpp << " h " << c.h << " at " << c.x << ","
+                                    << c.y << " from " << c.sx << "," << c.sy);
+    const int rows = c.h < 0 ? -c.h : c.h;
+    const std::size_t stride = ((std::size_t(c.w) * c.bpp + 31) / 32) * 4;
+    std::vector<std::uint8_t> pixels(stride * rows);
+    for (auto& b : pixels) b = std::uint8_t(rng.Next());
+    if (c.shortData) pixels.resize(pixels.size() - stride - 1);
+    Dib d = MakeDib(c.w, c.h, c.bpp, BI_RGB, pixels);
+    Surface one(16, 10, false), twice(32, 20, false);
+    for (Surface* s : {&one, &twice})
+      for (int y = 0; y < s->bm().Height(); ++y)
+        for (int x = 0; x < s->bm().Width(); ++x) s->bm().Set(x, y, 0xABCDEF);
+    ASSERT_EQ(StretchDIBits(one.dc(), c.x, c.y, c.cw, c.ch, c.sx, c.sy, c.cw, c.ch, d.bits(),
+                            d.info(), DIB_RGB_COLORS, SRCCOPY),
+              c.ch);
+    ASSERT_EQ(StretchDIBits(twice.dc(), 2 * c.x, 2 * c.y, 2 * c.cw, 2 * c.ch, c.sx, c.sy, c.cw,
+                            c.ch, d.bits(), d.info(), DIB_RGB_COLORS, SRCCOPY),
+              c.ch);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(one.at(x, y), twice.at(2 * x, 2 * y)) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace fp::gdi::test

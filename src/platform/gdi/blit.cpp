@@ -218,6 +218,22 @@ void MonoPieces(const DC& dc, const BlitJob& j, const RECT& area) {
             // Bytes at the edges may reach outside the source row; those bits are masked off.
             srcBytes[b] = (sb >= 0 && sb < j.src->Pitch()) ? sr[sb] : 0;
           }
+        } else if (!j.src->IsMono()) {
+          // Colour source: a set bit where the pixel is the source's background colour (a
+          // picture's mask), eight pixels to a byte.
+          const Pixel* sr = j.src->Row32(y + j.dy) + j.dx;
+          const Pixel bk = j.rules.sourceBk;
+          int x = r.left;
+          std::uint8_t* out = srcBytes;
+          unsigned acc = 0;
+          for (; x < r.right; ++x) {
+            acc = (acc << 1) | unsigned(sr[x] == bk);
+            if ((x & 7) == 7) {
+              *out++ = std::uint8_t(acc);
+              acc = 0;
+            }
+          }
+          if ((x & 7) != 0) *out = std::uint8_t(acc << (8 - (x & 7)));
         } else {
           std::fill(srcBytes, srcBytes + nBytes, 0);
           for (int x = r.left; x < r.right; ++x) {

@@ -186,18 +186,6 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
     }
   }
 
-  Decoded dec;
-  dec.width = width;
-  dec.height = height;
-  dec.values.assign(static_cast<std::size_t>(width) * height, 0);
-  dec.covered.assign(static_cast<std::size_t>(width) * height, 0);
-  const std::uint8_t* data = static_cast<const std::uint8_t*>(bits);
-  if (rle) {
-    DecodeRle(ByteReader(data, available), h.biCompression == BI_RLE4, bottomUp, dec);
-  } else {
-    DecodeRgb(data, available, bpp, bottomUp, dec);
-  }
-
   if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
   constexpr int kLimit = 1 << 29;
   if (std::abs(xDest) > kLimit || std::abs(yDest) > kLimit || destWidth > kLimit ||
@@ -208,10 +196,61 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   const int srcTop = bottomUp ? height - (ySrc + srcHeight) : ySrc;
   Bitmap* target = dc->SelectedBitmap();
   const int index = RopIndex(rop);
-  BrushSource brush;
-  bool usePattern = RopUsesPattern(rop) && MakeBrushSource(*dc, dc->SelectedBrush(), &brush);
   RECT area{xDest, yDest, xDest + destWidth, yDest + destHeight};
   const bool mono = target->IsMono();
+  const std::uint8_t* data = static_cast<const std::uint8_t*>(bits);
+
+  if (!rle && bpp <= 8 && index == 0xCC && !mono && destWidth == srcWidth &&
+      destHeight == srcHeight) {
+    // One to one from a colour table (every picture a scene loads): each target row straight
+    // from its row of pixel bytes, only complete rows inside the data, like the decoder below.
+    ForEachClipped(*dc, *target, area, [&](const RECT& r) {
+      const int x0 = std::max<int>(r.left, xDest - xSrc);
+      const int x1 = std::min<int>(r.right, xDest - xSrc + width);
+      if (x0 >= x1) return;
+      for (int y = r.top; y < r.bottom; ++y) {
+        const int sy = srcTop + (y - yDest);
+        if (sy < 0 || sy >= height) continue;
+        const std::size_t streamRow = static_cast<std::size_t>(bottomUp ? height - 1 - sy : sy);
+        if (stride * (streamRow + 1) > available) continue;
+        const std::uint8_t* row = data + stride * streamRow;
+        Pixel* out = target->Row32(y);
+        const int shift = xSrc - xDest;  // source x = target x + shift
+        switch (bpp) {
+          case 8:
+            for (int x = x0; x < x1; ++x) out[x] = table[row[x + shift]];
+            break;
+          case 4:
+            for (int x = x0; x < x1; ++x) {
+              const int sx = x + shift;
+              out[x] = table[(sx & 1) ? (row[sx >> 1] & 0x0F) : (row[sx >> 1] >> 4)];
+            }
+            break;
+          default:  // 1
+            for (int x = x0; x < x1; ++x) {
+              const int sx = x + shift;
+              out[x] = table[(row[sx >> 3] >> (7 - (sx & 7))) & 1];
+            }
+            break;
+        }
+      }
+    });
+    return srcHeight;
+  }
+
+  Decoded dec;
+  dec.width = width;
+  dec.height = height;
+  dec.values.assign(static_cast<std::size_t>(width) * height, 0);
+  dec.covered.assign(static_cast<std::size_t>(width) * height, 0);
+  if (rle) {
+    DecodeRle(ByteReader(data, available), h.biCompression == BI_RLE4, bottomUp, dec);
+  } else {
+    DecodeRgb(data, available, bpp, bottomUp, dec);
+  }
+
+  BrushSource brush;
+  bool usePattern = RopUsesPattern(rop) && MakeBrushSource(*dc, dc->SelectedBrush(), &brush);
   ForEachClipped(*dc, *target, area, [&](const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y) {
       int sy = srcTop + static_cast<int>(static_cast<long long>(y - yDest) * srcHeight / destHeight);
