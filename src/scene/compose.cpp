@@ -185,138 +185,186 @@ void Present(Engine& e, gdi::DC* pDC) {
   }
 }
 
-void Compose(Engine& e, gdi::DC* pDC) {
+namespace {
+
+// The dirty region of a partial frame: the window rectangle (repainted every frame) and every
+// sprite that changed since the previous frame, with the frame-rate box, clipped to the scene.
+// When the region cannot be made, or the render lists cannot be compared, the frame becomes a
+// full redraw and the answer is nullptr.
+gdi::HRGN BuildDirtyRegion(Engine& e, bool windowLoaded, const gdi::RECT& windowRect) {
   ViewState& v = e.view;
-  DrawResources& d = e.draw;
-  SceneState& sc = e.scene;
   const int ox = v.SceneOffsetX;
   const int oy = v.SceneOffsetY;
-  const bool windowLoaded = WindowPictureLoaded(e);
-  const gdi::RECT windowRect = windowLoaded ? WindowRect(e) : gdi::RECT{0, 0, 1, 1};
-  gdi::DC* compose = d.ComposeSurface;
-
-  BuildRenderList(e, ox, oy);
-
-  // The dirty region: the window rectangle (repainted every frame) and every changed sprite.
-  gdi::HRGN D = nullptr;
-  if (!v.FullRedraw) {
-    D = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
-    if (!D) {
-      if (windowLoaded) CheckCreateRectRgn(e, 748, "Window");
-      else CheckCreateRectRgn(e, 752, "NoWindow");
-      v.FullRedraw = true;
-    } else if (!DiffRenderLists(e, D)) {
-      v.FullRedraw = true;
-      DeleteRegion(D);
-    } else {
-      if (v.ShowFrameRate) {
-        gdi::HRGN rate = gdi::CreateRectRgn(ox + 2, oy + 202, ox + 42, oy + 222);
-        if (!rate) CheckCreateRectRgn(e, 777, "Frame");
-        else if (gdi::CombineRgn(D, D, rate, gdi::RGN_OR) == gdi::ERROR) CheckCombineRgn(e, 778, "Frame");
-        DeleteRegion(rate);
-      }
-      if (!v.SceneCoversScreen) {
-        const gdi::RECT r = SceneRect(v);
-        gdi::HRGN outer = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-        if (!outer) RegionFailure(e, "CreateRectRgn()", 788, "Outer");
-        else if (gdi::CombineRgn(D, D, outer, gdi::RGN_AND) == gdi::ERROR)
-          RegionFailure(e, "CombineRgn()", 789, "OuterComplex");
-        DeleteRegion(outer);
-      }
-    }
+  gdi::HRGN D = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
+  if (!D) {
+    if (windowLoaded) CheckCreateRectRgn(e, 748, "Window");
+    else CheckCreateRectRgn(e, 752, "NoWindow");
+    v.FullRedraw = true;
+    return nullptr;
   }
+  if (!DiffRenderLists(e, D)) {
+    v.FullRedraw = true;
+    DeleteRegion(D);
+    return nullptr;
+  }
+  if (v.ShowFrameRate) {
+    gdi::HRGN rate = gdi::CreateRectRgn(ox + 2, oy + 202, ox + 42, oy + 222);
+    if (!rate) CheckCreateRectRgn(e, 777, "Frame");
+    else if (gdi::CombineRgn(D, D, rate, gdi::RGN_OR) == gdi::ERROR) CheckCombineRgn(e, 778, "Frame");
+    DeleteRegion(rate);
+  }
+  if (!v.SceneCoversScreen) {
+    const gdi::RECT r = SceneRect(v);
+    gdi::HRGN outer = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    if (!outer) RegionFailure(e, "CreateRectRgn()", 788, "Outer");
+    else if (gdi::CombineRgn(D, D, outer, gdi::RGN_AND) == gdi::ERROR)
+      RegionFailure(e, "CombineRgn()", 789, "OuterComplex");
+    DeleteRegion(outer);
+  }
+  return D;
+}
 
+// This frame's render list becomes the previous one, which the next frame is compared with.
+void RotateRenderLists(SceneState& sc) {
   FreeRenderList(sc.PreviousRenderList);
   sc.PreviousRenderList = sc.CurrentRenderList;
   sc.CurrentRenderList = nullptr;
+}
 
+// The region of a full redraw: the whole screen when the scene covers it, else the scene.
+gdi::HRGN FullRedrawRegion(Engine& e) {
+  const ViewState& v = e.view;
+  gdi::HRGN D = nullptr;
+  if (v.SceneCoversScreen) {
+    D = gdi::CreateRectRgn(0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+    if (!D) CheckCreateRectRgn(e, 823, "FullGraphicsSize");
+  } else {
+    const gdi::RECT r = SceneRect(v);
+    D = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    if (!D) CheckCreateRectRgn(e, 818, "FullGraphicsSize");
+  }
+  return D;
+}
+
+// The window band clipped to the window picture: the band's items behind the picture, then the
+// snow, then the picture itself. Answers the first scene item after the band.
+Sprite* DrawWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect, gdi::DC* compose) {
+  gdi::HRGN W = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
+  if (!W) CheckCreateRectRgn(e, 862, "Window");
+  if (gdi::SelectClipRgn(compose, W) == gdi::ERROR) CheckSelectClipRgn(e, 864, "Windowm_dc");
+  for (; walk && walk->zOrder < 0; walk = walk->next)
+    DrawSprite(e, *walk, windowRect.left, windowRect.top, compose);
+  SnowStep(e, compose);
+  DrawSprite(e, e.scene.WindowSprite, windowRect.left, windowRect.top, compose);
+  DeleteRegion(W);
+  return walk;
+}
+
+// The foreground items from walk on that are visible and, in a partial frame, touch the dirty
+// region D.
+void DrawForeground(Engine& e, Sprite* walk, gdi::HRGN D, gdi::DC* compose) {
+  const ViewState& v = e.view;
+  const int ox = v.SceneOffsetX;
+  const int oy = v.SceneOffsetY;
+  for (; walk; walk = walk->next) {
+    if (!walk->IsVisible()) continue;
+    if (!v.FullRedraw) {
+      // The first frame's size decides whether the sprite touches the dirty region.
+      const SpriteFrame* first = walk->frames;
+      const gdi::RECT r{ox + walk->drawX, oy + walk->drawY,
+                        ox + walk->drawX + FrameWidth(first), oy + walk->drawY + FrameHeight(first)};
+      if (!gdi::RectInRegion(D, &r)) continue;
+    }
+    DrawSprite(e, *walk, ox, oy, compose);
+  }
+}
+
+// The frame rate (with -fps) and the slow-refresh notice, over the scene.
+void DrawOverlays(Engine& e, gdi::DC* compose) {
+  const ViewState& v = e.view;
+  SceneState& sc = e.scene;
+  const int ox = v.SceneOffsetX;
+  const int oy = v.SceneOffsetY;
+  if (v.ShowFrameRate) {
+    const uint32_t now = NowTicks(e);
+    std::memmove(sc.frameTimes, sc.frameTimes + 1, sizeof(sc.frameTimes) - sizeof(sc.frameTimes[0]));
+    sc.frameTimes[kFrameTimeHistory - 1] = now;
+    // Eleven entries span ten frames; the same tick everywhere counts as one millisecond.
+    uint32_t span = now - sc.frameTimes[0];
+    if (span == 0) span = 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u%s", 10000u / span, v.FullRedraw ? " F" : "");
+    gdi::TextOutA(compose, ox + 2, oy + 202, text, static_cast<int>(std::strlen(text)));
+  }
+  if (v.SlowRefresh) {
+    gdi::TextOutA(compose, std::max(ox, 0), std::max(oy, 0), kSlowRefreshNotice,
+                  static_cast<int>(std::strlen(kSlowRefreshNotice)));
+  }
+}
+
+// Draws the frame into ComposeSurface inside the dirty region D (the whole scene on a full
+// redraw), records what it covers and presents it; D is deleted.
+void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded, const gdi::RECT& windowRect) {
+  ViewState& v = e.view;
+  DrawResources& d = e.draw;
+  gdi::DC* compose = d.ComposeSurface;
+  bool clipSet = false;
+  if (!v.FullRedraw) {
+    if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
+      RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
+    clipSet = true;
+  }
+  PaintBackground(e);
+
+  const gdi::COLORREF oldComposeBk = gdi::SetBkColor(compose, gdi::RGB(255, 255, 255));
+  const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));
+  const gdi::COLORREF oldImageBk = gdi::SetBkColor(d.ImageSurface, gdi::RGB(0, 0, 0));
+
+  Sprite* walk = e.scene.FirstSceneItem;
+  if (windowLoaded) {
+    walk = DrawWindowBand(e, walk, windowRect, compose);
+    clipSet = false;
+  }
+  if (!clipSet && gdi::SelectClipRgn(compose, D) == gdi::ERROR)
+    RegionFailure(e, "SelectClipRgn()", 881, "Foregroundm_dc");
+  DrawForeground(e, walk, D, compose);
+  DrawOverlays(e, compose);
+
+  if (gdi::SelectClipRgn(compose, nullptr) == gdi::ERROR)
+    CheckSelectClipRgn(e, 935, "Clip-pm_dc-NULL");
+  if (!v.FullRedraw && gdi::SelectClipRgn(pDC, D) == gdi::ERROR)
+    RegionFailure(e, "SelectClipRgn()", 942, "ComplexClippDC");
+  RecordDirtyRects(e, D, v.FullRedraw);
+  DeleteRegion(D);
+
+  const bool starWasRunning = v.StarStarted;
+  Present(e, pDC);
+  gdi::SetBkColor(compose, oldComposeBk);
+  gdi::SetTextColor(compose, oldComposeText);
+  gdi::SetBkColor(d.ImageSurface, oldImageBk);
+  // The end of the star opening asks for a whole-scene frame; it is kept for the next frame
+  // rather than cleared with this one's.
+  v.FullRedraw = starWasRunning && !v.StarStarted;
+}
+
+}  // namespace
+
+// One frame: the render list of the foreground, the dirty region against the previous frame
+// (or the whole scene), the drawing inside it and its presentation. A modal dialog on screen
+// leaves the window as it is.
+void Compose(Engine& e, gdi::DC* pDC) {
+  ViewState& v = e.view;
+  const bool windowLoaded = WindowPictureLoaded(e);
+  const gdi::RECT windowRect = windowLoaded ? WindowRect(e) : gdi::RECT{0, 0, 1, 1};
+
+  BuildRenderList(e, v.SceneOffsetX, v.SceneOffsetY);
+  gdi::HRGN D = v.FullRedraw ? nullptr : BuildDirtyRegion(e, windowLoaded, windowRect);
+  RotateRenderLists(e.scene);
   if (v.FullRedraw) {
     DeleteRegion(D);
-    if (v.SceneCoversScreen) {
-      D = gdi::CreateRectRgn(0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
-      if (!D) CheckCreateRectRgn(e, 823, "FullGraphicsSize");
-    } else {
-      const gdi::RECT r = SceneRect(v);
-      D = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-      if (!D) CheckCreateRectRgn(e, 818, "FullGraphicsSize");
-    }
+    D = FullRedrawRegion(e);
   }
-
-  if (!v.ModalActive) {
-    bool clipSet = false;
-    if (!v.FullRedraw) {
-      if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-        RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
-      clipSet = true;
-    }
-    PaintBackground(e);
-
-    const gdi::COLORREF oldComposeBk = gdi::SetBkColor(compose, gdi::RGB(255, 255, 255));
-    const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));
-    const gdi::COLORREF oldImageBk = gdi::SetBkColor(d.ImageSurface, gdi::RGB(0, 0, 0));
-
-    Sprite* walk = sc.FirstSceneItem;
-    if (windowLoaded) {
-      gdi::HRGN W = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right,
-                                       windowRect.bottom);
-      if (!W) CheckCreateRectRgn(e, 862, "Window");
-      if (gdi::SelectClipRgn(compose, W) == gdi::ERROR) CheckSelectClipRgn(e, 864, "Windowm_dc");
-      clipSet = false;
-      // The window band, behind the window picture, then the snow, then the picture itself.
-      for (; walk && walk->zOrder < 0; walk = walk->next)
-        DrawSprite(e, *walk, windowRect.left, windowRect.top, compose);
-      SnowStep(e, compose);
-      DrawSprite(e, sc.WindowSprite, windowRect.left, windowRect.top, compose);
-      DeleteRegion(W);
-    }
-
-    if (!clipSet && gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-      RegionFailure(e, "SelectClipRgn()", 881, "Foregroundm_dc");
-
-    for (; walk; walk = walk->next) {
-      if (!walk->IsVisible()) continue;
-      if (!v.FullRedraw) {
-        // The first frame's size decides whether the sprite touches the dirty region.
-        const SpriteFrame* first = walk->frames;
-        const gdi::RECT r{ox + walk->drawX, oy + walk->drawY,
-                          ox + walk->drawX + FrameWidth(first), oy + walk->drawY + FrameHeight(first)};
-        if (!gdi::RectInRegion(D, &r)) continue;
-      }
-      DrawSprite(e, *walk, ox, oy, compose);
-    }
-
-    if (v.ShowFrameRate) {
-      const uint32_t now = NowTicks(e);
-      std::memmove(sc.frameTimes, sc.frameTimes + 1, sizeof(sc.frameTimes) - sizeof(sc.frameTimes[0]));
-      sc.frameTimes[kFrameTimeHistory - 1] = now;
-      // Eleven entries span ten frames; the same tick everywhere counts as one millisecond.
-      uint32_t span = now - sc.frameTimes[0];
-      if (span == 0) span = 1;
-      char text[32];
-      std::snprintf(text, sizeof text, "%u%s", 10000u / span, v.FullRedraw ? " F" : "");
-      gdi::TextOutA(compose, ox + 2, oy + 202, text, static_cast<int>(std::strlen(text)));
-    }
-    if (v.SlowRefresh) {
-      gdi::TextOutA(compose, std::max(ox, 0), std::max(oy, 0), kSlowRefreshNotice,
-                    static_cast<int>(std::strlen(kSlowRefreshNotice)));
-    }
-
-    if (gdi::SelectClipRgn(compose, nullptr) == gdi::ERROR)
-      CheckSelectClipRgn(e, 935, "Clip-pm_dc-NULL");
-    if (!v.FullRedraw && gdi::SelectClipRgn(pDC, D) == gdi::ERROR)
-      RegionFailure(e, "SelectClipRgn()", 942, "ComplexClippDC");
-    RecordDirtyRects(e, D, v.FullRedraw);
-    DeleteRegion(D);
-
-    const bool starWasRunning = v.StarStarted;
-    Present(e, pDC);
-    gdi::SetBkColor(compose, oldComposeBk);
-    gdi::SetTextColor(compose, oldComposeText);
-    gdi::SetBkColor(d.ImageSurface, oldImageBk);
-    // The end of the star opening asks for a whole-scene frame; it is kept for the next frame
-    // rather than cleared with this one's.
-    v.FullRedraw = starWasRunning && !v.StarStarted;
-  }
+  if (!v.ModalActive) DrawAndPresent(e, pDC, D, windowLoaded, windowRect);
 
   if (gdi::SelectClipRgn(pDC, nullptr) == gdi::ERROR) CheckSelectClipRgn(e, 961, "Clip-pDC-NULL");
   DeleteRegion(D);

@@ -190,9 +190,8 @@ static bool OneFramePassOver(const Engine& e, const Sprite& s) {
   }
 }
 
-void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
-  if (s.state != Running) return;
-
+// Clocks and text move on every running tick, also while the item is held under the star.
+static void StepSpecial(Engine& e, Sprite& s) {
   switch (s.specialMode) {
     case kSpecialAnalogueClock:
       UpdateAnalogueClock(e, s);
@@ -206,95 +205,106 @@ void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
     default:
       break;
   }
+}
 
-  if (e.scene.FreezeUnderStar && e.view.StarStarted && !(s.fadeIn && s.ticksSinceStart < 10) &&
-      s.fadeOutStep == 0) {
-    HoldPlace(s);
-    return;
-  }
+// FreezeUnderStar holds items in place while the star opening runs, except during their fades.
+static bool HeldUnderStar(const Engine& e, const Sprite& s) {
+  return e.scene.FreezeUnderStar && e.view.StarStarted && !(s.fadeIn && s.ticksSinceStart < 10) &&
+         s.fadeOutStep == 0;
+}
 
-  const int32_t t = ++s.ticksSinceStart;
-
+// The fade steps: the fade-in over the run's first ten ticks (t counts them), the fade-out over
+// ten ticks after its start. Answers whether this tick was one of them.
+static bool StepFade(Engine& e, Sprite& s, gdi::DC* dc, int32_t t) {
   if (s.fadeIn && t <= 10) {
     s.fadeLevel = 10 - t;
     if (s.fadeLevel == 0) SetTimeBase(e, s);  // the duration counts from the end of the fade-in
     if (s.currentFrame == 0) s.currentFrame = 1;
     PlaceSprite(s);
-    return;
+    return true;
   }
-
   if (s.fadeOutStep != 0) {
     if (s.fadeOutStep >= 11) {
       s.fadeOutStep = 0;
       Finish(e, s, dc);
-      return;
+      return true;
     }
     s.fadeLevel = s.fadeOutStep;
     s.fadeOutStep += 1;
     HoldPlace(s);
-    return;
+    return true;
   }
+  return false;
+}
 
-  if (s.kind == Pixie) {
-    PixieFlightStep(e, s, dc);
-    return;
-  }
-
-  if (s.frameInterval > 0) {
-    s.frameTick += 1;
-    if (s.frameTick != s.frameInterval) {
-      PlaceSprite(s);
-      return;
-    }
-    s.frameTick = 0;
-    if (s.forward) {
-      if (s.currentFrame == s.frameCount) {
-        if (!CountPass(s) || !ModeMatches(e, s)) {
-          EndOfRun(e, s, dc);
-          return;
-        }
-        if (s.repeatCount >= 0) {
-          s.currentFrame = 1;
-        } else {
-          s.currentFrame -= 1;
-          s.forward = 0;
-        }
-      } else {
-        s.currentFrame += 1;
-      }
-    } else {
-      if (s.currentFrame == 1) {
-        if (!CountPass(s) || !ModeMatches(e, s)) {
-          EndOfRun(e, s, dc);
-          return;
-        }
-        s.currentFrame = 2;
-        s.forward = 1;
-      } else {
-        s.currentFrame -= 1;
-      }
-    }
-    PlaceSprite(s);
-    return;
-  }
-
-  // One-frame set.
-  if (s.kind == Simple) {
-    PlaceSprite(s);
-    return;
-  }
-  const bool matches = ModeMatches(e, s);
-  const bool passOver = (s.duration > 0 && OneFramePassOver(e, s)) || !matches;
-  if (!passOver) {
-    PlaceSprite(s);
-    return;
+// The next frame of an animated set: forwards, starting again at the first frame after each
+// pass, or (a negative repeat count) back and forth. Answers false when the pass that ended was
+// the run's last, after EndOfRun.
+static bool NextFrame(Engine& e, Sprite& s, gdi::DC* dc) {
+  const bool passEnds = s.forward ? s.currentFrame == s.frameCount : s.currentFrame == 1;
+  if (!passEnds) {
+    s.currentFrame += s.forward ? 1 : -1;
+    return true;
   }
   if (!CountPass(s) || !ModeMatches(e, s)) {
     EndOfRun(e, s, dc);
+    return false;
+  }
+  if (!s.forward) {
+    s.currentFrame = 2;
+    s.forward = 1;
+  } else if (s.repeatCount >= 0) {
+    s.currentFrame = 1;
+  } else {
+    s.currentFrame -= 1;
+    s.forward = 0;
+  }
+  return true;
+}
+
+// An animated set moves one frame every frameInterval ticks.
+static void StepFrames(Engine& e, Sprite& s, gdi::DC* dc) {
+  s.frameTick += 1;
+  if (s.frameTick == s.frameInterval) {
+    s.frameTick = 0;
+    if (!NextFrame(e, s, dc)) return;
+  }
+  PlaceSprite(s);
+}
+
+// A one-frame set's pass lasts its duration (or ends when the scene mode no longer matches);
+// a Simple item stays until something else ends it.
+static void StepOneFrameSet(Engine& e, Sprite& s, gdi::DC* dc) {
+  if (s.kind != Simple) {
+    const bool matches = ModeMatches(e, s);
+    const bool passOver = (s.duration > 0 && OneFramePassOver(e, s)) || !matches;
+    if (passOver) {
+      if (!CountPass(s) || !ModeMatches(e, s)) {
+        EndOfRun(e, s, dc);
+        return;
+      }
+      s.timeBase += s.duration;
+    }
+  }
+  PlaceSprite(s);
+}
+
+void Tick(Engine& e, Sprite& s, gdi::DC* dc) {
+  if (s.state != Running) return;
+  StepSpecial(e, s);
+  if (HeldUnderStar(e, s)) {
+    HoldPlace(s);
     return;
   }
-  s.timeBase += s.duration;
-  PlaceSprite(s);
+  const int32_t t = ++s.ticksSinceStart;
+  if (StepFade(e, s, dc, t)) return;
+  if (s.kind == Pixie) {
+    PixieFlightStep(e, s, dc);
+  } else if (s.frameInterval > 0) {
+    StepFrames(e, s, dc);
+  } else {
+    StepOneFrameSet(e, s, dc);
+  }
 }
 
 }  // namespace fp

@@ -1,5 +1,8 @@
 // The item verbs: each line declares one Sprite and inserts it into a scene list.
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/engine.h"
 #include "script/field_readers.h"
@@ -157,11 +160,193 @@ bool AdjustPastStart(Engine& e, Sprite& s) {
   }
 }
 
+// The fields every item begins with: set name and label, x, y, zOrder, the timing letter (with a
+// trigger index for 't'), the start time and the fade-in.
+bool ReadItemHead(Engine& e, Sprite& s) {
+  const SpriteKind kind = s.kind;
+  std::string t;
+  if (!ReadToken(e, t)) return false;
+  {
+    const std::string picked = PickByColours(e, t);
+    s.setName = picked.substr(0, picked.find('-'));
+    s.label = t.substr(0, t.find(':'));
+  }
+  const Axis xAxis = kind == Control ? Axis::T : Axis::X;
+  const Axis yAxis = kind == Control ? Axis::T : Axis::Y;
+  if (!ReadCoordinate(e, xAxis, s.x)) return false;
+  if (!ReadCoordinate(e, yAxis, s.y)) return false;
+  if (!ReadCoordinate(e, Axis::Z, s.zOrder)) return false;
+  if (s.zOrder == 0) {
+    SetScriptError(e, "invalid zOrder (0 not allowed).");
+    return false;
+  }
+  if (!ReadToken(e, t)) return false;
+  s.absRel = t.empty() ? '\0' : t[0];
+  if (s.absRel == 't') {
+    if (!ReadCoordinate(e, Axis::T, s.triggerIndex)) return false;
+    if (s.triggerIndex == 0) {
+      SetScriptError(e, "invalid trigger index..");
+      return false;
+    }
+  } else if (s.absRel != 'a' && s.absRel != 'r' && s.absRel != 'i') {
+    SetScriptError(e, "invalid Abs/Rel).");
+    return false;
+  }
+  if (!ReadToken(e, t)) return false;
+  if (kind == Modify) {
+    s.startTime = ScriptInteger(t);
+  } else if (!ParseTime(e, t, s.startTime)) {
+    SetScriptError(e, "invalid Start time).");
+    return false;
+  }
+  s.state = Idle;
+  if (kind == Control) return ReadCoordinate(e, Axis::T, s.fadeIn);
+  return ReadInteger(e, s.fadeIn);
+}
+
+// A clock's optional hand lengths (hours, minutes), both nonzero.
+bool ReadClockHands(Engine& e) {
+  if (!MoreOnLine(e)) return true;
+  int32_t v = 0;
+  if (!ReadInteger(e, v)) return false;
+  if (v == 0) {
+    SetScriptError(e, "Clock Hrs.");
+    return false;
+  }
+  e.effects.clock.HourHandLength = v;
+  if (!ReadInteger(e, v)) return false;
+  if (v == 0) {
+    SetScriptError(e, "Clock Mins.");
+    return false;
+  }
+  e.effects.clock.MinuteHandLength = v;
+  return true;
+}
+
+// A Static or Control item's duration ("-" holds a Static at its end, "*" runs every tick),
+// repeat count and fade-out.
+bool ReadRunFields(Engine& e, Sprite& s) {
+  const bool control = s.kind == Control;
+  std::string t;
+  if (!ReadToken(e, t)) return false;
+  std::string_view d = t;
+  if (s.kind == Static && !d.empty() && d[0] == '-') {
+    s.holdAtEnd = 1;
+    d.remove_prefix(1);
+  }
+  if (!d.empty() && d[0] == '*') {
+    s.duration = 0;
+    s.everyTick = 1;
+  } else {
+    s.everyTick = 0;
+    s.duration = control ? ConvertCoordinate(e, Axis::T, d) : ScriptInteger(d);
+  }
+  if (control) {
+    return ReadCoordinate(e, Axis::T, s.repeatCount) && ReadCoordinate(e, Axis::T, s.fadeOut);
+  }
+  return ReadInteger(e, s.repeatCount) && ReadInteger(e, s.fadeOut);
+}
+
+// A pixie's flight: the fade-out ("x" first: not every tick), the end point, radius, loops,
+// steps and the start and end angles.
+bool ReadPixieFields(Engine& e, Sprite& s) {
+  std::string t;
+  if (!ReadToken(e, t)) return false;
+  std::string_view f = t;
+  s.everyTick = 1;
+  if (!f.empty() && f[0] == 'x') {
+    s.everyTick = 0;
+    f.remove_prefix(1);
+  }
+  s.fadeOut = ScriptInteger(f);
+  if (!ReadCoordinate(e, Axis::X, s.endX)) return false;
+  if (!ReadCoordinate(e, Axis::Y, s.endY)) return false;
+  int32_t* fields[] = {&s.radius, &s.loops, &s.steps, &s.startAngle, &s.endAngle};
+  for (int32_t* field : fields)
+    if (!ReadInteger(e, *field)) return false;
+  return true;
+}
+
+// The fields that depend on the item's kind.
+bool ReadKindFields(Engine& e, Sprite& s, int32_t day) {
+  switch (s.kind) {
+    case Simple:
+      return s.specialMode != 3 || ReadClockHands(e);
+    case MSimple:
+      // On a later day of its run of days the item is started by the prepare phase.
+      if (day != e.script.ActiveDaysFirst) {
+        s.startTime = 0;
+        s.absRel = 'p';
+      }
+      return true;
+    case Static:
+    case Control:
+      return ReadRunFields(e, s);
+    case Pixie:
+      return ReadPixieFields(e, s);
+    default:
+      return true;
+  }
+}
+
+// The optional tail: reschedule delays (not for Simple), the creator trigger, then the
+// attribute letters of the line.
+bool ReadItemTail(Engine& e, Sprite& s, bool& toSaverList) {
+  std::string t;
+  if (s.kind != Simple && MoreOnLine(e)) {
+    if (!ReadToken(e, t)) return false;
+    s.rescheduleMin = RescheduleDelay(t);
+    if (!ReadToken(e, t)) return false;
+    s.rescheduleMax = RescheduleDelay(t);
+    s.reschedule = (s.rescheduleMin == -1 && s.rescheduleMax == -1) ? 0 : 1;
+  }
+  if (MoreOnLine(e)) {
+    if (!ReadCoordinate(e, Axis::T, s.creatorTrigger)) return false;
+    if (s.creatorTrigger == 0) {
+      SetScriptError(e, "bad creator trigger.");
+      return false;
+    }
+  }
+  return e.script.Attributes.empty() || ApplyAttributes(e, s, toSaverList);
+}
+
+// With the pictures in discrete files, the item's set must name a folder that has frames.
+bool CountSetFrames(Engine& e, Sprite& s) {
+  if (!e.app.ScreenFiles || s.kind == Control || s.setName.empty() ||
+      s.setName.find('+') != std::string::npos) {
+    return true;
+  }
+  if (!ScriptSetNameValid(e, s.setName)) return false;
+  s.frameCount = ScriptCountFrameFiles(e, s.setName);
+  if (s.frameCount == 0) {
+    SetScriptError(e, "empty sprite directory!");
+    return false;
+  }
+  return true;
+}
+
+// The declaration-time adjustments and the insertion into the scene or saver list. An item
+// whose run lies in the past, or a saver-list item in a preview, is dropped without an error.
+bool DeclareItem(Engine& e, std::unique_ptr<Sprite> s, bool toSaverList) {
+  if (!AdjustPastStart(e, *s)) return true;
+  if (s->kind == Modify && s->y != -2 && s->zOrder > kFirstDatasetId) {
+    SetScriptError(e, "invalid zOrder (dataset id) for modify (must == -32001).");
+    return false;
+  }
+  if (toSaverList) {
+    if (e.app.runMode == Preview) return true;
+    InsertByZOrder(e.scene.SaverList, s.release());
+  } else {
+    InsertByZOrder(e.scene.SceneList, s.release());
+  }
+  return true;
+}
+
 }  // namespace
 
 bool VerbItem(VerbCall& c) {
   Engine& e = c.e;
-  ScriptState& st = e.script;
+  const ScriptState& st = e.script;
   const int32_t day = e.view.CurrentDay;
   if (DayBeforeRange(e)) return true;  // ignored unread
   const SpriteKind kind = KindOfVerb(c.verb);
@@ -175,155 +360,12 @@ bool VerbItem(VerbCall& c) {
   if (c.verb == "clock") s->specialMode = 3;
   if (kind == Pixie && c.verb != "fly") s->alignX = s->alignY = 1;
 
-  std::string t;
-  if (!ReadToken(e, t)) return false;
-  {
-    const std::string picked = PickByColours(e, t);
-    s->setName = picked.substr(0, picked.find('-'));
-    s->label = t.substr(0, t.find(':'));
-  }
-  const Axis xAxis = kind == Control ? Axis::T : Axis::X;
-  const Axis yAxis = kind == Control ? Axis::T : Axis::Y;
-  if (!ReadCoordinate(e, xAxis, s->x)) return false;
-  if (!ReadCoordinate(e, yAxis, s->y)) return false;
-  if (!ReadCoordinate(e, Axis::Z, s->zOrder)) return false;
-  if (s->zOrder == 0) {
-    SetScriptError(e, "invalid zOrder (0 not allowed).");
-    return false;
-  }
-  if (!ReadToken(e, t)) return false;
-  s->absRel = t.empty() ? '\0' : t[0];
-  if (s->absRel == 't') {
-    if (!ReadCoordinate(e, Axis::T, s->triggerIndex)) return false;
-    if (s->triggerIndex == 0) {
-      SetScriptError(e, "invalid trigger index..");
-      return false;
-    }
-  } else if (s->absRel != 'a' && s->absRel != 'r' && s->absRel != 'i') {
-    SetScriptError(e, "invalid Abs/Rel).");
-    return false;
-  }
-  if (!ReadToken(e, t)) return false;
-  if (kind == Modify) {
-    s->startTime = ScriptInteger(t);
-  } else if (!ParseTime(e, t, s->startTime)) {
-    SetScriptError(e, "invalid Start time).");
-    return false;
-  }
-  s->state = Idle;
-  if (kind == Control) {
-    if (!ReadCoordinate(e, Axis::T, s->fadeIn)) return false;
-  } else {
-    if (!ReadInteger(e, s->fadeIn)) return false;
-  }
-
-  switch (kind) {
-    case Simple:
-      if (s->specialMode == 3 && MoreOnLine(e)) {
-        int32_t v = 0;
-        if (!ReadInteger(e, v)) return false;
-        if (v == 0) {
-          SetScriptError(e, "Clock Hrs.");
-          return false;
-        }
-        e.effects.clock.HourHandLength = v;
-        if (!ReadInteger(e, v)) return false;
-        if (v == 0) {
-          SetScriptError(e, "Clock Mins.");
-          return false;
-        }
-        e.effects.clock.MinuteHandLength = v;
-      }
-      break;
-    case MSimple:
-      if (day != st.ActiveDaysFirst) {
-        s->startTime = 0;
-        s->absRel = 'p';
-      }
-      break;
-    case Static:
-    case Control: {
-      if (!ReadToken(e, t)) return false;
-      std::string_view d = t;
-      if (kind == Static && !d.empty() && d[0] == '-') {
-        s->holdAtEnd = 1;
-        d.remove_prefix(1);
-      }
-      if (!d.empty() && d[0] == '*') {
-        s->duration = 0;
-        s->everyTick = 1;
-      } else {
-        s->everyTick = 0;
-        s->duration = kind == Control ? ConvertCoordinate(e, Axis::T, d) : ScriptInteger(d);
-      }
-      if (kind == Control) {
-        if (!ReadCoordinate(e, Axis::T, s->repeatCount)) return false;
-        if (!ReadCoordinate(e, Axis::T, s->fadeOut)) return false;
-      } else {
-        if (!ReadInteger(e, s->repeatCount)) return false;
-        if (!ReadInteger(e, s->fadeOut)) return false;
-      }
-      break;
-    }
-    case Pixie: {
-      if (!ReadToken(e, t)) return false;
-      std::string_view f = t;
-      s->everyTick = 1;
-      if (!f.empty() && f[0] == 'x') {
-        s->everyTick = 0;
-        f.remove_prefix(1);
-      }
-      s->fadeOut = ScriptInteger(f);
-      if (!ReadCoordinate(e, Axis::X, s->endX)) return false;
-      if (!ReadCoordinate(e, Axis::Y, s->endY)) return false;
-      int32_t* fields[] = {&s->radius, &s->loops, &s->steps, &s->startAngle, &s->endAngle};
-      for (int32_t* f2 : fields)
-        if (!ReadInteger(e, *f2)) return false;
-      break;
-    }
-    default:
-      break;
-  }
-
-  if (kind != Simple && MoreOnLine(e)) {
-    if (!ReadToken(e, t)) return false;
-    s->rescheduleMin = RescheduleDelay(t);
-    if (!ReadToken(e, t)) return false;
-    s->rescheduleMax = RescheduleDelay(t);
-    s->reschedule = (s->rescheduleMin == -1 && s->rescheduleMax == -1) ? 0 : 1;
-  }
-  if (MoreOnLine(e)) {
-    if (!ReadCoordinate(e, Axis::T, s->creatorTrigger)) return false;
-    if (s->creatorTrigger == 0) {
-      SetScriptError(e, "bad creator trigger.");
-      return false;
-    }
-  }
   bool toSaverList = false;
-  if (!st.Attributes.empty() && !ApplyAttributes(e, *s, toSaverList)) return false;
-
-  if (e.app.ScreenFiles && kind != Control && !s->setName.empty() &&
-      s->setName.find('+') == std::string::npos) {
-    if (!ScriptSetNameValid(e, s->setName)) return false;
-    s->frameCount = ScriptCountFrameFiles(e, s->setName);
-    if (s->frameCount == 0) {
-      SetScriptError(e, "empty sprite directory!");
-      return false;
-    }
-  }
-  if (!AdjustPastStart(e, *s)) return true;  // discarded: its run lies in the past
-
-  if (kind == Modify && s->y != -2 && s->zOrder > kFirstDatasetId) {
-    SetScriptError(e, "invalid zOrder (dataset id) for modify (must == -32001).");
+  if (!ReadItemHead(e, *s) || !ReadKindFields(e, *s, day) || !ReadItemTail(e, *s, toSaverList) ||
+      !CountSetFrames(e, *s)) {
     return false;
   }
-  if (toSaverList) {
-    if (e.app.runMode == Preview) return true;
-    InsertByZOrder(e.scene.SaverList, s.release());
-  } else {
-    InsertByZOrder(e.scene.SceneList, s.release());
-  }
-  return true;
+  return DeclareItem(e, std::move(s), toSaverList);
 }
 
 bool VerbPixiePath(VerbCall& c) {

@@ -160,92 +160,124 @@ void AnimationWindow::OnPaint() {
   EndPaint(&ps);
 }
 
+namespace {
+
+// The window's drawing context for one tick. Releasing it shows what was drawn, so it is
+// released when the tick ends, on every path, after everything the tick draws.
+class TickDc {
+ public:
+  explicit TickDc(Window& window) : m_window(window), m_dc(window.GetDC()) {}
+  ~TickDc() {
+    if (m_dc != nullptr) m_window.ReleaseDC(m_dc);
+  }
+  TickDc(const TickDc&) = delete;
+  TickDc& operator=(const TickDc&) = delete;
+  gdi::DC* get() const { return m_dc; }
+
+ private:
+  Window& m_window;
+  gdi::DC* m_dc;
+};
+
+}  // namespace
+
+// One frame tick: a requested day change rebuilds the scene and draws nothing more; otherwise
+// the clock moves, a running splash holds the scene, the star opening may begin, and the view
+// is updated with only what changed reaching the screen.
 void AnimationWindow::OnTimer(UINT_PTR id) {
-  Engine& e = m_e;
-  ViewState& v = e.view;
   if (id != kFrameTimer) {
     Window::OnTimer(id);
     return;
   }
+  ViewState& v = m_e.view;
   if (v.ModalActive || v.frameTimerId == 0) return;
-  gdi::DC* dc = GetDC();
-  if (dc == nullptr) return;  // nothing can be drawn this tick; the next one tries again
+  TickDc dc(*this);
+  if (dc.get() == nullptr) return;  // nothing can be drawn this tick; the next one tries again
   ++v.tickCount;
 
   if (v.DayChangeRequested) {
-    v.DayChangeRequested = false;
-    if (v.DayStepBack) {
-      v.DayStepBack = false;
-      --v.CurrentDay;
-    } else {
-      ++v.CurrentDay;
-    }
-    if (v.CurrentDay < 1) {
-      v.CurrentDay = DayCount(e);
-    } else if (v.CurrentDay > DayCount(e)) {
-      v.CurrentDay = 1;
-    }
-    ClearList(e.scene.SceneList);
-    FreeSounds(e);
-    ClearList(e.scene.SaverList);
-    // The kept clock hands belong to the old scene; the new one draws its clocks at once.
-    ResetClockHands(e);
-    SelectDayAndRestartClock(e);
-    AdvanceClock(e);
-    if (!InterpretTextFile(e, dc, false)) {
-      ReportScriptError(e);
-      PostMessage(WM_CLOSE);
-      // A half-read scene is never started: the error screen stays until the window closes.
-      ReleaseDC(dc);
-      return;
-    }
-    StartScene(e, dc);
-    if (v.StarStarted) {
-      StopStar(e);
-      v.StarStarted = false;
-      v.TrueSaverMark = v.ClockSeconds;
-    }
-    v.FullRedraw = true;
-    // A splash the new script drew is shown with the whole window.
-    ReleaseDC(dc);
+    ChangeDay(dc.get());
     return;
   }
-
-  AdvanceClock(e);
-  if (v.SplashSeconds != 0) {
-    if (v.SceneSeconds < v.SplashSeconds) {
-      SetPresentRects({});
-      ReleaseDC(dc);
-      return;
-    }
-    TraceF(e, "\n     : at %ld Splash Ends\n", static_cast<long>(v.SceneSeconds));
-    v.SplashSeconds = 0;
-  }
-
-  const Settings& s = e.app.settings;
-  if (s.TrueSaverEnabled != 0 && !v.StarStarted &&
-      static_cast<int64_t>(v.ClockSeconds) - v.TrueSaverMark > s.TrueSaverDelay) {
-    const std::string& gate = e.effects.star.gateSetName;
-    if (gate.empty() || IsSetShowing(e.scene.SceneList, gate)) {
-      v.StarStarted = true;
-      int32_t width = std::min(v.SceneWidth, e.app.ScreenWidth);
-      int32_t height = std::min(v.SceneHeight, e.app.ScreenHeight);
-      int32_t hiddenTop = v.SceneHeight > e.app.ScreenHeight ? v.SceneHeight - e.app.ScreenHeight : 0;
-      if (v.SceneOffsetY < 0) hiddenTop = 0;
-      StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX), std::max(0, v.SceneOffsetY));
-    }
-  }
+  AdvanceClock(m_e);
+  if (SplashHolds()) return;
+  MaybeStartStar(dc.get());
   // An opening that could not start has shown the error screen; no frame covers it.
-  if (v.ErrorStopped) {
-    ReleaseDC(dc);
+  if (v.ErrorStopped) return;
+
+  m_e.scene.lastDirtyRects.clear();
+  UpdateView(m_e, dc.get(), false);
+  // Only what the frame changed reaches the screen.
+  SetPresentRects(m_e.scene.lastDirtyRects);
+}
+
+void AnimationWindow::ChangeDay(gdi::DC* dc) {
+  Engine& e = m_e;
+  ViewState& v = e.view;
+  v.DayChangeRequested = false;
+  if (v.DayStepBack) {
+    v.DayStepBack = false;
+    --v.CurrentDay;
+  } else {
+    ++v.CurrentDay;
+  }
+  if (v.CurrentDay < 1) {
+    v.CurrentDay = DayCount(e);
+  } else if (v.CurrentDay > DayCount(e)) {
+    v.CurrentDay = 1;
+  }
+  ClearList(e.scene.SceneList);
+  FreeSounds(e);
+  ClearList(e.scene.SaverList);
+  // The kept clock hands belong to the old scene; the new one draws its clocks at once.
+  ResetClockHands(e);
+  SelectDayAndRestartClock(e);
+  AdvanceClock(e);
+  if (!InterpretTextFile(e, dc, false)) {
+    ReportScriptError(e);
+    PostMessage(WM_CLOSE);
+    // A half-read scene is never started: the error screen stays until the window closes.
     return;
   }
+  StartScene(e, dc);
+  if (v.StarStarted) {
+    StopStar(e);
+    v.StarStarted = false;
+    v.TrueSaverMark = v.ClockSeconds;
+  }
+  v.FullRedraw = true;
+  // No present rectangles are given: releasing the tick's context shows the whole window, with
+  // any splash the new script drew.
+}
 
-  e.scene.lastDirtyRects.clear();
-  UpdateView(e, dc, false);
-  // Only what the frame changed reaches the screen.
-  SetPresentRects(e.scene.lastDirtyRects);
-  ReleaseDC(dc);
+bool AnimationWindow::SplashHolds() {
+  ViewState& v = m_e.view;
+  if (v.SplashSeconds == 0) return false;
+  if (v.SceneSeconds < v.SplashSeconds) {
+    SetPresentRects({});
+    return true;
+  }
+  TraceF(m_e, "\n     : at %ld Splash Ends\n", static_cast<long>(v.SceneSeconds));
+  v.SplashSeconds = 0;
+  return false;
+}
+
+void AnimationWindow::MaybeStartStar(gdi::DC* dc) {
+  Engine& e = m_e;
+  ViewState& v = e.view;
+  const Settings& s = e.app.settings;
+  if (s.TrueSaverEnabled == 0 || v.StarStarted ||
+      static_cast<int64_t>(v.ClockSeconds) - v.TrueSaverMark <= s.TrueSaverDelay) {
+    return;
+  }
+  const std::string& gate = e.effects.star.gateSetName;
+  if (!gate.empty() && !IsSetShowing(e.scene.SceneList, gate)) return;
+  v.StarStarted = true;
+  int32_t width = std::min(v.SceneWidth, e.app.ScreenWidth);
+  int32_t height = std::min(v.SceneHeight, e.app.ScreenHeight);
+  int32_t hiddenTop = v.SceneHeight > e.app.ScreenHeight ? v.SceneHeight - e.app.ScreenHeight : 0;
+  if (v.SceneOffsetY < 0) hiddenTop = 0;
+  StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX), std::max(0, v.SceneOffsetY));
 }
 
 void AnimationWindow::OnDestroy() {

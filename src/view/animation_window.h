@@ -49,6 +49,16 @@ class AnimationWindow : public Window {
   void PostNcDestroy() override;
 
   Engine& m_e;
+
+ private:
+  // The steps of one frame tick (OnTimer), each on the tick's drawing context.
+  // A requested day change: the old scene is torn down, the next (or previous) day is read and
+  // started; a script error shows the error screen and closes the window.
+  void ChangeDay(gdi::DC* dc);
+  // Whether a running splash still holds the scene (nothing is presented); ends it when due.
+  bool SplashHolds();
+  // Begins the star opening once the true-saver delay has run out and its gate set is showing.
+  void MaybeStartStar(gdi::DC* dc);
 };
 
 // Scene placement from SceneWidth/SceneHeight, ScreenWidth/ScreenHeight and Gravity.
