@@ -36,9 +36,10 @@ ui::DialogTemplate AboutTemplate() {
       {ControlKind::PushButton, 1, "OK", 83, 152, 56, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::Picture, kIconId, "MYICON", 10, 10, 21, 20, 0},
       {ControlKind::Static, kIdStatic, "Frostpane - a winter-holiday screen saver", 40, 10, 175, 8, 0},
-      {ControlKind::Static, kIdStatic, "Copyright \xA9 2026 Morvane. All rights reserved.", 40, 22,
-       175, 8, 0},
-      {ControlKind::Static, kIdStatic, "Morvane, frostpane@morvane.example", 40, 34, 175, 8, 0},
+      {ControlKind::Static, kIdStatic, "Copyright \xA9 2026 The Frostpane developers", 40, 20, 175, 8,
+       0},
+      {ControlKind::Static, kIdStatic, "Free software under the MIT licence", 40, 30, 175, 8, 0},
+      {ControlKind::Static, kIdStatic, "Morvane, frostpane@morvane.example", 40, 40, 175, 8, 0},
       {ControlKind::ListBox, IDC_CREDITS, "", 10, 50, 202, 78, kStyleTabStop | kStyleGroup},
       {ControlKind::Static, IDC_VERSION, "", 10, 134, 202, 8, kStyleCentre},
   };

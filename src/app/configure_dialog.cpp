@@ -44,8 +44,8 @@ ui::DialogTemplate ConfigureTemplate() {
        "own risk.",
        7, 112, 220, 26, 0},
       {ControlKind::Static, kIdStatic,
-       "Copyright \xA9 2026 Morvane. Frostpane is free software; see the licence that came with "
-       "it.",
+       "Copyright \xA9 2026 The Frostpane developers. Frostpane is free software under the MIT "
+       "licence, whose text comes with it.",
        7, 150, 220, 26, 0},
       // The options on the right.
       {ControlKind::GroupBox, kIdStatic, "True Saver Options", 236, 7, 119, 50, kStyleGroup},

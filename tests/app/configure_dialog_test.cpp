@@ -123,6 +123,32 @@ TEST_F(ConfigureDialogTest, CancelWritesNothingAndThePasswordControlsStayDisable
   EXPECT_FALSE(Stored("TrueSaverEnabled").has_value());
 }
 
+// The legal notices of the configuration dialog and the about box name the holder and the
+// licence of the LICENSE file at the top of the source tree (the one the package carries).
+TEST_F(ConfigureDialogTest, TheNoticesNameTheLicenceThatShips) {
+  const std::string licence = test::ReadWholeFile(std::string(FP_SOURCE_DIR) + "/LICENSE");
+  ASSERT_EQ(licence.rfind("MIT License\n\nCopyright (c) 2026 The Frostpane developers\n", 0), 0u);
+  auto notice = [](ui::Dialog& d) {
+    std::string found;
+    for (const ui::Control& c : d.Controls()) {
+      if (c.kind == ui::ControlKind::Static) found += c.text + "\n";
+    }
+    return found;
+  };
+  std::string configure, about;
+  host.QueueAction([&](ui::Dialog& d) { configure = notice(d); });
+  host.QueueKey('A', ui::kModAlt);
+  host.QueueAction([&](ui::Dialog& d) { about = notice(d); });
+  host.QueueKey(VK_RETURN);
+  host.QueueKey(VK_ESCAPE);
+  EXPECT_FALSE(RunConfigureDialog(e));
+  for (const std::string& text : {configure, about}) {
+    EXPECT_NE(text.find("Copyright \xA9 2026 The Frostpane developers"), std::string::npos) << text;
+    EXPECT_NE(text.find("under the MIT licence"), std::string::npos) << text;
+    EXPECT_EQ(text.find("All rights reserved"), std::string::npos) << text;
+  }
+}
+
 TEST_F(ConfigureDialogTest, AboutAndInfoOpenOverTheDialog) {
   std::vector<std::string> credits;
   std::string version;
