@@ -49,7 +49,8 @@ const char kUsage[] =
     "  /c, none  the configuration dialog\n"
     "  /p ID     preview inside the native window ID (an X window id); without one, a\n"
     "            free-standing 150 x 150 window. /l is the same.\n"
-    "  /a        change the saver password\n"
+    "  /a        change the saver password in a dialog; at a terminal, use\n"
+    "            frostpane config --password\n"
     "  /d, /dd   test mode: Space next day, keypad minus previous day, F1 frame rate, F2 full\n"
     "            redraw, F3 slow refresh, F4 mask failure, any other key closes. /dd leaves 75\n"
     "            pixels free at the bottom.\n"
@@ -92,7 +93,15 @@ int RunSaver(int argc, char** argv, const fp::HackOptions& options) {
                    error.c_str());
       return 1;
     }
-    // The dialog modes still run without a display: their dialogs end at once as cancelled,
+    if (choice.runMode == fp::ChangePassword) {
+      // Nothing could ask for the new password; the terminal can.
+      std::fprintf(stderr,
+                   "frostpane: no display is available for the password dialog: %s\n"
+                   "At a terminal, frostpane config --password sets the password.\n",
+                   error.c_str());
+      return 1;
+    }
+    // The configuration mode still runs without a display (it names `frostpane config`),
     // and an empty time-zone rule keeps the local one.
     fp::HeadlessBackend::Options options;
     options.timeZone.clear();
