@@ -1,9 +1,11 @@
 # Everything a fresh Debian machine needs: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test test-plain test-asan bench art-sheet show-sheet package clean
+.PHONY: all build run test test-plain test-asan fuzz test-fuzz bench art-sheet show-sheet package clean
 
 all: build
 
@@ -13,7 +15,7 @@ build:
 run: build
 	scripts/run-saver $(BUILD)
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -21,6 +23,14 @@ test-plain: build
 test-asan:
 	FP_BUILD_TYPE=Debug scripts/setup $(ASAN_BUILD) -DFP_SANITIZE=ON
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, all at once (clang and libFuzzer; skipped without them).
+fuzz: build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD)
+
+# A 10 s run of every fuzz target at once: a crash on the corpus fails the tests.
+test-fuzz: build
+	FUZZ_SECONDS=10 FUZZ_SMOKE=1 scripts/fuzz $(FUZZ_BUILD)
 
 bench: build
 	cmake --build $(BUILD) --target benches -j$(JOBS)
@@ -37,4 +47,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -283,7 +283,7 @@ bool CheckScriptDays(const CheckOptions& o, std::vector<DayCheck>& results, int3
     int32_t mode = calendarMode;
     results.push_back(ReadForDay(o, day, mode));
   }
-  CheckPictures(o, results);
+  if (o.pictures) CheckPictures(o, results);
   return true;
 }
 

@@ -16,6 +16,7 @@ struct CheckOptions {
   int32_t minutes = 0;
   int32_t firstDay = 0;     // 0: the calendar's whole range
   int32_t lastDay = 0;
+  bool pictures = true;     // false: the readings only, no frame checked
 };
 
 // A set that a day's scene loads, with the number of frames the loader reads in the

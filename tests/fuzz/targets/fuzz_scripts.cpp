@@ -1,5 +1,7 @@
-// The script reader (every day of the calendar, pictures looked up, as `check` reads) and a whole
+// The script reader (every day of the calendar, as `check` reads, pictures not decoded) and a whole
 // discrete-file scene (a script and its frames, read and run for a few ticks headless).
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@ int FuzzScript(const uint8_t* data, std::size_t size) {
   PutFile(path, data, size);
   CheckOptions o;
   o.scriptPath = path;
+  o.pictures = false;  // the built-in pictures are the same for every input
   std::vector<DayCheck> results;
   int32_t calendarMode = 0;
   std::string error;
