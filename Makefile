@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test test-plain test-asan fuzz test-fuzz bench art-sheet show-sheet package clean
+.PHONY: all build run test test-plain test-asan fuzz test-fuzz soak bench art-sheet show-sheet package clean
 
 all: build
 
@@ -31,6 +31,11 @@ fuzz: build
 # A 10 s run of every fuzz target at once: a crash on the corpus fails the tests.
 test-fuzz: build
 	FUZZ_SECONDS=10 FUZZ_SMOKE=1 scripts/fuzz $(FUZZ_BUILD)
+
+# 8 virtual hours of Christmas Eve and of a January day: peak memory at 1 h and 8 h, wall time
+# per virtual hour (not part of the tests).
+soak: build
+	scripts/soak $(BUILD)
 
 bench: build
 	cmake --build $(BUILD) --target benches -j$(JOBS)

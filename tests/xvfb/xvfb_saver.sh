@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver in a real X window: `frostpane /s` covers the screen, draws, and ends on a key and on
 # a mouse movement of 4 pixels but not of 3; `frostpane /p <id>` draws inside a host window.
-# Runs on a private Xvfb display; skipped when Xvfb or xdotool is missing.
+# SIGTERM, SIGINT and SIGHUP end /s cleanly. Runs on a private Xvfb display; skipped when Xvfb or
+# xdotool is missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -98,4 +99,17 @@ read -r host_colours <&"${HOST2[0]}"
 wait "$HOST2_PID" 2>/dev/null
 [ "${host_colours:-0}" -gt 20 ] || fail "--window-id drew nothing ($host_colours colours)"
 echo "ok: --window-id draws ($host_colours colours), ignores input, ends on SIGTERM"
+
+# 5. /s ends cleanly on SIGTERM, SIGINT and SIGHUP: status 0 within a few seconds, its window
+# gone from the display.
+for sig in TERM INT HUP; do
+  start_saver
+  kill -"$sig" "$saver"
+  wait_exit "$saver" 100; status=$?
+  [ $status -ne 255 ] || fail "/s still running 10 s after SIG$sig"
+  [ $status -eq 0 ] || fail "/s ended with status $status on SIG$sig"
+  saver=""
+  xdotool search --name Frostpane >/dev/null 2>&1 && fail "/s left its window on the display after SIG$sig"
+done
+echo "ok: /s ends with 0 on SIGTERM, SIGINT and SIGHUP, its window gone"
 echo "PASS"
