@@ -3,6 +3,7 @@
 // fixed finding stays fixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,10 @@
 #include "targets/fuzz_targets.h"
 
 namespace fp::fuzz {
+
+// The test names show the target's name.
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+
 namespace {
 
 namespace fs = std::filesystem;
