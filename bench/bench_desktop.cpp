@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/engine.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "platform/display_layout.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scaled_present.h"

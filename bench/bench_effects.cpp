@@ -3,7 +3,7 @@
 // stay well below 100 us and a star frame below 5000 us.
 #include <benchmark/benchmark.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "effects/snow.h"
 #include "effects/star.h"
 #include "gfx/sprite_frame.h"

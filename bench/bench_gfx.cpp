@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/dib.h"
 #include "gfx/get_ddb.h"
 #include "platform/gdi/gdi.h"

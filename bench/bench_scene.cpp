@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/compose.h"

@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/common_dialog.h"
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/colours.h"
 #include "platform/dialog/dialog_host.h"
 

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "effects/star.h"
+#include "gfx/sprite_frame.h"
 #include "platform/backend.h"
 #include "platform/local_time.h"
 #include "platform/option_table.h"
 #include "scene/compose.h"
-#include "gfx/sprite_frame.h"
 #include "scene/frame_access.h"
 #include "scene/sprite.h"
 #include "script/field_readers.h"
 #include "view/draw_resources.h"
-#include "view/time_base.h"
 
 namespace fp {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/common_dialog.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/backend.h"
 #include "platform/dialog/dialog_host.h"
 #include "platform/resources.h"

@@ -5,11 +5,11 @@
 
 #include <iostream>
 
-#include "app/engine.h"
 #include "app/password.h"
 #include "app/password_hash.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "platform/option_table.h"
 #include "platform/settings/settings_store.h"
 

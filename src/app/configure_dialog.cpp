@@ -2,9 +2,9 @@
 
 #include "app/about_dialog.h"
 #include "app/common_dialog.h"
-#include "app/engine.h"
 #include "app/info_dialog.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_host.h"
 #include "platform/settings/settings_store.h"

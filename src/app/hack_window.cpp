@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "effects/star.h"
 #include "platform/backend.h"
 #include "platform/display_layout.h"

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/engine.h"
 #include "app/idle_launcher.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "platform/idle/launcher_process.h"
 #include "platform/idle/session_idle.h"
 #include "platform/option_table.h"

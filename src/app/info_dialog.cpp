@@ -1,13 +1,13 @@
 #include "app/info_dialog.h"
 
 #include "app/common_dialog.h"
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/asset_directory.h"
 #include "gfx/sprite_frame.h"
 #include "gfx/sprite_loading.h"
 #include "platform/dialog/dialog_host.h"
 #include "scene/sprite.h"
-#include "view/error_report.h"
 
 namespace fp {
 

@@ -1,13 +1,13 @@
 #include "app/password.h"
 
 #include "app/common_dialog.h"
-#include "app/engine.h"
 #include "app/password_library.h"
 #include "app/settings.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "platform/dialog/dialog_host.h"
 #include "platform/settings/settings_store.h"
 #include "view/animation_window.h"
-#include "view/time_base.h"
 
 namespace fp {
 

@@ -1,8 +1,8 @@
 #include "app/password_dialogs.h"
 
 #include "app/common_dialog.h"
-#include "app/engine.h"
 #include "app/password_hash.h"
+#include "core/engine.h"
 #include "platform/dialog/dialog_host.h"
 
 namespace fp {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/engine.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "platform/settings/settings_store.h"
 
 namespace fp {

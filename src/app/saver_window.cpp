@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/engine.h"
 #include "app/password.h"
+#include "core/engine.h"
 
 namespace fp {
 

@@ -1,7 +1,7 @@
 #include "app/screen_saver_app.h"
 
-#include "app/engine.h"
 #include "app/startup.h"
+#include "core/engine.h"
 
 namespace fp {
 

@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/settings/settings_store.h"
 
 namespace fp {

@@ -1,7 +1,7 @@
 #include "app/test_dialog.h"
 
 #include "app/common_dialog.h"
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_host.h"
 

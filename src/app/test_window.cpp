@@ -1,6 +1,6 @@
 #include "app/test_window.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fp {
 

@@ -1,6 +1,6 @@
 #include "effects/snow.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/sprite_frame.h"
 #include "gfx/sprite_loading.h"
 #include "scene/draw_modes.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
-#include "view/error_report.h"
+#include "scene/sprite.h"
 
 namespace fp {
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/dib.h"
 #include "platform/backend.h"
-#include "view/error_report.h"
 
 namespace fp {
 

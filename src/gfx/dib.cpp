@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "view/error_report.h"
+#include "core/error_report.h"
 
 namespace fp {
 

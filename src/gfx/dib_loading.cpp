@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/dib.h"
 #include "gfx/get_ddb.h"
 #include "platform/files/file_io.h"
 #include "platform/resources.h"
-#include "view/error_report.h"
 
 namespace fp {
 

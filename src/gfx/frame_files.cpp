@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fp {
 

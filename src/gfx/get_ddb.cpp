@@ -4,12 +4,12 @@
 #include <memory>
 #include <new>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/colours.h"
 #include "gfx/dib.h"
 #include "gfx/picture_memory.h"
 #include "platform/window/window.h"
-#include "view/error_report.h"
 
 
 namespace fp {

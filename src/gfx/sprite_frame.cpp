@@ -1,9 +1,9 @@
 #include "gfx/sprite_frame.h"
 
+#include "core/error_report.h"
 #include "gfx/dib_loading.h"
 #include "gfx/picture_memory.h"
 #include "platform/gdi/gdi.h"
-#include "view/error_report.h"
 
 namespace fp {
 

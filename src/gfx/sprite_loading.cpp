@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/asset_directory.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
 #include "scene/sprite.h"
 #include "view/animation_window.h"
-#include "view/error_report.h"
 
 namespace fp {
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "effects/snow.h"
 #include "effects/star.h"
 #include "gfx/sprite_frame.h"
@@ -15,7 +16,6 @@
 #include "scene/frame_access.h"
 #include "scene/render_list.h"
 #include "scene/scheduling.h"
-#include "view/error_report.h"
 
 namespace fp {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
 #include "scene/text_clock.h"
-#include "view/error_report.h"
 
 namespace fp {
 

@@ -1,6 +1,6 @@
 #include "scene/frame_access.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/backend.h"
 

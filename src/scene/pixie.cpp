@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <strings.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
 #include "scene/triggers.h"
-#include "view/error_report.h"
 
 namespace fp {
 

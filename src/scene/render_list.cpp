@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <new>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
-#include "view/error_report.h"
 
 namespace fp {
 

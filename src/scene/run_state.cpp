@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_loading.h"
 #include "scene/frame_access.h"
 #include "scene/pixie.h"

@@ -1,6 +1,6 @@
 #include "scene/scheduling.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_loading.h"
 #include "scene/run_state.h"
 #include "scene/triggers.h"

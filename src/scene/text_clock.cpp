@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/gdi/gdi.h"
 #include "scene/draw_modes.h"
 #include "scene/frame_access.h"

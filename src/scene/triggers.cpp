@@ -7,10 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_loading.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
+#include "scene/sprite.h"
 #include "script/dataset.h"
 #include "sound/sound.h"
 

@@ -3,9 +3,9 @@
 
 #include <strings.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "platform/backend.h"
-#include "view/time_base.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
 #include "script/verbs.h"

@@ -8,20 +8,20 @@
 #include <memory>
 #include <new>
 
-#include "app/engine.h"
-#include "platform/option_table.h"
-#include "scene/sprite.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
 #include "gfx/dib_loading.h"
 #include "gfx/frame_files.h"
+#include "platform/option_table.h"
 #include "platform/resources.h"
+#include "scene/sprite.h"
 #include "script/calendar.h"
-#include "script/interpret.h"
-#include "script/field_readers.h"
-#include "sound/sound.h"
 #include "script/dataset.h"
-#include "view/time_base.h"
+#include "script/field_readers.h"
+#include "script/interpret.h"
+#include "sound/sound.h"
 
 namespace fp {
 

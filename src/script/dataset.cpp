@@ -1,6 +1,6 @@
 #include "script/dataset.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "scene/triggers.h"
 #include "script/field_readers.h"
 #include "script/verbs.h"

@@ -1,6 +1,6 @@
 #include "script/field_readers.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fp {
 

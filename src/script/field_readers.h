@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/script_state.h"
+#include "core/state/script_state.h"
 
 namespace fp {
 

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
+#include "scene/sprite.h"
+#include "scene/text_clock.h"
 #include "script/field_readers.h"
 #include "script/line_reader.h"
 #include "script/verbs.h"
-#include "scene/text_clock.h"
-#include "view/error_report.h"
 
 namespace fp {
 

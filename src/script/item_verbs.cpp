@@ -4,7 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "scene/sprite.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
 #include "script/verbs.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/asset_directory.h"
 #include "platform/files/file_io.h"
 #include "platform/resources.h"

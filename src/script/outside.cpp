@@ -1,6 +1,7 @@
 #include "script/outside.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "gfx/asset_directory.h"
 #include "gfx/colours.h"
 #include "gfx/frame_files.h"
@@ -8,7 +9,6 @@
 #include "scene/sprite.h"
 #include "script/field_readers.h"
 #include "view/animation_window.h"
-#include "view/time_base.h"
 
 namespace fp {
 

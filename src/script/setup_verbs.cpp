@@ -2,7 +2,7 @@
 // patterns, splash, palette, the true-saver opening, the coordinate context, the prepare count.
 #include <cstdlib>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "effects/snow.h"
 #include "effects/star.h"
 #include "script/field_readers.h"

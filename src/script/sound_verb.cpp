@@ -1,5 +1,5 @@
 // The sound verb: reads and checks one sound entry and hands it to the sound list.
-#include "app/engine.h"
+#include "core/engine.h"
 #include "script/field_readers.h"
 #include "script/verbs.h"
 #include "sound/sound.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
+#include "platform/backend.h"
 #include "scene/run_state.h"
 #include "sound/wave_file.h"
-#include "platform/backend.h"
-#include "view/error_report.h"
 
 namespace fp {
 

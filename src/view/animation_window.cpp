@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
+#include "core/time_base.h"
 #include "effects/star.h"
 #include "gfx/sprite_frame.h"
 #include "gfx/sprite_loading.h"
 #include "platform/backend.h"
 #include "scene/compose.h"
 #include "scene/scheduling.h"
-#include "scene/text_clock.h"
 #include "scene/sprite.h"
+#include "scene/text_clock.h"
 #include "script/dataset.h"
 #include "script/interpret.h"
 #include "sound/sound.h"
 #include "view/draw_resources.h"
-#include "view/error_report.h"
-#include "view/time_base.h"
 
 namespace fp {
 namespace {

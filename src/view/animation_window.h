@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/reporting_window.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
@@ -16,7 +17,7 @@ struct Engine;
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFramePeriodMs = 100;
 
-class AnimationWindow : public Window {
+class AnimationWindow : public ReportingWindow {
  public:
   explicit AnimationWindow(Engine& e);
   ~AnimationWindow() override;
@@ -29,7 +30,7 @@ class AnimationWindow : public Window {
   virtual void OnSceneReady();
 
   // The boxed error screen, drawn straight onto the window.
-  void DrawErrorScreen(const char* text, bool stopTimer);
+  void DrawErrorScreen(const char* text, bool stopTimer) override;
 
   Engine& GetEngine() { return m_e; }
   UINT_PTR FrameTimer() const;

@@ -1,10 +1,10 @@
 #include "view/draw_resources.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "gfx/sprite_frame.h"
 #include "gfx/sprite_loading.h"
 #include "platform/gdi/gdi.h"
-#include "view/error_report.h"
 
 namespace fp {
 

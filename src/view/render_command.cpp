@@ -10,9 +10,9 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "platform/gdi/apng_output.h"
 #include "platform/files/file_io.h"
 #include "platform/gdi/code_page.h"

@@ -14,11 +14,11 @@
 
 #include <unistd.h>
 
+#include "../scene/scene_fixture.h"
 #include "app/author_window.h"
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "../scene/scene_fixture.h"
 
 namespace fp {
 namespace {

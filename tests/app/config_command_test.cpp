@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/config_command.h"
-#include "app/engine.h"
 #include "app/password_hash.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "platform/settings/settings_store.h"
 #include "temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/dialog/dialog_host.h"
 #include "platform/settings/settings_store.h"
 #include "temp_dir.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "platform/settings/settings_store.h"
 #include "temp_dir.h"
 

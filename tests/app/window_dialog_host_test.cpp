@@ -1,7 +1,7 @@
 // The dialogs as windows of the headless backend, driven by its scripted input.
 #include "app/configure_dialog.h"
-#include "app/engine.h"
 #include "app/test_dialog.h"
+#include "core/engine.h"
 #include "platform/dialog/window_dialog_host.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/settings/settings_store.h"

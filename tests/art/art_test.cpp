@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/dib.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/config_command.h"
-#include "app/engine.h"
 #include "app/hack_window.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 
 namespace fp {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/sprite.h"

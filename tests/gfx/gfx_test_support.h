@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp::test {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../gfx/gfx_test_support.h"
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/dib.h"
 #include "gfx/get_ddb.h"
 #include "platform/resources.h"

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/compose.h"

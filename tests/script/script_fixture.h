@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "scene/sprite.h"
 #include "script/field_readers.h"
 #include "script/interpret.h"
 

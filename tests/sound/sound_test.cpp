@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "platform/headless/headless_backend.h"
 #include "scene/sprite.h"
 #include "sound/sound.h"
 #include "sound/wave_file.h"
-#include "platform/headless/headless_backend.h"
 
 namespace fp {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/engine.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "view/animation_window.h"

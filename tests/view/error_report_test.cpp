@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/error_report.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "view/animation_window.h"
-#include "view/error_report.h"
 
 namespace fp {
 namespace {

@@ -2,8 +2,8 @@
 // show with a virtual clock.
 #include <gtest/gtest.h>
 
+#include "core/time_base.h"
 #include "headless_run.h"
-#include "view/time_base.h"
 
 namespace fp {
 namespace {

@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "app/engine.h"
 #include "app/saver_window.h"
 #include "app/startup.h"
 #include "app/test_window.h"
+#include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "view/animation_window.h"

@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/time_base.h"
 #include "platform/headless/headless_backend.h"
 #include "view/animation_window.h"
-#include "view/time_base.h"
 
 namespace fp {
 namespace {

@@ -1,15 +1,15 @@
 // Error reporting: problem codes, API failure checks, the error screen and the debug trace.
-#include "view/error_report.h"
+#include "core/error_report.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
+#include "core/reporting_window.h"
 #include "platform/backend.h"
 #include "platform/window/window.h"
-#include "view/animation_window.h"
 
 namespace fp {
 namespace {

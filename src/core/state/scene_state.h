@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/state/sprite.h"
 #include "platform/gdi/gdi.h"
-#include "scene/sprite.h"
 
 namespace fp {
 

@@ -1,6 +1,6 @@
-#include "view/time_base.h"
+#include "core/time_base.h"
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "platform/backend.h"
 
 namespace fp {

@@ -5,19 +5,19 @@
 #include <functional>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "effects/effects_state.h"
-#include "gfx/gfx_state.h"
-#include "scene/scene_state.h"
-#include "script/script_state.h"
-#include "sound/sound_state.h"
-#include "view/view_state.h"
-#include "view/draw_resources_state.h"
+#include "core/app_state.h"
+#include "core/state/draw_resources_state.h"
+#include "core/state/effects_state.h"
+#include "core/state/gfx_state.h"
+#include "core/state/scene_state.h"
+#include "core/state/script_state.h"
+#include "core/state/sound_state.h"
+#include "core/view_state.h"
 
 namespace fp {
 
 class Backend;          // platform/backend.h
-class AnimationWindow;  // view/animation_window.h
+class ReportingWindow;  // core/reporting_window.h
 
 // Kinds of trace record: "trace" (progress lines), "messagebox", "error" (error screen text),
 // "sound" (a wave played), "script" (the reader's detailed trace).
@@ -34,7 +34,7 @@ struct Engine {
   SoundState sound;
 
   Backend* backend = nullptr;            // clock, input, presentation, audio
-  AnimationWindow* mainWindow = nullptr; // the window that shows the scene, if any
+  ReportingWindow* mainWindow = nullptr; // the window that shows the scene, if any
   TraceSink traceSink;                   // receives Trace() lines and other records
 };
 

@@ -1,4 +1,4 @@
-#include "gfx/gfx_state.h"
+#include "core/state/gfx_state.h"
 
 #include "platform/gdi/gdi.h"
 
