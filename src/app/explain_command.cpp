@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/option_table.h"
