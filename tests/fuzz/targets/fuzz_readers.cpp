@@ -5,9 +5,9 @@
 
 #include "../../gfx/gfx_test_support.h"
 #include "app/command_line.h"
-#include "app/engine.h"
 #include "app/hack_options.h"
 #include "app/settings.h"
+#include "core/engine.h"
 #include "fuzz_targets.h"
 #include "gfx/dib_loading.h"
 #include "gfx/get_ddb.h"
