@@ -23,7 +23,8 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/../xvfb/lsan.su
 "$bin" /c >"$config/out.txt" 2>&1 &
 dialog=$!
 wid=""
-for _ in $(seq 50); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   wid=$(xdotool search --onlyvisible --name Frostpane 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   alive "$dialog" || break
@@ -47,8 +48,7 @@ sleep 0.2
 xdotool type --delay 50 45
 sleep 0.2
 xdotool key Return
-for _ in $(seq 50); do alive "$dialog" || break; sleep 0.1; done
-alive "$dialog" && fail "the dialog is still open after Enter"
+wait_for 30 eval '! alive "$dialog"' || fail "the dialog is still open 30 s after Enter"
 wait "$dialog"
 status=$?
 dialog=""

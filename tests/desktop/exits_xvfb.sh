@@ -38,15 +38,20 @@ start_window() {
   "$bin" --window >"$tmp/saver.log" 2>&1 &
   saver=$!
   wid=""
-  for _ in $(seq 150); do
+  local end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     wid=$(xdotool search --pid "$saver" 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     alive "$saver" || fail "frostpane --window ended by itself"
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "frostpane --window showed no window"
-  sleep 1
+  [ -n "$wid" ] || fail "frostpane --window showed no window in 60 s"
+  # Up and drawing (past its start, however long that takes here) before it is disturbed.
+  wait_for 60 drawn id "$wid" || fail "frostpane --window drew nothing in 60 s"
+  alive "$saver" || fail "frostpane --window ended by itself"
 }
+# More than 20 colours in the window the xwin helper is pointed at ("root" or "id ID").
+drawn() { [ "$(printf 'colours\n' | "$tmp/xwin" "$@" 2>/dev/null | tail -n +2)" -gt 20 ] 2>/dev/null; }
 destroy_window() { printf 'destroy\n' | "$tmp/xwin" id "$1" | tail -n +2 | grep -q gone || fail "could not destroy $1"; }
 
 xvfb_start 1024x768x24
@@ -88,7 +93,7 @@ for round in 1 2 3; do
     xvfb_start 800x600x24
     "$bin" $mode >"$tmp/saver.log" 2>&1 &
     saver=$!
-    sleep 2
+    wait_for 60 drawn root || fail "frostpane $mode drew nothing in 60 s"
     alive "$saver" || fail "frostpane $mode ended by itself"
     kill -KILL "$xvfb"
     wait "$xvfb" 2>/dev/null

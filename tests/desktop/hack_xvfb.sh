@@ -55,14 +55,16 @@ close_host() {
   wait "$host_pid" 2>/dev/null
   rm -f "$tmp/in" "$tmp/out"
 }
-# Until the scene shows more than 20 colours in the host (at most 8 s).
+# Until the host shows more than $2 colours (default 20: something drawn), polled for at most
+# 60 s (a sanitizer build on a loaded machine may take that long to start).
 wait_drawn() {
-  for _ in $(seq 40); do
-    [ "$(ask colours)" -gt 20 ] 2>/dev/null && return 0
+  local want=${2:-20} end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    [ "$(ask colours)" -gt "$want" ] 2>/dev/null && return 0
     alive "$saver" || fail "$1 ended by itself"
     sleep 0.2
   done
-  fail "$1 drew nothing in 8 s ($(ask colours) colours)"
+  fail "$1 drew nothing in 60 s ($(ask colours) colours, not more than $want)"
 }
 
 # 1. -window-id: draws, ignores input, follows a resize, ends on SIGTERM with 0.
@@ -78,7 +80,8 @@ echo "ok: -window-id draws ($(ask colours) colours) and input does not end it"
 # Resized to 1000 x 740, the scene (narrower than that) sits in the middle: the border colour
 # frames it on both sides, and the frame is drawn out to the new edges.
 ask resize 1000 740 >/dev/null
-for _ in $(seq 30); do
+end=$(( $(date +%s) + 30 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   sleep 0.2
   left=$(ask pixel 2 370); right=$(ask pixel 997 370); corner=$(ask pixel 997 737); mid=$(ask colours)
   [ "$mid" -gt 20 ] && [ "$left" = "$right" ] && [ "$corner" = "$left" ] && break
@@ -144,7 +147,8 @@ open_host 640 400
 "$bin" --window-id "$host_id" >"$tmp/saver.log" 2>&1 &
 saver=$!
 extent=""
-for _ in $(seq 75); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   read -r left top right bottom <<<"$(ask extent)"
   # Past the splash (a card in the middle): the scene from top to bottom.
   [ "$top" -eq 0 ] && [ "$bottom" -eq 399 ] && break
@@ -174,19 +178,34 @@ saver=$!
 wait_drawn "frostpane $xml_args"
 kill -TERM "$saver"; wait_exit "$saver" 10; status=$?; saver=""
 [ $status -eq 0 ] || fail "frostpane $xml_args: status $status"
+# On: once drawn, the window darkens (fewer than 60 colours) a second or so later; how long it
+# took here (at least 4 s) is how long the scene must then stay whole with the opening off.
+darkened_in=4
 for enabled in 1 0; do
   XSCREENSAVER_WINDOW=$host_id "$bin" --root --set TrueSaverDelay=1 --set TrueSaverEnabled=$enabled >"$tmp/saver.log" 2>&1 &
   saver=$!
-  wait_drawn "frostpane --set TrueSaverEnabled=$enabled"
-  sleep 3.5
-  colours=$(ask colours)
+  if [ $enabled -eq 1 ]; then
+    wait_drawn "frostpane --set TrueSaverEnabled=1"
+    start=$(date +%s)
+    colours=$(ask colours)
+    while [ "$colours" -ge 60 ] 2>/dev/null && [ $(( $(date +%s) - start )) -lt 60 ]; do
+      alive "$saver" || fail "frostpane --set TrueSaverEnabled=1 ended by itself"
+      sleep 0.2
+      colours=$(ask colours)
+    done
+    [ "$colours" -lt 60 ] || fail "TrueSaverDelay=1: $colours colours 60 s after the scene showed, the star opening did not darken the window"
+    took=$(( $(date +%s) - start + 1 ))
+    [ $took -gt $darkened_in ] && darkened_in=$took
+  else
+    # The whole scene first (past the splash, however slowly this machine gets there), then it
+    # must still be whole when the opening, were it on, would long have darkened it.
+    wait_drawn "frostpane --set TrueSaverEnabled=0" 100
+    sleep "$darkened_in"
+    colours=$(ask colours)
+    [ "$colours" -gt 100 ] || fail "TrueSaverEnabled=0: only $colours colours ${darkened_in} s after the scene showed"
+  fi
   kill -TERM "$saver"; wait_exit "$saver" 10; status=$?; saver=""
   [ $status -eq 0 ] || fail "--set TrueSaverEnabled=$enabled: status $status"
-  if [ $enabled -eq 1 ]; then
-    [ "$colours" -lt 60 ] || fail "TrueSaverDelay=1: $colours colours after 4 s, the star opening did not darken the window"
-  else
-    [ "$colours" -gt 100 ] || fail "TrueSaverEnabled=0: only $colours colours after 4 s"
-  fi
 done
 close_host
 echo "ok: the settings page's options ($xml_args) are taken; --set TrueSaverEnabled and TrueSaverDelay work"
@@ -194,7 +213,7 @@ echo "ok: the settings page's options ($xml_args) are taken; --set TrueSaverEnab
 # 6. A window that does not exist: a clear message, status 1, no hang.
 "$bin" --window-id 0x3fffff1 >"$tmp/saver.log" 2>&1 &
 saver=$!
-wait_exit "$saver" 50; status=$?
+wait_exit "$saver" 300; status=$?
 saver=""
 [ $status -eq 1 ] || fail "--window-id of no window: status $status, not 1"
 grep -q "no window" "$tmp/saver.log" || fail "--window-id of no window: no message"

@@ -38,7 +38,8 @@ run_scaled() {
   start_display "$screen"
   if [ "${1:-}" = "/s" ]; then "$bin" "$@" >"$tmp/saver.log" 2>&1 & else "$bin" -root "$@" >"$tmp/saver.log" 2>&1 & fi
   saver=$!
-  for _ in $(seq 40); do
+  local end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     [ "$(probe colours)" -gt 20 ] 2>/dev/null && break
     kill -0 "$saver" 2>/dev/null || fail "frostpane -root $* ended by itself"
     sleep 0.2
@@ -66,7 +67,8 @@ for screen in 1920x1080 3840x2160; do
   run_scaled ${screen}x24
   # Past the splash (a card in the middle) to the scene.
   kill -CONT "$saver"
-  for _ in $(seq 75); do
+  end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     read -r left top right bottom <<<"$(probe extent)"
     [ "$top" -eq 0 ] && break
     sleep 0.2

@@ -73,7 +73,8 @@ hacks() { pgrep -a -u "$user" -f "$tmp/bin/frostpane" 2>/dev/null; }
 # 1. The daemon: -activate runs the hack, which draws into the daemon's window.
 "${as_user[@]}" "${run_env[@]}" xscreensaver -no-splash -verbose >"$tmp/daemon.log" 2>&1 &
 daemon=$!
-for _ in $(seq 100); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   "${as_user[@]}" "${run_env[@]}" xscreensaver-command -time >/dev/null 2>&1 && break
   alive "$daemon" || break
   sleep 0.1
@@ -81,7 +82,8 @@ done
 alive "$daemon" || fail "xscreensaver did not start: $(tail -3 "$tmp/daemon.log")"
 "${as_user[@]}" "${run_env[@]}" xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
 pid=""
-for _ in $(seq 100); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   pid=$(hacks | awk '{print $1; exit}')
   [ -n "$pid" ] && break
   sleep 0.1
@@ -90,7 +92,8 @@ done
 args=$(tr '\0' ' ' <"/proc/$pid/cmdline")
 tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^XSCREENSAVER_WINDOW=' || fail "the hack ($args) has no XSCREENSAVER_WINDOW"
 colours=0
-for _ in $(seq 60); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   colours=$(probe_root colours)
   [ "$colours" -gt 20 ] 2>/dev/null && break
   alive "$pid" || break
@@ -101,8 +104,7 @@ alive "$pid" || fail "frostpane under the daemon ended by itself: $(grep -i fros
 echo "ok: the daemon runs \"$args\" and the scene shows ($colours colours)"
 
 "${as_user[@]}" "${run_env[@]}" xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
-for _ in $(seq 30); do alive "$pid" || break; sleep 0.1; done
-alive "$pid" && fail "frostpane still runs 3 s after -deactivate"
+wait_for 15 eval '! alive "$pid"' || fail "frostpane still runs 15 s after -deactivate"
 sleep 0.3
 if grep -E "\(.*frostpane.*\) (exited abnormally|crashed)|frostpane.*crashed" "$tmp/daemon.log"; then
   fail "the daemon saw frostpane fail"
@@ -114,7 +116,8 @@ if command -v xscreensaver-settings >/dev/null; then
   "${as_user[@]}" "${run_env[@]}" xscreensaver-settings >"$tmp/settings.log" 2>&1 &
   settings=$!
   preview=""
-  for _ in $(seq 150); do
+  end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     preview=$(hacks | grep -e '--window-id' | awk '{print $1; exit}')
     [ -n "$preview" ] && break
     alive "$settings" || break
@@ -123,12 +126,13 @@ if command -v xscreensaver-settings >/dev/null; then
   if [ -z "$preview" ] && ! alive "$settings"; then
     echo "SKIP (preview): xscreensaver-settings did not stay up here: $(tail -2 "$tmp/settings.log" | tr '\n' ' ')"
   else
-    [ -n "$preview" ] || fail "xscreensaver-settings started no preview of frostpane in 15 s"
+    [ -n "$preview" ] || fail "xscreensaver-settings started no preview of frostpane in 60 s"
     args=$(tr '\0' ' ' <"/proc/$preview/cmdline")
     grep -q -e '--root' <<<"$args" || fail "the preview's command ($args) lacks the --root this test is about"
     id=$(grep -oE -e '--window-id +0x[0-9a-fA-F]+' <<<"$args" | awk '{print $2}')
     host_colours=0
-    for _ in $(seq 60); do
+    end=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$end" ]; do
       host_colours=$(printf 'colours\n' | "$tmp/xwin" id "$id" | tail -n +2)
       [ "$host_colours" -gt 20 ] 2>/dev/null && break
       alive "$preview" || break
@@ -140,8 +144,7 @@ if command -v xscreensaver-settings >/dev/null; then
     kill "$settings"
     wait "$settings" 2>/dev/null
     settings=""
-    for _ in $(seq 30); do alive "$preview" || break; sleep 0.1; done
-    alive "$preview" && fail "the preview still runs 3 s after the settings program closed"
+    wait_for 15 eval '! alive "$preview"' || fail "the preview still runs 15 s after the settings program closed"
     echo "ok: closing the settings program ends the preview"
   fi
 else

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "gdi_test_util.h"
 
@@ -221,7 +222,7 @@ TEST(GdiPng, WritesPixelsThatReadBack) {
   Bitmap b(3, 2, false);
   b.Set(0, 0, 0xFF0000);
   b.Set(2, 1, 0x0000FF);
-  std::string path = (std::filesystem::temp_directory_path() / "fp_gdi_png_test.png").string();
+  std::string path = (std::filesystem::temp_directory_path() / ("fp_gdi_png_test_" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(SavePng(b, path));
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -4,6 +4,18 @@
 fail() { echo "FAIL: $*"; exit 1; }
 alive() { kill -0 "$1" 2>/dev/null; }
 
+# Runs the command every 0.1 s until it succeeds or $1 seconds of the wall clock have passed
+# (status 1 then). A deadline rather than a count of tries: on a loaded machine each try takes
+# its own time, and what a test waits for (Xvfb, a window, the first frames of a sanitizer
+# build) may come many seconds later than on an idle one.
+wait_for() {
+  local end=$(( $(date +%s) + $1 )); shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # Ends the test as skipped unless every named program is installed.
 require_programs() {
   local p
@@ -25,7 +37,8 @@ xvfb_start() {
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   # Generous: a loaded machine with many servers starting at once.
-  for _ in $(seq 300); do
+  local end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     n=$(head -n 1 "$ready" 2>/dev/null)
     [ -n "$n" ] && [ "$(wc -l <"$ready")" -ge 1 ] && break
     n=""

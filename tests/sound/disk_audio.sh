@@ -38,33 +38,8 @@ sound nosuch i 0 1 1 0 -2
 end
 EOF
 
-out="$work/speaker.raw"
-# The disk driver writes at the pace of a sound card, so the file grows with the run, not faster.
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out"
-unset SDL_DISKAUDIODELAY
-export ZVTScreenFiles=1
-xdotool mousemove 400 300
-"$bin" "/s$work/show/" >"$work/stdout" 2>"$work/stderr" &
-saver=$!
-for _ in $(seq 50); do xdotool search --name Frostpane >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 4
-alive "$saver" || { cat "$work/stderr"; fail "frostpane /s ended by itself"; }
-xdotool key a
-status=255
-for _ in $(seq 40); do
-  if ! alive "$saver"; then wait "$saver"; status=$?; break; fi
-  sleep 0.1
-done
-saver_pid=$saver
-saver=""
-[ $status -eq 0 ] || { tail -20 "$work/stderr"; fail "the saver did not end cleanly on a key (status $status, pid $saver_pid)"; }
-
-[ -s "$out" ] || fail "the disk audio driver wrote nothing to $out"
-
-# The device's format is what SDL opened it with: the disk driver keeps the asked-for format, and
-# the saver's stderr does not say it, so the file is measured against the wave's own samples in
-# the formats the saver may have picked: 16-bit signed or 32-bit float, mono or stereo.
-python3 - "$wave" "$out" <<'EOF' || fail "the disk audio file does not hold the wave"
+# Whether the disk driver's file $2 holds the whole sound of wave $1.
+cat >"$work/holds.py" <<'EOF'
 import array, math, sys, wave
 w = wave.open(sys.argv[1])
 rate, channels, width, frames = w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes()
@@ -95,5 +70,35 @@ if best is None:
     sys.exit(1)
 print("ok: %d bytes, %.2f s of sound (wave %.2f s) as %s x%d at %d Hz" % (len(raw), best[3], seconds, best[0], best[1], best[2]))
 EOF
+out="$work/speaker.raw"
+# The disk driver writes at the pace of a sound card, so the file grows with the run, not faster.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out"
+unset SDL_DISKAUDIODELAY
+export ZVTScreenFiles=1
+xdotool mousemove 400 300
+"$bin" "/s$work/show/" >"$work/stdout" 2>"$work/stderr" &
+saver=$!
+wait_for 60 xdotool search --name Frostpane >/dev/null 2>&1 || { cat "$work/stderr"; fail "frostpane /s showed no window in 60 s"; }
+# Until the whole chime has come out (at a sound card's pace, after however long the start took
+# here), and a little longer for the missing wave's silence.
+wait_for 60 python3 "$work/holds.py" "$wave" "$out" >/dev/null 2>&1
+sleep 0.5
+alive "$saver" || { cat "$work/stderr"; fail "frostpane /s ended by itself"; }
+xdotool key a
+status=255
+for _ in $(seq 300); do
+  if ! alive "$saver"; then wait "$saver"; status=$?; break; fi
+  sleep 0.1
+done
+saver_pid=$saver
+saver=""
+[ $status -eq 0 ] || { tail -20 "$work/stderr"; fail "the saver did not end cleanly on a key (status $status, pid $saver_pid)"; }
+
+[ -s "$out" ] || fail "the disk audio driver wrote nothing to $out"
+
+# The device's format is what SDL opened it with: the disk driver keeps the asked-for format, and
+# the saver's stderr does not say it, so the file is measured against the wave's own samples in
+# the formats the saver may have picked: 16-bit signed or 32-bit float, mono or stereo.
+python3 "$work/holds.py" "$wave" "$out" || fail "the disk audio file does not hold the wave"
 echo "ok: the missing wave was silence, the chime sounded, the saver ended cleanly on a key"
 echo "PASS"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "core/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -281,7 +282,7 @@ namespace {
 
 TEST(HeadlessWave, DurationCountsTheBytesTheFileHolds) {
   // A header that declares 4 GiB of data at 44100 bytes a second, followed by one second.
-  const std::string path = ::testing::TempDir() + "/fp_long_claim.wav";
+  const std::string path = ::testing::TempDir() + "/fp_long_claim_" + std::to_string(::getpid()) + ".wav";
   {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -140,9 +141,11 @@ class StartUpTest : public ::testing::Test {
     app = std::make_unique<App>(*e, *backend, argv);
     return app->InitInstance();
   }
+  void SetUp() override { std::filesystem::remove_all(configRoot); }
   void TearDown() override {
     app.reset();
     e.reset();
+    std::filesystem::remove_all(configRoot);
   }
   gdi::RECT Client() {
     gdi::RECT r;
@@ -153,7 +156,9 @@ class StartUpTest : public ::testing::Test {
 
   HeadlessBackend::Options options;
   std::vector<std::pair<std::string, int32_t>> pendingOverrides;  // --set for the run
-  std::string configRoot = (std::filesystem::path(::testing::TempDir()) / "frostpane-startup").string();
+  // The process id: the cases run as processes of their own at the same time (ctest -j).
+  std::string configRoot =
+      (std::filesystem::path(::testing::TempDir()) / ("frostpane-startup-" + std::to_string(::getpid()))).string();
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<Engine> e;
   std::unique_ptr<App> app;
@@ -166,7 +171,8 @@ TEST_F(StartUpTest, ForceNoComplexClipIsTheFirstSlowRefresh) {
     int32_t override;  // -1: no --set
     bool slow;
   } cases[] = {{0, -1, false}, {1, -1, true}, {7, -1, true}, {1, 0, false}, {0, 1, true}};
-  configRoot = (std::filesystem::path(::testing::TempDir()) / "frostpane-startup-clip").string();
+  configRoot = (std::filesystem::path(::testing::TempDir()) /
+                ("frostpane-startup-clip-" + std::to_string(::getpid()))).string();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(c.override));
     Engine store;
@@ -313,8 +319,9 @@ TEST(RenderOptions, ParsesEveryOptionAndRefusesBadOnes) {
 TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
   RenderOptions o;
   o.ticks = 12;
-  std::string tracePath = (std::filesystem::path(::testing::TempDir()) / "render-trace.jsonl").string();
-  std::string png = (std::filesystem::path(::testing::TempDir()) / "render.png").string();
+  const std::string pid = std::to_string(::getpid());
+  std::string tracePath = (std::filesystem::path(::testing::TempDir()) / ("render-trace-" + pid + ".jsonl")).string();
+  std::string png = (std::filesystem::path(::testing::TempDir()) / ("render-" + pid + ".png")).string();
   o.trace = tracePath;
   o.out = png;
   std::ostringstream log;
@@ -333,6 +340,8 @@ TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
   }
   EXPECT_EQ(tickLines, 12);
   EXPECT_TRUE(std::filesystem::exists(png));
+  std::filesystem::remove(tracePath);
+  std::filesystem::remove(png);
 
   // A folder of discrete files that does not exist: the script error shows the error screen.
   RenderOptions broken;
@@ -352,7 +361,8 @@ TEST(RenderRun, ForceNoComplexClipPresentsTheWholeWindowEveryTick) {
     o.ticks = 100;  // past the splash, which holds the picture still
     o.settings.emplace_back("ForceNoComplexClip", force);
     const std::string tracePath =
-        (std::filesystem::path(::testing::TempDir()) / ("render-clip" + std::to_string(force) + ".jsonl")).string();
+        (std::filesystem::path(::testing::TempDir()) / ("render-clip" + std::to_string(force) + "-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     o.trace = tracePath;
     std::ostringstream log;
     ASSERT_EQ(RunRender(o, log), 0) << log.str();

@@ -33,11 +33,13 @@ start_saver() {
   saver=$!
   # Until its window is up and the first frames have been drawn (generous: the sanitizer
   # builds start slowly on a loaded machine).
-  for _ in $(seq 200); do xdotool search --name Frostpane >/dev/null 2>&1 && break; sleep 0.1; done
-  for _ in $(seq 40); do [ "$(python3 "$here/xprobe.py" colours)" -gt 20 ] 2>/dev/null && break; sleep 0.25; done
+  wait_for 60 xdotool search --name Frostpane >/dev/null 2>&1 || fail "frostpane /s showed no window in 60 s"
+  wait_for 60 drawn || fail "frostpane /s drew nothing in 60 s"
   sleep 0.5
   alive "$saver" || fail "frostpane /s ended by itself"
 }
+# More than 20 colours in window $1 (default: the whole screen).
+drawn() { [ "$(python3 "$here/xprobe.py" colours ${1:+"$1"})" -gt 20 ] 2>/dev/null; }
 
 # 1. Covers the screen, draws, and ends on a key.
 start_saver
@@ -69,7 +71,7 @@ read -r host_id <&"${HOST[0]}"
 [ -n "$host_id" ] || fail "no host window"
 "$bin" /p "$host_id" >/dev/null 2>&1 &
 saver=$!
-sleep 5
+wait_for 60 drawn "$host_id" || fail "frostpane /p $host_id drew nothing in 60 s"
 alive "$saver" || fail "frostpane /p $host_id ended by itself"
 # Closing the helper's input makes it sample its window, then destroy it.
 eval "exec ${HOST[1]}>&-"
@@ -86,7 +88,7 @@ coproc HOST2 { python3 "$here/xprobe.py" host 400 300; }
 read -r host_id <&"${HOST2[0]}"
 "$bin" --window-id "$host_id" --set TrueSaverEnabled=0 >/dev/null 2>&1 &
 saver=$!
-sleep 5
+wait_for 60 drawn "$host_id" || fail "frostpane --window-id $host_id drew nothing in 60 s"
 xdotool mousemove 100 100 key a mousemove 300 250
 sleep 0.5
 alive "$saver" || fail "frostpane --window-id ended on input"

@@ -13,7 +13,7 @@ idle_private_user() {
 idle_private_bus() {
   dbus-daemon --session --nofork --print-address=3 3>"$tmp/address" >/dev/null 2>&1 &
   bus=$!
-  for _ in $(seq 100); do [ -s "$tmp/address" ] && break; sleep 0.05; done
+  wait_for 30 test -s "$tmp/address"
   [ -s "$tmp/address" ] || fail "dbus-daemon gave no address"
   export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/address")
   export DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS
@@ -33,7 +33,7 @@ idle_start_standin() {
   rm -rf "$state"; mkdir -p "$state"; touch "$state/activity"
   /usr/bin/python3 "$here_idle/helpers/session_standin.py" "$state" "$1" 2>"$tmp/standin.err" &
   standin=$!
-  for _ in $(seq 100); do [ -e "$state/ready" ] && return 0; sleep 0.05; done
+  wait_for 30 test -e "$state/ready" && return 0
   cat "$tmp/standin.err"; fail "the stand-in services for $1 did not start"
 }
 idle_stop_standin() {
@@ -41,16 +41,18 @@ idle_stop_standin() {
   standin=""
 }
 
-# Waits up to $2 tenths of a second until the launcher's log $tmp/log has $3 (default 1) lines
-# matching $1.
+# Waits until the launcher's log $tmp/log has $3 (default 1) lines matching $1: up to $2 tenths
+# of a second of the wall clock, and never less than a minute (a loaded machine).
 wait_log() {
-  local want=${3:-1} n
-  for _ in $(seq "$2"); do
+  local want=${3:-1} n limit=$(( $2 / 10 ))
+  [ "$limit" -ge 60 ] || limit=60
+  local end=$(( $(date +%s) + limit ))
+  while :; do
     n=$(grep -c -- "$1" "$tmp/log" 2>/dev/null)
     [ "${n:-0}" -ge "$want" ] && return 0
+    [ "$(date +%s)" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # Ends the launcher (hard: a test that failed), the stand-ins, the bus and Xvfb.
