@@ -142,10 +142,11 @@ class StartUpTest : public ::testing::Test {
     return app->InitInstance();
   }
   void SetUp() override { std::filesystem::remove_all(configRoot); }
+  // (Not in TearDown: a case calls it between runs on the same settings.)
+  ~StartUpTest() override { std::filesystem::remove_all(configRoot); }
   void TearDown() override {
     app.reset();
     e.reset();
-    std::filesystem::remove_all(configRoot);
   }
   gdi::RECT Client() {
     gdi::RECT r;
