@@ -25,14 +25,6 @@ export LSAN_OPTIONS="suppressions=$here/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_
 export XDG_CONFIG_HOME=$tmp/config
 unset XSCREENSAVER_WINDOW
 fail() { echo "FAIL: $*"; [ -f "$tmp/saver.log" ] && sed 's/^/  saver: /' "$tmp/saver.log" | tail -5; exit 1; }
-# Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
-wait_exit() {
-  for _ in $(seq "$2"); do
-    if ! alive "$1"; then wait "$1"; return $?; fi
-    sleep 0.1
-  done
-  return 255
-}
 # Starts `frostpane --window` and waits for its window (sets saver and wid).
 start_window() {
   "$bin" --window >"$tmp/saver.log" 2>&1 &
@@ -63,7 +55,7 @@ for round in 1 2 3; do
   if [ $status -eq 255 ]; then
     kill -TERM "$saver" 2>/dev/null
     wait_exit "$saver" 10; status=$?
-    [ $status -ne 255 ] || fail "round $round: destroyed, then SIGTERM: still running a second later (a hang)"
+    [ $status -ne 255 ] || fail "round $round: destroyed, then SIGTERM: still running $exit_time later (a hang)"
   fi
   saver=""
   [ $status -eq 0 ] || fail "round $round: its window destroyed by another client, frostpane --window ended with $status"
@@ -74,7 +66,7 @@ for round in 1 2 3; do
   kill -TERM "$saver" 2>/dev/null
   wait_exit "$saver" 10; status=$?
   saver=""
-  [ $status -ne 255 ] || fail "round $round: destroyed and SIGTERM: still running a second later (a hang)"
+  [ $status -ne 255 ] || fail "round $round: destroyed and SIGTERM: still running $exit_time later (a hang)"
   [ $status -eq 0 ] || fail "round $round: destroyed and SIGTERM: status $status"
 
   # Killed the window manager's way (the connection closed by the server).
@@ -82,7 +74,7 @@ for round in 1 2 3; do
   xdotool windowkill "$wid" 2>/dev/null
   wait_exit "$saver" 10; status=$?
   saver=""
-  [ $status -ne 255 ] || fail "round $round: xdotool windowkill: still running a second later"
+  [ $status -ne 255 ] || fail "round $round: xdotool windowkill: still running $exit_time later"
   [ $status -eq 0 ] || fail "round $round: xdotool windowkill: status $status"
 done
 echo "ok: --window destroyed by another client, destroyed then SIGTERM, and windowkill end with 0, three times each"
@@ -100,10 +92,10 @@ for round in 1 2 3; do
     xvfb=""
     wait_exit "$saver" 10; status=$?
     saver=""
-    [ $status -ne 255 ] || fail "round $round: frostpane $mode still runs a second after the X server was killed"
+    [ $status -ne 255 ] || fail "round $round: frostpane $mode still runs $exit_time after the X server was killed"
     [ $status -eq 1 ] || fail "round $round: frostpane $mode ended with $status when the X server went, not 1"
     grep -q "went away" "$tmp/saver.log" || fail "round $round: frostpane $mode gave no clear message"
   done
 done
-echo "ok: the X server killed under /s and -root: status 1 within a second, \"$(head -1 "$tmp/saver.log")\", three times each"
+echo "ok: the X server killed under /s and -root: status 1 within $exit_time, \"$(head -1 "$tmp/saver.log")\", three times each"
 echo "PASS"

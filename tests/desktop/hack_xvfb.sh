@@ -31,14 +31,6 @@ unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 export XDG_CONFIG_HOME=$tmp/config
 
 fail() { echo "FAIL: $*"; [ -f "$tmp/saver.log" ] && sed 's/^/  saver: /' "$tmp/saver.log" | tail -5; exit 1; }
-# Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
-wait_exit() {
-  for _ in $(seq "$2"); do
-    if ! alive "$1"; then wait "$1"; return $?; fi
-    sleep 0.1
-  done
-  return 255
-}
 # The host window: a helper answering one line per command on fd 4, reading them from fd 3.
 open_host() {
   mkfifo "$tmp/in" "$tmp/out" 2>/dev/null
@@ -97,7 +89,7 @@ kill -TERM "$saver"
 wait_exit "$saver" 10; status=$?
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 saver=""
-[ $status -eq 0 ] || fail "SIGTERM: status $status, not 0 within a second"
+[ $status -eq 0 ] || fail "SIGTERM: status $status, not 0 within $exit_time"
 echo "ok: SIGTERM ends it in $took ms with status 0"
 close_host
 
@@ -123,7 +115,7 @@ wait_drawn "XSCREENSAVER_WINDOW (decimal) frostpane"
 kill -INT "$saver"
 wait_exit "$saver" 10; status=$?
 saver=""
-[ $status -eq 0 ] || fail "SIGINT: status $status, not 0 within a second"
+[ $status -eq 0 ] || fail "SIGINT: status $status, not 0 within $exit_time"
 echo "ok: XSCREENSAVER_WINDOW in decimal without options; SIGINT ends it with 0"
 close_host
 

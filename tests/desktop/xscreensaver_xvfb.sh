@@ -104,7 +104,7 @@ alive "$pid" || fail "frostpane under the daemon ended by itself: $(grep -i fros
 echo "ok: the daemon runs \"$args\" and the scene shows ($colours colours)"
 
 "${as_user[@]}" "${run_env[@]}" xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
-wait_for 15 eval '! alive "$pid"' || fail "frostpane still runs 15 s after -deactivate"
+wait_for $(( 3 * exit_factor )) eval '! alive "$pid"' || fail "frostpane still runs $(( 3 * exit_factor )) s after -deactivate"
 sleep 0.3
 if grep -E "\(.*frostpane.*\) (exited abnormally|crashed)|frostpane.*crashed" "$tmp/daemon.log"; then
   fail "the daemon saw frostpane fail"
@@ -144,7 +144,7 @@ if command -v xscreensaver-settings >/dev/null; then
     kill "$settings"
     wait "$settings" 2>/dev/null
     settings=""
-    wait_for 15 eval '! alive "$preview"' || fail "the preview still runs 15 s after the settings program closed"
+    wait_for $(( 3 * exit_factor )) eval '! alive "$preview"' || fail "the preview still runs $(( 3 * exit_factor )) s after the settings program closed"
     echo "ok: closing the settings program ends the preview"
   fi
 else

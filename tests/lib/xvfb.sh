@@ -9,11 +9,32 @@ alive() { kill -0 "$1" 2>/dev/null; }
 # its own time, and what a test waits for (Xvfb, a window, the first frames of a sanitizer
 # build) may come many seconds later than on an idle one.
 wait_for() {
-  local end=$(( $(date +%s) + $1 )); shift
+  local end=$(( $(date +%s%N) + $1 * 1000000000 )); shift
   until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || return 1
+    [ "$(date +%s%N)" -lt "$end" ] || return 1
     sleep 0.1
   done
+}
+
+# How much longer the frontend of this build may take to end than the plain optimised one: the
+# sanitizer and debug builds end through the leak check (a scan of the whole heap at exit, which
+# takes seconds on a loaded machine), so the deadlines of "ends within a second" are ten times
+# theirs; the plain build keeps them. The shell tests run as `bash TEST.sh FRONTEND BUILDDIR`.
+exit_factor=1
+if grep -qE '^(FP_SANITIZE:BOOL=ON|CMAKE_BUILD_TYPE:STRING=Debug)$' "${2:-/nonexistent}/CMakeCache.txt" 2>/dev/null; then
+  exit_factor=10
+fi
+if [ $exit_factor -eq 1 ]; then exit_time="a second"; else exit_time="$exit_factor s"; fi
+
+# Waits up to $2 tenths of a second (times exit_factor) for process $1 to end; answers its status
+# (255: still running).
+wait_exit() {
+  local _
+  for _ in $(seq $(( $2 * exit_factor ))); do
+    if ! alive "$1"; then wait "$1"; return $?; fi
+    sleep 0.1
+  done
+  return 255
 }
 
 # Ends the test as skipped unless every named program is installed.

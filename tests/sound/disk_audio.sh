@@ -78,7 +78,10 @@ export ZVTScreenFiles=1
 xdotool mousemove 400 300
 "$bin" "/s$work/show/" >"$work/stdout" 2>"$work/stderr" &
 saver=$!
-wait_for 60 xdotool search --name Frostpane >/dev/null 2>&1 || { cat "$work/stderr"; fail "frostpane /s showed no window in 60 s"; }
+window_or_end() { xdotool search --name Frostpane >/dev/null 2>&1 || ! alive "$saver"; }
+wait_for 60 window_or_end
+alive "$saver" || { cat "$work/stderr"; fail "frostpane /s ended by itself"; }
+xdotool search --name Frostpane >/dev/null 2>&1 || { cat "$work/stderr"; fail "frostpane /s showed no window in 60 s"; }
 # Until the whole chime has come out (at a sound card's pace, after however long the start took
 # here), and a little longer for the missing wave's silence.
 wait_for 60 python3 "$work/holds.py" "$wave" "$out" >/dev/null 2>&1

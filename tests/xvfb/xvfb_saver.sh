@@ -19,14 +19,6 @@ xvfb_start
 # Under the sanitizers: what the desktop libraries behind SDL keep is not the saver's leak.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# Waits up to $2 tenths of a second for process $1 to end; answers its status (255: still running).
-wait_exit() {
-  for _ in $(seq "$2"); do
-    if ! alive "$1"; then wait "$1"; return $?; fi
-    sleep 0.1
-  done
-  return 255
-}
 start_saver() {
   xdotool mousemove 400 300
   "$bin" /s >/dev/null 2>&1 &
