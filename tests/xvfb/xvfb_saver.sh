@@ -10,9 +10,11 @@ source "$here/../lib/xvfb.sh"
 require_programs Xvfb xdotool xdpyinfo python3
 
 saver=""
+log=$(mktemp)
 cleanup() {
   [ -n "$saver" ] && kill "$saver" 2>/dev/null
   xvfb_stop
+  rm -f "$log"
 }
 trap cleanup EXIT
 xvfb_start
@@ -21,15 +23,18 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 
 start_saver() {
   xdotool mousemove 400 300
-  "$bin" /s >/dev/null 2>&1 &
+  "$bin" /s >"$log" 2>&1 &
   saver=$!
   # Until its window is up and the first frames have been drawn (generous: the sanitizer
   # builds start slowly on a loaded machine).
-  wait_for 60 xdotool search --name Frostpane >/dev/null 2>&1 || fail "frostpane /s showed no window in 60 s"
+  wait_for 60 window_or_end
+  alive "$saver" || fail "frostpane /s ended by itself: $(tail -3 "$log")"
+  xdotool search --name Frostpane >/dev/null 2>&1 || fail "frostpane /s showed no window in 60 s"
   wait_for 60 drawn || fail "frostpane /s drew nothing in 60 s"
   sleep 0.5
   alive "$saver" || fail "frostpane /s ended by itself"
 }
+window_or_end() { xdotool search --name Frostpane >/dev/null 2>&1 || ! alive "$saver"; }
 # More than 20 colours in window $1 (default: the whole screen).
 drawn() { [ "$(python3 "$here/xprobe.py" colours ${1:+"$1"})" -gt 20 ] 2>/dev/null; }
 
