@@ -53,9 +53,11 @@ std::vector<uint8_t> BitmapFile(const ResourceData& d) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: frostpane export DIR\n"
+               "usage: frostpane export [--force] DIR\n"
                "Writes the built-in sprite sets as DIR/images/<set>/<set>N.bmp, the wave files as\n"
-               "DIR/images/wav/*.wav and the built-in script as DIR/Script.txt.\n");
+               "DIR/images/wav/*.wav and the built-in script as DIR/Script.txt.\n"
+               "A folder that already holds any of these files is refused (nothing is written)\n"
+               "unless --force is given; --force replaces them.\n");
   return 2;
 }
 
@@ -84,8 +86,10 @@ int RunExportCommand(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::optional<std::string> dir;
   bool help = false;
+  bool force = false;
   const LongOption options[] = {
       {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
+      {"force", OptionValue::None, [&](std::string_view, std::string&) { return force = true; }},
   };
   int first = 1;
   if (first < argc && argv[first] != nullptr && std::strcmp(argv[first], "export") == 0) ++first;
@@ -107,14 +111,29 @@ int RunExportCommand(int argc, char** argv) {
   }
   if (!dir) return Usage();
 
+  // Every file is planned before any is written, so that a folder that already holds a scene
+  // is refused whole, with nothing of the author's replaced.
+  struct Planned {
+    fs::path path;
+    std::vector<uint8_t> owned;  // a bitmap file; empty when `data` points at a resource
+    const void* data = nullptr;
+    std::size_t size = 0;
+  };
   const fs::path root(*dir);
-  std::error_code ec;
+  std::vector<Planned> plan;
   int sets = 0, frames = 0, waves = 0;
+  const std::string script = BuiltInScriptText();
+  {  // first, so that a refusal names it first
+    Planned p;
+    p.path = root / "Script.txt";
+    p.data = script.data();
+    p.size = script.size();
+    plan.push_back(std::move(p));
+  }
   for (int s = 0; s < kAssetCount; ++s) {
     const AssetEntry& a = AssetDirectory[s];
     if (a.setName[0] == '_') continue;
     const fs::path folder = root / "images" / a.setName;
-    fs::create_directories(folder, ec);
     for (int32_t f = 0; f < a.frameCount; ++f) {
       ResourceData d;
       if (!FindResource(ResourceType::Bitmap, a.firstId + f, d)) {
@@ -122,25 +141,72 @@ int RunExportCommand(int argc, char** argv) {
                      a.firstId + f, a.setName);
         return 1;
       }
-      const fs::path file = folder / (std::string(a.setName) + std::to_string(f + 1) + ".bmp");
-      const std::vector<uint8_t> bytes = BitmapFile(d);
-      if (!WriteBytes(file, bytes.data(), bytes.size())) return 1;
+      Planned p;
+      p.path = folder / (std::string(a.setName) + std::to_string(f + 1) + ".bmp");
+      p.owned = BitmapFile(d);
+      plan.push_back(std::move(p));
       ++frames;
     }
     ++sets;
   }
-  bool ok = true;
   ForEachResource(ResourceType::Wave, [&](int32_t, const ResourceData& d) {
-    if (!ok || d.name == nullptr) return;
-    const fs::path folder = root / "images" / "wav";
-    fs::create_directories(folder, ec);
-    if (!WriteBytes(folder / d.name, d.data, d.size)) ok = false;
+    if (d.name == nullptr) return;
+    Planned p;
+    p.path = root / "images" / "wav" / d.name;
+    p.data = d.data;
+    p.size = d.size;
+    plan.push_back(std::move(p));
     ++waves;
   });
-  if (!ok) return 1;
-  const std::string script = BuiltInScriptText();
-  const fs::path scriptPath = root / "Script.txt";
-  if (!WriteBytes(scriptPath, script.data(), script.size())) return 1;
+
+  auto bytesOf = [](const Planned& p) {
+    return p.owned.empty() ? std::string_view(static_cast<const char*>(p.data), p.size)
+                           : std::string_view(reinterpret_cast<const char*>(p.owned.data()), p.owned.size());
+  };
+  if (!force) {
+    // Any file in the way refuses the export. The ones that differ from what export would
+    // write (an author's edit, or anything that is not a readable file) are named, the first
+    // kNamed of them; the ones that hold the same bytes are only counted.
+    std::vector<std::string> changed;
+    std::size_t same = 0;
+    for (const Planned& p : plan) {
+      std::error_code ec;
+      const fs::file_type type = fs::symlink_status(p.path, ec).type();
+      if (type == fs::file_type::not_found) continue;
+      std::string held, reason;
+      if (type == fs::file_type::regular &&
+          ReadRegularFile(p.path.string(), bytesOf(p).size(), held, reason) == FileOpenResult::Ok &&
+          held == bytesOf(p)) {
+        ++same;
+        continue;
+      }
+      changed.push_back(p.path.string());
+    }
+    if (!changed.empty() || same > 0) {
+      std::fprintf(stderr, "frostpane export: %s already holds files that export would replace;\n",
+                   dir->c_str());
+      constexpr std::size_t kNamed = 20;
+      if (!changed.empty()) std::fprintf(stderr, "these differ from what export writes:\n");
+      for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i)
+        std::fprintf(stderr, "  %s\n", changed[i].c_str());
+      if (changed.size() > kNamed)
+        std::fprintf(stderr, "  and %zu more that differ\n", changed.size() - kNamed);
+      if (same > 0)
+        std::fprintf(stderr, "  %s%zu file%s that hold%s what export would write\n",
+                     changed.empty() ? "" : "and ", same, same == 1 ? "" : "s", same == 1 ? "s" : "");
+      std::fprintf(stderr,
+                   "Nothing was written. Export into an empty folder, or give --force to replace "
+                   "them.\n");
+      return 1;
+    }
+  }
+
+  for (const Planned& p : plan) {
+    std::error_code ec;
+    fs::create_directories(p.path.parent_path(), ec);
+    const std::string_view bytes = bytesOf(p);
+    if (!WriteBytes(p.path, bytes.data(), bytes.size())) return 1;
+  }
   std::printf("exported %d sets (%d frames), %d wave files and Script.txt to %s\n", sets, frames,
               waves, dir->c_str());
   return 0;
