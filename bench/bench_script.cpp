@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "script/check_command.h"
+#include "commands/check_command.h"
 
 namespace {
 

@@ -12,21 +12,21 @@
 
 #include "app/author_window.h"
 #include "app/command_line.h"
-#include "app/config_command.h"
 #include "app/hack_options.h"
 #include "app/hack_window.h"
-#include "app/idle_command.h"
 #include "app/screen_saver_app.h"
 #include "app/startup.h"
+#include "commands/check_command.h"
+#include "commands/config_command.h"
+#include "commands/explain_command.h"
+#include "commands/export_command.h"
+#include "commands/idle_command.h"
+#include "commands/render_command.h"
 #include "core/engine.h"
-#include "gfx/export_command.h"
 #include "platform/dialog/window_dialog_host.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl2/sdl_backend.h"
 #include "platform/sdl2/x11_probe.h"
-#include "script/check_command.h"
-#include "app/explain_command.h"
-#include "view/render_command.h"
 
 namespace {
 

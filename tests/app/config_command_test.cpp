@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config_command.h"
 #include "app/password_hash.h"
 #include "app/settings.h"
+#include "commands/config_command.h"
 #include "core/engine.h"
 #include "platform/settings/settings_store.h"
 #include "temp_dir.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/config_command.h"
 #include "app/hack_window.h"
 #include "app/settings.h"
+#include "commands/config_command.h"
 #include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 

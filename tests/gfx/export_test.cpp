@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gfx/export_command.h"
+#include "commands/export_command.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
 #include "gfx/sprite_loading.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/idle_command.h"
+#include "commands/idle_command.h"
 
 namespace fp {
 namespace {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "../app/temp_dir.h"
+#include "commands/check_command.h"
 #include "gfx/dib_loading.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/settings/settings_store.h"
-#include "script/check_command.h"
 #include "sound/wave_file.h"
 
 namespace fp::test {

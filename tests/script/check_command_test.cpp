@@ -1,8 +1,8 @@
 // `frostpane check`: one reading per day, grouped failures, exit status.
 #include <sstream>
 
+#include "commands/check_command.h"
 #include "gfx/gfx_test_support.h"
-#include "script/check_command.h"
 #include "script_fixture.h"
 
 namespace fp::test {

@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "view/render_command.h"
+#include "commands/render_command.h"
 
 namespace fp {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "view/render_command.h"
+#include "commands/render_command.h"
 
 namespace fp {
 namespace {

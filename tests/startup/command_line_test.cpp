@@ -13,11 +13,11 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "commands/render_command.h"
 #include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "view/animation_window.h"
-#include "view/render_command.h"
 
 namespace fp {
 namespace {

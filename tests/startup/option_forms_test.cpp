@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config_command.h"
 #include "app/hack_options.h"
+#include "commands/check_command.h"
+#include "commands/config_command.h"
+#include "commands/render_command.h"
 #include "platform/option_table.h"
-#include "script/check_command.h"
-#include "view/render_command.h"
 
 namespace fp {
 namespace {

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "apng_reader.h"
+#include "commands/render_command.h"
 #include "platform/gdi/apng_output.h"
-#include "view/render_command.h"
 
 namespace fp {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "commands/render_command.h"
 #include "platform/gdi/code_page.h"
-#include "view/render_command.h"
 
 namespace fp {
 namespace {

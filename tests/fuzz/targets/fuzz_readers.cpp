@@ -7,13 +7,13 @@
 #include "app/command_line.h"
 #include "app/hack_options.h"
 #include "app/settings.h"
+#include "commands/render_command.h"
 #include "core/engine.h"
 #include "fuzz_targets.h"
 #include "gfx/dib_loading.h"
 #include "gfx/get_ddb.h"
 #include "platform/settings/settings_store.h"
 #include "sound/wave_file.h"
-#include "view/render_command.h"
 
 namespace fp::fuzz {
 

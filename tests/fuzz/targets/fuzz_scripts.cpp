@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/check_command.h"
+#include "commands/render_command.h"
 #include "fuzz_targets.h"
-#include "script/check_command.h"
-#include "view/render_command.h"
 
 namespace fp::fuzz {
 

@@ -1,4 +1,4 @@
-#include "app/config_command.h"
+#include "commands/config_command.h"
 
 #include <termios.h>
 #include <unistd.h>

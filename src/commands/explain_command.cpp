@@ -1,4 +1,4 @@
-#include "app/explain_command.h"
+#include "commands/explain_command.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/render_command.h"
 #include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/headless/headless_backend.h"
@@ -15,7 +16,6 @@
 #include "platform/window/window.h"
 #include "scene/frame_access.h"
 #include "scene/sprite.h"
-#include "view/render_command.h"
 
 namespace fp {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/export_command.h"
+#include "commands/export_command.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "script/check_command.h"
+#include "commands/check_command.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "view/render_command.h"
+#include "commands/render_command.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/engine.h"
-#include "platform/gdi/apng_output.h"
 #include "platform/files/file_io.h"
+#include "platform/gdi/apng_output.h"
 #include "platform/gdi/code_page.h"
 #include "platform/option_table.h"
 #include "platform/stop_signals.h"

@@ -1,4 +1,4 @@
-#include "app/idle_command.h"
+#include "commands/idle_command.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
