@@ -100,7 +100,9 @@ wait "$HOST2_PID" 2>/dev/null
 echo "ok: --window-id draws ($host_colours colours), ignores input, ends on SIGTERM"
 
 # 5. /s ends cleanly on SIGTERM, SIGINT and SIGHUP: status 0 within a few seconds, its window
-# gone from the display.
+# gone from the display. (The pointer rests first: the last case moved it.)
+xdotool mousemove 400 300
+sleep 1
 for sig in TERM INT HUP; do
   start_saver
   kill -"$sig" "$saver"
