@@ -76,9 +76,15 @@ int List(Engine& e, std::ostream& out) {
   }
   std::string desktopFile, desktopSection;
   store.Locate(kDesktopKey, desktopFile, desktopSection);
-  out << "Password: " << (HasStoredPassword(e) ? "set" : "not set") << ", "
-      << (PasswordOptionOn(e) ? "asked for" : "not asked for")
-      << " (asked only where the desktop's password option applies; " << desktopFile << ")\n";
+  // What the password does here: the saver asks for it only on a desktop that has its savers
+  // check the password (the desktop's password option); no Linux desktop does.
+  out << "Password: "
+      << (HasStoredPassword(e) ? "set, stored as a salted hash (never the password itself)" : "not set")
+      << "; the desktop's password option is " << (PasswordOptionOn(e) ? "on" : "off") << " (" << desktopFile
+      << ")\n"
+      << "  The password is used only where the desktop's password option applies, on desktops that\n"
+         "  have the saver ask for it; Linux desktops do not, so the saver ends without asking.\n"
+         "  Frostpane does not lock the screen: locking belongs to the desktop's own locker.\n";
   return 0;
 }
 
@@ -138,8 +144,7 @@ int SetPassword(Engine& e, std::istream& in, std::ostream& out, std::ostream& er
     result = 1;
   }
   if (result == 0) {
-    out << (newText.empty() ? "Password removed; it is not asked for any more.\n"
-                            : "Password changed.\n");
+    out << (newText.empty() ? "Password removed.\n" : "Password changed.\n");
   }
   WipeText(oldText);
   WipeText(newText);

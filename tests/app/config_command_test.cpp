@@ -88,5 +88,39 @@ TEST_F(ConfigCommandTest, SetsThePasswordWithoutStoringIt) {
   EXPECT_FALSE(HasStoredPassword(e));
 }
 
+// The password status says what the password does on this system: stored as a hash, used only
+// where the desktop's password option applies (no Linux desktop), and no screen lock.
+TEST_F(ConfigCommandTest, ThePasswordStatusSaysWhatItDoesHere) {
+  struct Case {
+    const char* input;  // for --password; null: none set
+    const char* status;
+  };
+  const Case cases[] = {
+      {nullptr, "Password: not set; the desktop's password option is off ("},
+      {"Holly&Ivy\nHolly&Ivy\n",
+       "Password: set, stored as a salted hash (never the password itself); the desktop's password "
+       "option is on ("},
+      {"Holly&Ivy\n\n\n", "Password: not set; the desktop's password option is off ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    if (c.input != nullptr) {
+      ASSERT_EQ(Run({"--password"}, c.input), 0);
+    }
+    ASSERT_EQ(Run({}), 0);
+    const std::string text = out.str();
+    const std::size_t at = text.find("\nPassword: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string status = text.substr(at + 1);
+    EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
+    EXPECT_NE(status.find(dir / "frostpane/desktop.ini"), std::string::npos) << status;
+    EXPECT_NE(status.find("used only where the desktop's password option applies"), std::string::npos);
+    EXPECT_NE(status.find("Linux desktops do not, so the saver ends without asking."), std::string::npos);
+    EXPECT_NE(status.find("Frostpane does not lock the screen"), std::string::npos);
+    EXPECT_EQ(status.find("asked for"), std::string::npos) << status;
+    EXPECT_EQ(status.find("Holly"), std::string::npos) << status;
+  }
+}
+
 }  // namespace
 }  // namespace fp
