@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `frostpane --help`, the man page and the README name the same switches, desktop options,
 # subcommands, settings and environment variables; the subcommands' own --help options are in
-# the man page; and every environment variable the program reads is named in all three.
+# the man page; every environment variable the program reads is named in all three; and the
+# three say the same about the test mode's keys, which is what the program does with them.
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,6 +72,38 @@ done
 for f in frostpane.ini desktop.ini frostpane.xml Script.txt; do
   grep -qF -- "$f" <<<"$mantext" || problem "the man page does not name $f"
 done
+# Test-mode keys. Each text's passage on test mode (from "test mode" to "any other key closes")
+# names each key with what it does; Tab and Caps Lock do nothing.
+testkeys() {  # testkeys TEXT: the test-mode passage, on one line
+  tr '\n' ' ' <<<"$1" | tr -s ' ' | grep -oiE 'test mode[^.]*any other key closes' | head -1
+}
+while IFS='|' read -r key does; do
+  [ -z "$key" ] && continue
+  for doc in help man README; do
+    case $doc in help) text=$help ;; man) text=$mantext ;; README) text=$readmetext ;; esac
+    passage=$(testkeys "$text")
+    [ -n "$passage" ] || { problem "$doc has no test-mode passage ending in \"any other key closes\""; continue; }
+    grep -qE -- "(^|[ ,])$key[^,]*$does" <<<"$passage" || problem "$doc does not say that $key ${does//\\/} in test mode: $passage"
+  done
+done <<'KEYS'
+Space|next day
+keypad minus|previous
+F1|frame rate
+F2|full redraw
+F3|slow refresh
+F4|mask.failure
+Num Lock on|blanks the scene
+Tab and Caps Lock|do nothing
+KEYS
+# What the program does: the named keys leave test mode running, another key ends it.
+closes() {  # closes KEY: whether the key, pressed in test mode at tick 1, ends the run there
+  ! "$bin" render --mode test --ticks 3 --input "1:key:$1" --trace - 2>/dev/null | grep -q '^{"tick":2,'
+}
+for key in space subtract f1 f2 f3 f4 numlock tab capslock; do
+  closes "$key" && problem "the $key key ends test mode"
+done
+closes x || problem "the x key does not end test mode"
+
 [ $fail -eq 0 ] || exit 1
-echo "ok: $(wc -w <<<"$switches") switches, $(wc -w <<<"$options") options, 4 subcommands, $(wc -w <<<"$settings") settings, $(wc -w <<<"$envs") environment variables agree"
+echo "ok: $(wc -w <<<"$switches") switches, $(wc -w <<<"$options") options, 4 subcommands, $(wc -w <<<"$settings") settings, $(wc -w <<<"$envs") environment variables and the test keys agree"
 echo "PASS"
