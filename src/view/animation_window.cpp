@@ -246,8 +246,9 @@ void AnimationWindow::ChangeDay(gdi::DC* dc) {
     v.TrueSaverMark = v.ClockSeconds;
   }
   v.FullRedraw = true;
-  // No present rectangles are given: releasing the tick's context shows the whole window, with
-  // any splash the new script drew.
+  // Nothing was drawn on this tick (a reading after a day change shows no splash): nothing
+  // reaches the screen; the next tick composes the new scene whole.
+  SetPresentRects({});
 }
 
 bool AnimationWindow::SplashHolds() {
