@@ -1,5 +1,6 @@
 #include "commands/render_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -215,7 +216,9 @@ const char* RenderUsage() {
          "  --seed N               force the random seed\n"
          "  --set Name=Value       a setting (SoundEnabled, TrueSaverEnabled, TrueSaverDelay,\n"
          "                         ForceNoComplexClip, ForceLoadGraphics, ForceRandomSeed)\n"
-         "  --ticks N | --seconds S  how long to run (default 50 ticks of 100 ms)\n"
+         "  --ticks N | --seconds S  how long to run, in ticks of 100 ms (default: until the\n"
+         "                         room is built, i.e. the splash and the prepare phase have\n"
+         "                         ended, then 10 s more for the day's arrivals; at most 60 s)\n"
          "  --input TICK:EVENT,... key:NAME, syskey:NAME, mouse:X:Y, button:left|middle|right,\n"
          "                         deactivate, activate, close\n"
          "  --out FILE.png         the window after the last tick\n"
@@ -338,7 +341,9 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
   bo.timeZone = o.timeZone;
   bo.screenWidth = o.screenWidth;
   bo.screenHeight = o.screenHeight;
-  bo.endMs = static_cast<uint32_t>(o.ticks) * 100u;
+  const bool untilPrepared = o.ticks < 0;
+  int64_t lastTick = untilPrepared ? RenderOptions::kDefaultTicksCap : o.ticks;
+  bo.endMs = static_cast<uint32_t>(lastTick) * 100u;
   for (const std::string& name : o.environment) bo.environment.insert(name);
   if (o.previewParent != 0) bo.foreignWindows[o.previewParent] = {o.parentWidth, o.parentHeight};
   HeadlessBackend backend(bo);
@@ -413,7 +418,14 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
         }
       }
       if (o.clip && tick % clipEvery == 0 && !addClipFrame()) writeFailed = true;
-      if (inspect && tick == o.ticks) inspect(e);
+      if (untilPrepared && lastTick == RenderOptions::kDefaultTicksCap &&
+          (e.scene.PreparePhasesEnded > 0 || e.view.ErrorStopped)) {
+        // The room is built (or the error screen stands): the day's arrivals, then the end.
+        lastTick = std::min<int64_t>(tick + (e.view.ErrorStopped ? 10 : RenderOptions::kTicksAfterPrepare),
+                                     RenderOptions::kDefaultTicksCap);
+        backend.SetEndMs(static_cast<uint32_t>(lastTick) * 100u);
+      }
+      if (inspect && tick == lastTick) inspect(e);
     };
     if (!app.InitInstance()) {
       log << "frostpane render: the window could not be made\n";

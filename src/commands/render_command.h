@@ -29,7 +29,14 @@ struct RenderOptions {
   bool haveSeed = false;
   int32_t seed = 0;
   std::vector<std::pair<std::string, int32_t>> settings;  // --set
-  int32_t ticks = 50;            // --ticks, or --seconds x 10
+  // --ticks, or --seconds x 10. kUntilScenePrepared: until the first prepare phase has ended
+  // and kTicksAfterPrepare more, so that the picture shows the finished room and the day's
+  // arrivals (the built-in show brings the day's new decoration 6 s in, then fades it in);
+  // kDefaultTicksCap at most (a scene that never ends its prepare phase).
+  static constexpr int32_t kUntilScenePrepared = -1;
+  static constexpr int32_t kTicksAfterPrepare = 100;
+  static constexpr int32_t kDefaultTicksCap = 600;
+  int32_t ticks = kUntilScenePrepared;
   std::vector<ScriptedInput> input;
   std::string out;               // --out
   int32_t every = 0;             // --every

@@ -42,6 +42,7 @@ static void PrepareStep(Engine& e, gdi::DC* dc) {
     e.view.SceneSeconds = 0;
     e.view.SceneStartSeconds = e.view.ClockSeconds;
     sc.Preparing = false;
+    ++sc.PreparePhasesEnded;
   }
 }
 

@@ -44,6 +44,35 @@ grep -q '"error":' "$work/err.jsonl" || fail "the error screen's text is not in 
 grep -qF 'frostpane render: error screen: Error in script.txt: could not be opened! (Script.txt) Press a Key to abort!' "$work/err.txt" ||
   fail "stderr does not tell the error screen's text: $(cat "$work/err.txt")"
 
+# With no --ticks or --seconds the run lasts until the room is built and the day's arrivals are
+# in: README's day-10 example (on the exported show) shows the tree that day 10 brings. A run
+# that ends on the error screen ends soon after it.
+"$bin" export "$work/myscene" >/dev/null || fail "export"
+"$bin" render --files "$work/myscene/" --date 2026-12-10 --time 18:00 --out "$work/day10.png" \
+  --trace "$work/day10.jsonl" || fail "the day-10 render exited $?"
+[ -s "$work/day10.png" ] || fail "no day10.png"
+"$bin" render --files /nonexistent-frostpane/ --trace "$work/errend.jsonl" >/dev/null 2>&1
+# A test-mode day change (space at tick 60) composes nothing on its tick: the trace reports no
+# dirty rectangle there, and the next tick the whole new scene.
+"$bin" render --mode test --day 10 --test-time 18:00 --ticks 62 --input "60:key:space" \
+  --trace "$work/daychange.jsonl" || fail "the day-change render exited $?"
+python3 - "$work" <<'PY' || fail "the default length or the day change's trace is wrong"
+import json, sys
+work = sys.argv[1]
+def frames(name):
+    return [t for t in map(json.loads, open(f"{work}/{name}")) if "ClockSeconds" in t]
+day10 = frames("day10.jsonl")
+assert 60 < len(day10) < 600, len(day10)
+last = {i["label"]: i for i in day10[-1]["SceneList"]}
+assert last["tree"]["state"] == "Running", last.get("tree")
+errend = frames("errend.jsonl")
+assert len(errend) <= 20, len(errend)
+ticks = {t["tick"]: t for t in frames("daychange.jsonl")}
+assert ticks[59]["CurrentDay"] == 10 and ticks[60]["CurrentDay"] == 11, (ticks[59]["CurrentDay"], ticks[60]["CurrentDay"])
+assert ticks[60]["dirty"] == [], ticks[60]["dirty"]
+assert ticks[61]["dirty"] == [[0, 0, 800, 600]], ticks[61]["dirty"]
+PY
+
 # Input closes the saver: the run ends early with status 0.
 "$bin" render --ticks 50 --input "5:key:space" --trace "$work/close.jsonl" || fail "closing exited $?"
 last=$(grep -c ClockSeconds "$work/close.jsonl")

@@ -24,6 +24,8 @@ struct SceneState {
   // script value).
   bool Preparing = false;
   int32_t PrepareCountdown = 0;
+  // How many prepare phases have ended since the engine started (a day change reads anew).
+  int32_t PreparePhasesEnded = 0;
   // SceneSeconds when the prepare phase ended; timing mode 'i' adds it.
   int32_t PrepareSeconds = 0;
   // Items with a modeDigit take part only while SceneMode equals it.
