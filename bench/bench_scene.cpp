@@ -16,8 +16,8 @@
 #include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
-#include "scene/compose.h"
 #include "scene/sprite.h"
+#include "view/compose.h"
 #include "view/draw_resources.h"
 
 namespace fp {

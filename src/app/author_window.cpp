@@ -14,10 +14,10 @@
 #include "platform/backend.h"
 #include "platform/local_time.h"
 #include "platform/option_table.h"
-#include "scene/compose.h"
 #include "scene/frame_access.h"
 #include "scene/sprite.h"
 #include "script/field_readers.h"
+#include "view/compose.h"
 #include "view/draw_resources.h"
 
 namespace fp {

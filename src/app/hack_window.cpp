@@ -9,7 +9,7 @@
 #include "effects/star.h"
 #include "platform/backend.h"
 #include "platform/display_layout.h"
-#include "scene/compose.h"
+#include "view/compose.h"
 #include "view/draw_resources.h"
 
 namespace fp {

@@ -5,9 +5,9 @@
 #include "core/error_report.h"
 #include "gfx/asset_directory.h"
 #include "gfx/sprite_frame.h"
-#include "gfx/sprite_loading.h"
 #include "platform/dialog/dialog_host.h"
 #include "scene/sprite.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 

@@ -5,11 +5,11 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "gfx/sprite_frame.h"
-#include "gfx/sprite_loading.h"
 #include "scene/draw_modes.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
 #include "scene/sprite.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 

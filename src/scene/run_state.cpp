@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "core/engine.h"
-#include "gfx/sprite_loading.h"
 #include "scene/frame_access.h"
 #include "scene/pixie.h"
+#include "scene/sprite_loading.h"
 #include "scene/text_clock.h"
 #include "scene/triggers.h"
 

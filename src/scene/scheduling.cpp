@@ -1,8 +1,8 @@
 #include "scene/scheduling.h"
 
 #include "core/engine.h"
-#include "gfx/sprite_loading.h"
 #include "scene/run_state.h"
+#include "scene/sprite_loading.h"
 #include "scene/triggers.h"
 #include "sound/sound.h"
 

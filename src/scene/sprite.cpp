@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "gfx/sprite_loading.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 

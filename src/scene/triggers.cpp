@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "core/engine.h"
-#include "gfx/sprite_loading.h"
+#include "scene/dataset.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
 #include "scene/sprite.h"
-#include "script/dataset.h"
+#include "scene/sprite_loading.h"
 #include "sound/sound.h"
 
 namespace fp {

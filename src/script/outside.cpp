@@ -5,10 +5,10 @@
 #include "gfx/asset_directory.h"
 #include "gfx/colours.h"
 #include "gfx/frame_files.h"
-#include "gfx/sprite_loading.h"
+#include "scene/splash.h"
 #include "scene/sprite.h"
+#include "scene/sprite_loading.h"
 #include "script/field_readers.h"
-#include "view/animation_window.h"
 
 namespace fp {
 

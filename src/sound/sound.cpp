@@ -5,7 +5,6 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "platform/backend.h"
-#include "scene/run_state.h"
 #include "sound/wave_file.h"
 
 namespace fp {
@@ -60,18 +59,9 @@ std::list<SoundEntry>::iterator Find(Engine& e, const SoundEntry& entry) {
 // The end of a burst: the creator trigger, then the next burst, the next chime or the removal.
 // Answers false when the entry has been removed.
 bool EndBurst(Engine& e, SoundEntry& s, gdi::DC* dc) {
-  if (s.creatorTrigger != 0) {
-    const int32_t key = s.creatorTrigger;
-    for (Sprite* q = e.scene.SceneList.next; q != nullptr;) {
-      Sprite* following = q->next;  // StartCheck may change the list around q
-      if (q->triggerIndex == key) {
-        q->triggerTime = e.view.ClockSeconds;
-        q->absRel = 's';
-        StartCheck(e, *q, dc);
-      }
-      q = following;
-    }
-  }
+  // The scene starts its items waiting for the creator trigger (they may fire triggers that
+  // change the sound list: the walk is not deferred).
+  if (s.creatorTrigger != 0 && e.sound.startWaiting != nullptr) e.sound.startWaiting(e, s.creatorTrigger, dc);
   if (s.rescheduleCount == -1) {
     s.burstStart += s.rescheduleDelay;
     s.due = s.burstStart;

@@ -65,11 +65,6 @@ class AnimationWindow : public ReportingWindow {
 // Scene placement from SceneWidth/SceneHeight, ScreenWidth/ScreenHeight and Gravity.
 void PlaceScene(Engine& e);
 
-// The splash verb's picture: black screen, the text at (10, 10), the set's first frame centred.
-bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetName);
-// The palette verb: loads the set once (which installs its palette) and discards it.
-bool LoadPaletteSet(Engine& e, gdi::DC* dc, const char* spriteSetName);
-
 // Seeds the process-wide generator at the scene build: ForceRandomSeed, or from the clock.
 void SeedRandom(Engine& e);
 

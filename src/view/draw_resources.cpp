@@ -3,8 +3,8 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "gfx/sprite_frame.h"
-#include "gfx/sprite_loading.h"
 #include "platform/gdi/gdi.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 

@@ -7,10 +7,10 @@
 #include "commands/export_command.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
-#include "gfx/sprite_loading.h"
 #include "gfx_test_support.h"
 #include "platform/resources.h"
 #include "scene/sprite.h"
+#include "scene/sprite_loading.h"
 #include "script/scramble.h"
 
 namespace fp {

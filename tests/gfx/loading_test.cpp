@@ -7,9 +7,9 @@
 
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
-#include "gfx/sprite_loading.h"
 #include "gfx_test_support.h"
 #include "scene/sprite.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 namespace {

@@ -13,11 +13,11 @@
 #include "core/engine.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
-#include "scene/compose.h"
 #include "scene/run_state.h"
 #include "scene/scheduling.h"
 #include "scene/sprite.h"
 #include "scene/triggers.h"
+#include "view/compose.h"
 #include "view/draw_resources.h"
 
 namespace fp::scenetest {

@@ -1,8 +1,8 @@
 // Trigger keys: starts, random candidates, kills, Control and Modify items, chains.
 #include <gtest/gtest.h>
 
+#include "scene/dataset.h"
 #include "scene_fixture.h"
-#include "script/dataset.h"
 
 namespace fp::scenetest {
 namespace {

@@ -1,6 +1,6 @@
 // Datasets (rows, columns, lookups) and the day calendar (dates, weekdays, day sections by mode).
+#include "scene/dataset.h"
 #include "script/calendar.h"
-#include "script/dataset.h"
 #include "script_fixture.h"
 
 namespace fp::test {

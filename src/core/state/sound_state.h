@@ -6,6 +6,9 @@
 
 namespace fp {
 
+namespace gdi { class DC; }
+struct Engine;
+
 constexpr std::size_t kSoundNameLimit = 31;  // characters of a wave file name
 
 // One sound declared by the script's sound verb.
@@ -31,6 +34,9 @@ struct SoundState {
   // The sound device.
   bool deviceOpen = false;
   int32_t deviceId = 0;
+  // Starts the scene items waiting for a trigger key, at the end of a burst whose creator
+  // trigger is that key. The scene sets it (Engine's constructor): sound sits below the scene.
+  void (*startWaiting)(Engine& e, int32_t key, gdi::DC* dc) = nullptr;
 };
 
 }  // namespace fp

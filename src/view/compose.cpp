@@ -1,4 +1,4 @@
-#include "scene/compose.h"
+#include "view/compose.h"
 
 #include <algorithm>
 #include <cstdio>

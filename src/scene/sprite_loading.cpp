@@ -1,14 +1,14 @@
-#include "gfx/sprite_loading.h"
+#include "scene/sprite_loading.h"
 
 #include <cstdio>
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/reporting_window.h"
 #include "gfx/asset_directory.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
 #include "scene/sprite.h"
-#include "view/animation_window.h"
 
 namespace fp {
 
