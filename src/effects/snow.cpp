@@ -10,8 +10,8 @@ namespace {
 
 // A random value between a and b: a + r * (b - a) / 32767, the division truncating. Computed in
 // 64 bits, so that large script values cannot overflow.
-int32_t RandomBetween(Engine& e, int32_t a, int32_t b) {
-  const int64_t r = e.view.random.Next();
+int32_t RandomBetween(RandomGenerator& random, int32_t a, int32_t b) {
+  const int64_t r = random.Next();
   return static_cast<int32_t>(a + r * (static_cast<int64_t>(b) - a) / 32767);
 }
 
@@ -22,17 +22,18 @@ int32_t UsableMaximum(const SnowParameters& p) {
   return p.maximum > kSnowFlakeLimit ? kSnowFlakeLimit : p.maximum;
 }
 
-void PlaceFlake(Engine& e, SnowFlake& f, int32_t windowX, int32_t windowY, int32_t w, int32_t h) {
-  const int64_t r = e.view.random.Next();
-  f.x = static_cast<int32_t>(windowX + r * (w + h / 4) / 32767);
-  f.y = windowY;
+// A flake starts at the top of the window, along its width and a quarter of its height beyond.
+void PlaceFlake(RandomGenerator& random, SnowFlake& f, const SnowPlacement& at) {
+  const int64_t r = random.Next();
+  f.x = static_cast<int32_t>(at.windowX + r * (at.width + at.height / 4) / 32767);
+  f.y = at.windowY;
 }
 
 // Counts the pace down; true when this frame makes a step (a new pace is then drawn).
-bool Paced(Engine& e, SnowState& s, bool growing) {
+bool Paced(RandomGenerator& random, SnowState& s, bool growing) {
   s.pace -= 1;
   if (s.pace > 0) return false;
-  const int64_t r = e.view.random.Next();
+  const int64_t r = random.Next();
   s.pace = growing ? static_cast<int32_t>(10 + r * 50 / 32767) : static_cast<int32_t>(2 + r * 7 / 32767);
   return true;
 }
@@ -51,17 +52,20 @@ void ConfigureSnow(Engine& e, int32_t maximum, int32_t start, int32_t minDuratio
 }
 
 void SnowStep(Engine& e, gdi::DC* dc) {
-  Sprite& window = e.scene.WindowSprite;
+  const Sprite& window = e.scene.WindowSprite;
   if (window.frames == nullptr) return;
-  SnowParameters& p = e.effects.snowParameters;
-  SnowState& s = e.effects.snow;
-  const int32_t now = e.view.ClockSeconds;
-  if (now < p.start) return;
+  const SnowPlacement at{e.script.WindowX, e.script.WindowY, FrameWidth(window.frames),
+                         FrameHeight(window.frames), e.view.SceneOffsetX, e.view.SceneOffsetY};
+  SnowStep(e.effects.snow, e.effects.snowParameters, at, e.view.random, e.view.ClockSeconds, dc);
+}
 
-  const int32_t windowX = e.script.WindowX;
-  const int32_t windowY = e.script.WindowY;
-  const int32_t w = FrameWidth(window.frames);
-  const int32_t h = FrameHeight(window.frames);
+void SnowStep(SnowState& s, SnowParameters& p, const SnowPlacement& at, RandomGenerator& random,
+              int32_t now, gdi::DC* dc) {
+  if (now < p.start) return;
+  const int32_t windowX = at.windowX;
+  const int32_t windowY = at.windowY;
+  const int32_t w = at.width;
+  const int32_t h = at.height;
   const int32_t maximum = UsableMaximum(p);
 
   // A later snow line may have lowered the maximum below the flakes already falling: the count is
@@ -70,7 +74,7 @@ void SnowStep(Engine& e, gdi::DC* dc) {
   // end; a thinning one goes on thinning from the new maximum.
   if (s.count > maximum) {
     s.count = maximum;
-    if (maximum > 0) s.end = now + 60 * RandomBetween(e, p.minDuration, p.maxDuration);
+    if (maximum > 0) s.end = now + 60 * RandomBetween(random, p.minDuration, p.maxDuration);
   }
   if (s.count < -maximum) s.count = -maximum;
 
@@ -84,18 +88,18 @@ void SnowStep(Engine& e, gdi::DC* dc) {
     }
   } else if (s.count >= 0) {
     if (s.count == 0) s.pace = 1;  // the first flake comes at once
-    if (Paced(e, s, true)) {
-      PlaceFlake(e, s.flakes[static_cast<std::size_t>(s.count)], windowX, windowY, w, h);
+    if (Paced(random, s, true)) {
+      PlaceFlake(random, s.flakes[static_cast<std::size_t>(s.count)], at);
       s.count += 1;
       if (s.count == maximum) {
-        s.end = now + 60 * RandomBetween(e, p.minDuration, p.maxDuration);
+        s.end = now + 60 * RandomBetween(random, p.minDuration, p.maxDuration);
       }
     }
   } else {
-    if (Paced(e, s, false)) {
+    if (Paced(random, s, false)) {
       s.count += 1;  // the flake with the highest number disappears
       if (s.count == 0) {
-        p.start = now + 60 * RandomBetween(e, p.minLapse, p.maxLapse);
+        p.start = now + 60 * RandomBetween(random, p.minLapse, p.maxLapse);
       }
     }
   }
@@ -106,13 +110,13 @@ void SnowStep(Engine& e, gdi::DC* dc) {
     SnowFlake& f = s.flakes[static_cast<std::size_t>(i)];
     f.y += 2;
     if ((f.y & 2) == 0) f.x -= 1;
-    if (f.y >= windowY + h || f.x < windowX) PlaceFlake(e, f, windowX, windowY, w, h);
+    if (f.y >= windowY + h || f.x < windowX) PlaceFlake(random, f, at);
   }
   if (dc == nullptr) return;
   for (int32_t i = 0; i < n; ++i) {
     const SnowFlake& f = s.flakes[static_cast<std::size_t>(i)];
     if (f.x < windowX + w) {
-      gdi::SetPixel(dc, f.x + e.view.SceneOffsetX, f.y + e.view.SceneOffsetY, white);
+      gdi::SetPixel(dc, f.x + at.offsetX, f.y + at.offsetY, white);
     }
   }
 }
