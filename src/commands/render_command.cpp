@@ -403,10 +403,11 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
   int result = 0;
   {
     RenderApp app(e, backend, o);
+    std::vector<gdi::RECT> dirty;  // kept from tick to tick
     app.onTimerDispatched = [&](Window&, UINT_PTR id) {
       if (id != kFrameTimer) return;
       int64_t tick = tickNow();
-      std::vector<gdi::RECT> dirty = backend.TakePresented();
+      backend.TakePresented(dirty);
       if (tracing) emit(TickTraceLine(e, tick, dirty));
       if (framesToFolder && !writeFailed && tick % o.every == 0) {
         char name[32];

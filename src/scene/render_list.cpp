@@ -21,6 +21,63 @@ int32_t ClampedSum(int64_t a, int64_t b) {
 }
 }  // namespace
 
+namespace {
+
+// Freed entries, linked through their first bytes; a bounded number is kept.
+struct FreeEntry {
+  FreeEntry* next;
+};
+static_assert(sizeof(FreeEntry) <= sizeof(CRenderListItem));
+constexpr int kKeptEntries = 4096;
+
+struct EntryPool {
+  FreeEntry* head = nullptr;
+  int count = 0;
+  ~EntryPool() {
+    while (head) {
+      FreeEntry* n = head->next;
+      ::operator delete(static_cast<void*>(head));
+      head = n;
+    }
+  }
+};
+EntryPool& Pool() {
+  thread_local EntryPool pool;
+  return pool;
+}
+
+}  // namespace
+
+void* CRenderListItem::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  EntryPool& pool = Pool();
+  if (size == sizeof(CRenderListItem) && pool.head) {
+    FreeEntry* e = pool.head;
+    pool.head = e->next;
+    --pool.count;
+    return e;
+  }
+  return ::operator new(size, std::nothrow);
+}
+
+void* CRenderListItem::operator new(std::size_t size) {
+  void* p = operator new(size, std::nothrow);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void CRenderListItem::operator delete(void* p) noexcept {
+  if (!p) return;
+  EntryPool& pool = Pool();
+  if (pool.count >= kKeptEntries) {
+    ::operator delete(p);
+    return;
+  }
+  FreeEntry* e = static_cast<FreeEntry*>(p);
+  e->next = pool.head;
+  pool.head = e;
+  ++pool.count;
+}
+
 void FreeRenderList(CRenderListItem*& head) {
   while (head) {
     CRenderListItem* n = head->next;

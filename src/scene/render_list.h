@@ -1,6 +1,8 @@
 #pragma once
 // Render lists: one entry per shown foreground sprite, diffed frame to frame for the dirty region.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace fp {
 
@@ -18,6 +20,12 @@ struct CRenderListItem {
   int32_t changed = 0;
   uint32_t picture = 0;  // the sprite's pictureSerial: another picture at the same place
   CRenderListItem* next = nullptr;
+
+  // Entries come from a free list of earlier frames' entries, so that a steady frame
+  // allocates nothing (two lists of a few dozen entries are built and freed every frame).
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
 
 // Frees a list from its head entry.

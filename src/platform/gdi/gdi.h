@@ -527,6 +527,10 @@ class Region : public GdiObject {
 class DC {
  public:
   DC(Device& device, bool memory);
+  // Contexts are made and released every frame (the window's, the loaders'): their memory comes
+  // from a small free list, so that a steady frame allocates nothing.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
   DC(const DC&) = delete;
   DC& operator=(const DC&) = delete;
   ~DC();

@@ -54,6 +54,10 @@ struct DcAccess {
   static Region* Clip(DC& dc) { return dc.m_clip.get(); }
 };
 
+// A region no longer used (deleted, or a context's clip given up): kept with its storage for
+// the next region made, or freed.
+void RecycleRegion(Region* r);
+
 // The stock 1 x 1 monochrome picture of fresh memory contexts.
 Bitmap* StockBitmap();
 Palette* StockPalette();

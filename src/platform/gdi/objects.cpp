@@ -413,7 +413,53 @@ HFONT GetStockFont(int index) {
 
 // ---- contexts ----------------------------------------------------------------------------------
 
-void DC::RegionDeleter::operator()(Region* r) const { delete r; }
+void DC::RegionDeleter::operator()(Region* r) const { RecycleRegion(r); }
+
+namespace {
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct DcBlocks {
+  static constexpr int kKept = 16;
+  FreeBlock* head = nullptr;
+  int count = 0;
+  ~DcBlocks() {
+    while (head) {
+      FreeBlock* n = head->next;
+      ::operator delete(static_cast<void*>(head));
+      head = n;
+    }
+  }
+};
+DcBlocks& FreeDcBlocks() {
+  thread_local DcBlocks blocks;
+  return blocks;
+}
+}  // namespace
+
+void* DC::operator new(std::size_t size) {
+  DcBlocks& b = FreeDcBlocks();
+  if (size == sizeof(DC) && b.head) {
+    FreeBlock* f = b.head;
+    b.head = f->next;
+    --b.count;
+    return f;
+  }
+  return ::operator new(size);
+}
+
+void DC::operator delete(void* p) noexcept {
+  if (!p) return;
+  DcBlocks& b = FreeDcBlocks();
+  if (b.count >= DcBlocks::kKept) {
+    ::operator delete(p);
+    return;
+  }
+  FreeBlock* f = static_cast<FreeBlock*>(p);
+  f->next = b.head;
+  b.head = f;
+  ++b.count;
+}
 
 DC::DC(Device& device, bool memory) : m_device(&device), m_memory(memory) {
   m_bitmap = memory ? StockBitmap() : nullptr;
@@ -670,6 +716,10 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (object->SelectCount() > 0) {
     // Deleted when the last context lets go of it.
     ObjectAccess::SetDeletePending(*object);
+    return TRUE;
+  }
+  if (object->Kind() == ObjectKind::Region) {
+    RecycleRegion(static_cast<Region*>(object));
     return TRUE;
   }
   delete object;

@@ -123,9 +123,9 @@ const std::vector<RECT>& Combine(const std::vector<RECT>& a, const std::vector<R
   return out;
 }
 
-// Clip regions a context gave up, kept for the next clip (a frame selects and drops its clips
-// several times); a few are enough.
-constexpr std::size_t kSpareClips = 8;
+// Regions deleted or given up as a context's clip, kept with their storage for the next region
+// made (a frame makes, combines, selects and deletes a few dozen); a bounded number is kept.
+constexpr std::size_t kSpareClips = 64;
 std::vector<std::unique_ptr<Region>>& SpareClips() {
   thread_local std::vector<std::unique_ptr<Region>> spares = [] {
     std::vector<std::unique_ptr<Region>> v;
@@ -136,6 +136,15 @@ std::vector<std::unique_ptr<Region>>& SpareClips() {
 }
 
 Device& FaultDevice() { return DefaultDevice(); }
+
+// A region from the spares, or a new one.
+Region* NewRegion() {
+  std::vector<std::unique_ptr<Region>>& spares = SpareClips();
+  if (spares.empty()) return new Region();
+  Region* r = spares.back().release();
+  spares.pop_back();
+  return r;
+}
 
 }  // namespace
 
@@ -163,7 +172,7 @@ int Region::Type() const {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   if (FaultDevice().Faults().ShouldFail(FaultKind::RegionCreate)) return nullptr;
-  Region* r = new Region();
+  Region* r = NewRegion();
   SetRectRgn(r, left, top, right, bottom);
   return r;
 }
@@ -186,7 +195,8 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   if (points == nullptr || count < 0) return nullptr;
   if (fillMode != ALTERNATE && fillMode != WINDING) return nullptr;
   if (FaultDevice().Faults().ShouldFail(FaultKind::RegionCreate)) return nullptr;
-  Region* region = new Region();
+  Region* region = NewRegion();
+  region->AssignRect(RECT{});
   if (count < 3) return region;
   LONG minY = points[0].y, maxY = points[0].y;
   for (int i = 1; i < count; ++i) {
@@ -247,6 +257,12 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   }
   region->Assign(std::move(rects));
   return region;
+}
+
+void RecycleRegion(Region* r) {
+  std::vector<std::unique_ptr<Region>>& spares = SpareClips();
+  std::unique_ptr<Region> owned(r);
+  if (spares.size() < kSpareClips) spares.push_back(std::move(owned));
 }
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
@@ -314,22 +330,13 @@ const std::vector<RECT>& RegionRects(HRGN rgn) {
 int SelectClipRgn(HDC dc, HRGN rgn) {
   if (dc == nullptr) return ERROR;
   if (dc->GetDevice().Faults().ShouldFail(FaultKind::ClipSelect)) return ERROR;
-  std::vector<std::unique_ptr<Region>>& spares = SpareClips();
   if (rgn == nullptr) {
-    if (DcAccess::Clip(*dc) != nullptr) {
-      std::unique_ptr<Region> old(DcAccess::ReleaseClip(*dc));
-      if (spares.size() < kSpareClips) spares.push_back(std::move(old));
-    }
+    if (DcAccess::Clip(*dc) != nullptr) RecycleRegion(DcAccess::ReleaseClip(*dc));
     return SIMPLEREGION;
   }
   Region* clip = DcAccess::Clip(*dc);
   if (clip == nullptr) {
-    if (spares.empty()) {
-      clip = new Region();
-    } else {
-      clip = spares.back().release();
-      spares.pop_back();
-    }
+    clip = NewRegion();
     DcAccess::SetClip(*dc, clip);
   }
   clip->AssignCopy(rgn->Rects());

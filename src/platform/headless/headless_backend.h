@@ -112,6 +112,12 @@ class HeadlessBackend : public Backend {
   const gdi::Bitmap* Screen(NativeHandle window = 0) const;
   // Rectangles presented since the last call (any window).
   std::vector<gdi::RECT> TakePresented() { return std::exchange(m_presentedSinceMark, {}); }
+  // The same into `into` (its old content dropped); the two lists trade their storage, so a
+  // caller that keeps its list allocates nothing once both have grown.
+  void TakePresented(std::vector<gdi::RECT>& into) {
+    into.clear();
+    into.swap(m_presentedSinceMark);
+  }
   // Writes the window's picture; on failure error (when given) says "<path>: <reason>".
   bool CapturePng(const std::string& path, NativeHandle window = 0,
                   std::string* error = nullptr) const;

@@ -204,16 +204,18 @@ void Window::PresentPending() {
     m_presentRectsSet = false;
     return;
   }
+  std::vector<gdi::RECT>& clipped = m_clippedPresentRects;  // reused: no allocation per frame
+  clipped.clear();
+  const gdi::RECT client{0, 0, m_width, m_height};
   if (m_presentRectsSet) {
-    std::vector<gdi::RECT> clipped;
-    gdi::RECT client{0, 0, m_width, m_height};
     for (const gdi::RECT& r : m_presentRects) {
       gdi::RECT c;
       if (gdi::IntersectRect(&c, &r, &client)) clipped.push_back(c);
     }
     if (!clipped.empty()) m_app->m_backend.Present(m_native, *m_picture, clipped);
   } else {
-    m_app->m_backend.Present(m_native, *m_picture, {gdi::RECT{0, 0, m_width, m_height}});
+    clipped.push_back(client);
+    m_app->m_backend.Present(m_native, *m_picture, clipped);
   }
   m_presentRectsSet = false;
   m_presentRects.clear();

@@ -221,6 +221,7 @@ class Window {
   std::unique_ptr<gdi::Bitmap> m_picture;
   std::vector<Timer> m_timers;
   std::vector<gdi::RECT> m_presentRects;
+  std::vector<gdi::RECT> m_clippedPresentRects;  // the presented part of m_presentRects
   bool m_presentRectsSet = false;
   CursorShape m_classCursor = CursorShape::Arrow;
   int m_failGetDC = 0;
