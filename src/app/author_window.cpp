@@ -487,7 +487,7 @@ void AuthorWindow::DrawOverlay() {
   const gdi::COLORREF oldBk = gdi::SetBkColor(dc, gdi::RGB(0, 0, 0));
   const gdi::COLORREF oldText = gdi::GetTextColor(dc);
   gdi::TEXTMETRIC tm{};
-  gdi::GetTextMetrics(dc, &tm);
+  gdi::GetTextMetricsA(dc, &tm);
   const int lineHeight = std::max<int>(tm.tmHeight, 8);
 
   // Each shown item: its outline in its kind's colour and a label above its top-left corner.
@@ -512,7 +512,7 @@ void AuthorWindow::DrawOverlay() {
                   StateWord(s->state), s->currentFrame);
     gdi::SetTextColor(dc, colour);
     const int ty = y - lineHeight >= 2 * lineHeight ? y - lineHeight : y + 1;
-    gdi::TextOut(dc, x + 1, ty, label, static_cast<int>(std::strlen(label)));
+    gdi::TextOutA(dc, x + 1, ty, label, static_cast<int>(std::strlen(label)));
   }
 
   // The bar: the day and its date, the clock, the scene time, the frame rate; the keys.
@@ -525,9 +525,9 @@ void AuthorWindow::DrawOverlay() {
                 v.SceneSeconds, m_frameTimes.size(), m_paused ? "  PAUSED" : "",
                 m_fastForward ? "  FAST x10" : "");
   gdi::SetTextColor(dc, gdi::RGB(255, 255, 255));
-  gdi::TextOut(dc, 4, 2, status, static_cast<int>(std::strlen(status)));
+  gdi::TextOutA(dc, 4, 2, status, static_cast<int>(std::strlen(status)));
   gdi::SetTextColor(dc, gdi::RGB(160, 200, 255));
-  gdi::TextOut(dc, 4, 2 + lineHeight, HelpLine(), static_cast<int>(std::strlen(HelpLine())));
+  gdi::TextOutA(dc, 4, 2 + lineHeight, HelpLine(), static_cast<int>(std::strlen(HelpLine())));
 
   gdi::SetTextColor(dc, oldText);
   gdi::SetBkColor(dc, oldBk);

@@ -4,23 +4,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace fp {
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  std::size_t i = 0;
-  for (; prefix[i] != '\0'; ++i) {
-    if (i >= text.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool StartsWithSwitch(const std::string& text, const char* letters) {
-  return StartsWithNoCase(text, (std::string("/") + letters).c_str()) ||
-         StartsWithNoCase(text, (std::string("-") + letters).c_str());
+  return StartsWithNoCase(text, std::string("/") + letters) ||
+         StartsWithNoCase(text, std::string("-") + letters);
 }
 
 // The decimal reading of a C library's atol: leading blanks, a sign, digits up to the first

@@ -25,7 +25,7 @@ constexpr BuiltInString kBuiltInStrings[] = {
 }  // namespace
 
 int RunAppDialog(Engine& e, ui::Dialog& dialog, ui::Dialog* owner) {
-  if (e.app.dialogHost == nullptr) return ui::kIdCancel;
+  if (e.app.dialogHost == nullptr) return IDCANCEL;
   return ui::RunModal(dialog, *e.app.dialogHost, owner);
 }
 
@@ -38,7 +38,7 @@ int ShowMessageBox(Engine& e, ui::Dialog* owner, const std::string& text,
   // No dialogs in this run: the backend's message box (which records it), if there is one.
   if (e.backend != nullptr) return e.backend->MessageBox(0, text, caption, type);
   if (e.traceSink) e.traceSink("messagebox", text);
-  return ui::kIdOk;
+  return IDOK;
 }
 
 std::string LoadStringResource(int32_t id) {

@@ -11,11 +11,11 @@ namespace fp {
 struct Engine;
 
 // Runs a dialog modally on e.app.dialogHost over owner (nullptr: centred on the screen); answers
-// its result, kIdCancel when there is no host.
+// its result, IDCANCEL when there is no host.
 int RunAppDialog(Engine& e, ui::Dialog& dialog, ui::Dialog* owner);
 
 // A message box through the dialog host, recorded as a "messagebox" trace record (text only).
-// Without a host it is only recorded and answers kIdOk.
+// Without a host it is only recorded and answers IDOK.
 int ShowMessageBox(Engine& e, ui::Dialog* owner, const std::string& text,
                    const std::string& caption, uint32_t type);
 

@@ -123,9 +123,9 @@ class ConfigureDialog : public ui::Dialog {
       std::string file, section;
       OpenSettingsStore(m_e).Locate(ProfileKeyPath(m_e, kConfigSection), file, section);
       ShowMessageBox(m_e, this, "The settings could not be saved in " + file + ".", "",
-                     ui::kMbIconExclamation);
+                     MB_ICONEXCLAMATION);
     }
-    EndDialog(ui::kIdOk);
+    EndDialog(IDOK);
   }
 
  private:
@@ -139,7 +139,7 @@ bool RunConfigureDialog(Engine& e) {
   dialog.m_enabled = GetProfileInt(e, kConfigSection, "TrueSaverEnabled", 1);
   dialog.m_delay = static_cast<uint32_t>(GetProfileInt(e, kConfigSection, "TrueSaverDelay", 300));
   dialog.m_passwordProtected = 0;
-  return RunAppDialog(e, dialog, nullptr) == ui::kIdOk;
+  return RunAppDialog(e, dialog, nullptr) == IDOK;
 }
 
 }  // namespace fp

@@ -27,7 +27,7 @@ bool VerifyPasswordForClose(Engine& e) {
   if (verify == nullptr) {
     FreeLibrary(library);
     e.view.ModalActive = true;
-    ShowMessageBox(e, nullptr, "Couldn't get pword verify routine", "Error", ui::kMbOk);
+    ShowMessageBox(e, nullptr, "Couldn't get pword verify routine", "Error", MB_OK);
     e.view.ModalActive = false;
     return true;
   }
@@ -55,12 +55,12 @@ void RunChangePassword(Engine& e, std::intptr_t ownerWindow) {
   HMODULE library = LoadLibraryA("MPR.DLL");
   if (library == nullptr) {
     // The text names the library as the desktop's own message always did.
-    ShowMessageBox(e, nullptr, "Couldn't load MRP.DLL", "Error", ui::kMbOk);
+    ShowMessageBox(e, nullptr, "Couldn't load MRP.DLL", "Error", MB_OK);
     return;
   }
   auto change = reinterpret_cast<PwdChangePasswordProc>(GetProcAddress(library, "PwdChangePasswordA"));
   if (change == nullptr) {
-    ShowMessageBox(e, nullptr, "Couldn't get PwdChangePassword", "Error", ui::kMbOk);
+    ShowMessageBox(e, nullptr, "Couldn't get PwdChangePassword", "Error", MB_OK);
   } else {
     change(e, "SCRSAVE", ownerWindow, 0, 0);  // its result is not used
   }

@@ -85,18 +85,18 @@ class ChangePasswordDialog : public ui::Dialog {
     std::string newText = TakeText(*this, IDC_NEW_PASSWORD);
     std::string confirm = TakeText(*this, IDC_CONFIRM_PASSWORD);
     if (m_hasOld && !StoredPasswordMatches(m_e, oldText)) {
-      ShowMessageBox(m_e, this, kMsgOldPasswordWrong, "Change Password", ui::kMbIconExclamation);
+      ShowMessageBox(m_e, this, kMsgOldPasswordWrong, "Change Password", MB_ICONEXCLAMATION);
       GotoDlgCtrl(IDC_OLD_PASSWORD);
     } else if (newText != confirm) {
-      ShowMessageBox(m_e, this, kMsgPasswordsDiffer, "Change Password", ui::kMbIconExclamation);
+      ShowMessageBox(m_e, this, kMsgPasswordsDiffer, "Change Password", MB_ICONEXCLAMATION);
       if (m_hasOld) SetDlgItemText(IDC_OLD_PASSWORD, oldText);
       GotoDlgCtrl(IDC_NEW_PASSWORD);
     } else if (!StorePassword(m_e, newText)) {
-      ShowMessageBox(m_e, this, kMsgPasswordNotSaved, "Change Password", ui::kMbIconStop);
+      ShowMessageBox(m_e, this, kMsgPasswordNotSaved, "Change Password", MB_ICONSTOP);
     } else {
       m_stored = true;
-      ShowMessageBox(m_e, this, kMsgPasswordChanged, "Change Password", ui::kMbIconInformation);
-      EndDialog(ui::kIdOk);
+      ShowMessageBox(m_e, this, kMsgPasswordChanged, "Change Password", MB_ICONINFORMATION);
+      EndDialog(IDOK);
     }
     WipeText(oldText);
     WipeText(newText);
@@ -120,11 +120,11 @@ class VerifyPasswordDialog : public ui::Dialog {
     m_accepted = StoredPasswordMatches(m_e, typed);
     WipeText(typed);
     if (!m_accepted) {
-      ShowMessageBox(m_e, this, kMsgPasswordWrong, "Frostpane", ui::kMbIconExclamation);
-      EndDialog(ui::kIdCancel);
+      ShowMessageBox(m_e, this, kMsgPasswordWrong, "Frostpane", MB_ICONEXCLAMATION);
+      EndDialog(IDCANCEL);
       return;
     }
-    EndDialog(ui::kIdOk);
+    EndDialog(IDOK);
   }
 
  private:
@@ -145,7 +145,7 @@ int32_t RunVerifyPasswordDialog(Engine& e) {
   // closes rather than lock the user out.
   if (e.app.dialogHost == nullptr) return 1;
   VerifyPasswordDialog dialog(e);
-  return RunAppDialog(e, dialog, nullptr) == ui::kIdOk && dialog.Accepted() ? 1 : 0;
+  return RunAppDialog(e, dialog, nullptr) == IDOK && dialog.Accepted() ? 1 : 0;
 }
 
 int32_t PwdChangePasswordA(Engine& e, const char* provider, std::intptr_t, uint32_t, uint32_t) {

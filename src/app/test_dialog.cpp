@@ -85,7 +85,7 @@ class TestDialog : public ui::Dialog {
 
 bool RunTestDialog(Engine& e) {
   TestDialog dialog;
-  if (RunAppDialog(e, dialog, nullptr) != ui::kIdOk) return false;
+  if (RunAppDialog(e, dialog, nullptr) != IDOK) return false;
   e.app.testChoice.day = dialog.m_day;
   e.app.testChoice.realTime = dialog.m_clock != 1;
   if (!e.app.testChoice.realTime) {

@@ -1,16 +1,15 @@
 #include "gfx/asset_directory.h"
 
-#include <cctype>
-#include <strings.h>
+#include "platform/text.h"
 
 namespace fp {
 
 bool FindAsset(const char* name, int32_t& firstId, int32_t& frameCount) {
   if (name == nullptr) return false;
-  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  const char first = AsciiLower(name[0]);
   for (const AssetEntry& entry : AssetDirectory) {
     if (entry.setName[0] != first) continue;
-    if (strcasecmp(entry.setName, name) == 0) {
+    if (EqualNoCase(entry.setName, name)) {
       firstId = entry.firstId;
       frameCount = entry.frameCount;
       return true;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <strings.h>
 
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
+#include "platform/text.h"
 #include "scene/frame_access.h"
 #include "scene/run_state.h"
 #include "scene/triggers.h"
@@ -45,7 +45,7 @@ void DrawPathLine(Engine& e, Sprite& s) {
   while (q != nullptr && q->zOrder < kModifyBandTop) q = q->next;
   for (; q != nullptr; q = q->next) {
     if ((q->state == Running || q->state == Frozen) &&
-        strcasecmp(q->label.c_str(), target.c_str()) == 0) {
+        EqualNoCase(q->label.c_str(), target.c_str())) {
       break;
     }
   }

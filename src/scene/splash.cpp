@@ -25,7 +25,7 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
 
   gdi::Rectangle(dc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
   gdi::SelectObject(dc, gdi::GetStockPen(gdi::WHITE_PEN));
-  if (text != nullptr && text[0] != '\0') gdi::TextOut(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
+  if (text != nullptr && text[0] != '\0') gdi::TextOutA(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
 
   bool result = true;
   if (spriteSetName != nullptr && spriteSetName[0] != '\0') {

@@ -1,8 +1,7 @@
 #include "scene/sprite.h"
 
-#include <strings.h>
-
 #include "scene/sprite_loading.h"
+#include "platform/text.h"
 
 namespace fp {
 
@@ -103,7 +102,7 @@ Sprite* NumberItems(Sprite& head) {
 static Sprite* SearchFrom(Sprite* s, const std::string& name) {
   for (; s; s = s->next) {
     if (s->zOrder < kModifyBandTop) continue;
-    if (!s->label.empty() && strcasecmp(s->label.c_str(), name.c_str()) == 0) return s;
+    if (!s->label.empty() && EqualNoCase(s->label.c_str(), name.c_str())) return s;
   }
   return nullptr;
 }
@@ -120,7 +119,7 @@ Sprite* FindNextByLabel(const std::string& name, const Sprite* after) {
 bool IsSetShowing(const Sprite& head, const std::string& name) {
   if (name.empty()) return false;
   for (const Sprite* s = head.next; s; s = s->next) {
-    if (s->IsVisible() && strcasecmp(s->setName.c_str(), name.c_str()) == 0 &&
+    if (s->IsVisible() && EqualNoCase(s->setName.c_str(), name.c_str()) &&
         (!s->fadeOut || s->fadeOutStep == 0))
       return true;
   }

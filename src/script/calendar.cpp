@@ -1,14 +1,13 @@
 // The calendar verbs: days (the calendar mode), day and date (day sections).
 #include "script/calendar.h"
 
-#include <strings.h>
-
 #include "core/engine.h"
 #include "core/time_base.h"
 #include "platform/backend.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
 #include "script/verbs.h"
+#include "platform/text.h"
 
 namespace fp {
 
@@ -109,7 +108,7 @@ bool VerbDay(VerbCall& c) {
       SetScriptError(e, "invalid first day.");
       return false;
     }
-    if (strcasecmp(field.c_str(), kWeekdayNames[w]) != 0) st.ActiveDaysFirst = e.view.CurrentDay + 1;
+    if (!EqualNoCase(field.c_str(), kWeekdayNames[w])) st.ActiveDaysFirst = e.view.CurrentDay + 1;
     return true;
   }
   const int32_t first = ScriptInteger(field);

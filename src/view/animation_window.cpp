@@ -328,7 +328,7 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   gdi::UINT oldAlign = gdi::SetTextAlign(dc, gdi::TA_LEFT | gdi::TA_TOP);
 
   gdi::TEXTMETRIC tm;
-  if (!gdi::GetTextMetrics(dc, &tm)) {
+  if (!gdi::GetTextMetricsA(dc, &tm)) {
     ReportApiFailure(e, "GetTextMetrics", 1250, "Initialise", kBuildTime);
   }
   const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
@@ -347,7 +347,7 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   int w = 0;
   for (const std::string& line : lines) {
     gdi::SIZE size;
-    if (gdi::GetTextExtentPoint(dc, line.c_str(), static_cast<int>(line.size()), &size)) w = std::max<int>(w, size.cx);
+    if (gdi::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.size()), &size)) w = std::max<int>(w, size.cx);
   }
   const int h = static_cast<int>(lines.size()) * lineHeight;
   const int x = (e.app.ScreenWidth - w) / 2;
@@ -361,7 +361,7 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   gdi::COLORREF oldBk = gdi::SetBkColor(dc, light != nullptr ? light->Color() : gdi::RGB(192, 192, 192));
   gdi::Rectangle(dc, x - 5, y - lineHeight - 13, x + w + 10, y - 5);
   static const char kTitle[] = "Screen Saver Error";
-  gdi::TextOut(dc, x, y - lineHeight - 9, kTitle, static_cast<int>(sizeof kTitle - 1));
+  gdi::TextOutA(dc, x, y - lineHeight - 9, kTitle, static_cast<int>(sizeof kTitle - 1));
 
   gdi::HBRUSH grey = gdi::GetStockBrush(gdi::GRAY_BRUSH);
   gdi::SelectObject(dc, grey);
@@ -372,7 +372,7 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   gdi::HRGN clip = gdi::CreateRectRgn(x, y, x + w, y + h);
   if (clip != nullptr) gdi::SelectClipRgn(dc, clip);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    gdi::TextOut(dc, x, y + static_cast<int>(i) * lineHeight, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    gdi::TextOutA(dc, x, y + static_cast<int>(i) * lineHeight, lines[i].c_str(), static_cast<int>(lines[i].size()));
   }
   if (clip != nullptr) {
     gdi::SelectClipRgn(dc, nullptr);

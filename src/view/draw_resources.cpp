@@ -101,7 +101,7 @@ bool Initialise(Engine& e, gdi::DC* dc) {
 
   for (int i = 0; i < kFontCount; ++i) {
     const FontSpec& f = kFonts[i];
-    d.fonts[i] = gdi::CreateFont(f.height, 0, 0, 0, f.weight, 0, 0, 0, gdi::ANSI_CHARSET,
+    d.fonts[i] = gdi::CreateFontA(f.height, 0, 0, 0, f.weight, 0, 0, 0, gdi::ANSI_CHARSET,
                                  gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
                                  gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | f.family, "");
     if (!d.fonts[i]) ReportApiFailure(e, "CreateFont", f.reportLine, "Initialise", kBuildTime);
@@ -114,12 +114,12 @@ bool Initialise(Engine& e, gdi::DC* dc) {
       if (!d.previousTextFont) d.previousTextFont = previous;
     }
     gdi::TEXTMETRIC tm;
-    if (!gdi::GetTextMetrics(d.TextSurface, &tm)) {
+    if (!gdi::GetTextMetricsA(d.TextSurface, &tm)) {
       ReportApiFailure(e, "GetTextMetrics", 569, "Initialise", kBuildTime);
     }
     d.LineHeight[i] = tm.tmHeight + tm.tmExternalLeading;
     gdi::SIZE blank;
-    if (gdi::GetTextExtentPoint(d.TextSurface, " ", 1, &blank)) d.SpaceWidth[i] = blank.cx;
+    if (gdi::GetTextExtentPointA(d.TextSurface, " ", 1, &blank)) d.SpaceWidth[i] = blank.cx;
     d.CurrentFont = i;
   }
 

@@ -35,8 +35,8 @@ class SampleDialog : public Dialog {
         {ControlKind::Edit, kDisabled, "", 50, 34, 40, 12, kStyleTabStop | kStyleGroup | kStyleDisabled},
         {ControlKind::Edit, kEditB, "", 50, 50, 40, 12, kStyleGroup},  // no tab stop
         {ControlKind::ListBox, kList, "", 100, 20, 90, 40, kStyleTabStop | kStyleGroup},
-        {ControlKind::PushButton, kIdOk, "OK", 80, 130, 50, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
-        {ControlKind::PushButton, kIdCancel, "Cancel", 140, 130, 50, 14, kStyleTabStop | kStyleGroup},
+        {ControlKind::PushButton, IDOK, "OK", 80, 130, 50, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+        {ControlKind::PushButton, IDCANCEL, "Cancel", 140, 130, 50, 14, kStyleTabStop | kStyleGroup},
     };
     return t;
   }
@@ -83,9 +83,9 @@ TEST_F(ToolkitTest, TabVisitsTabStopsInOrderAndLandsOnTheCheckedRadio) {
     order.push_back(d.FocusId());
   }
   // The disabled edit and the edit without a tab stop are passed over; it wraps around.
-  EXPECT_EQ(order, (std::vector<int>{kCheck, kRadio2, kList, kIdOk, kIdCancel, kEditA}));
+  EXPECT_EQ(order, (std::vector<int>{kCheck, kRadio2, kList, IDOK, IDCANCEL, kEditA}));
   Key(VK_TAB, kModShift);
-  EXPECT_EQ(d.FocusId(), kIdCancel);
+  EXPECT_EQ(d.FocusId(), IDCANCEL);
 }
 
 TEST_F(ToolkitTest, ArrowsMoveWithinARadioGroupAndCheckAsTheyGo) {
@@ -136,7 +136,7 @@ TEST_F(ToolkitTest, EditKeys) {
 }
 
 TEST_F(ToolkitTest, MnemonicsOfLabelsAndButtons) {
-  d.GotoDlgCtrl(kIdOk);
+  d.GotoDlgCtrl(IDOK);
   Key('N', kModAlt);  // the label's mnemonic: the control after it
   EXPECT_EQ(d.FocusId(), kEditA);
   Key('C', kModAlt);  // a check box: focused and clicked
@@ -150,17 +150,17 @@ TEST_F(ToolkitTest, MnemonicsOfLabelsAndButtons) {
 }
 
 TEST_F(ToolkitTest, EnterPressesTheFocusedButtonElseTheDefault) {
-  d.GotoDlgCtrl(kIdCancel);
+  d.GotoDlgCtrl(IDCANCEL);
   Key(VK_RETURN);
   EXPECT_TRUE(d.Ended());
-  EXPECT_EQ(d.Result(), kIdCancel);
+  EXPECT_EQ(d.Result(), IDCANCEL);
 
   SampleDialog other;
   other.SetHost(&host);
   ASSERT_TRUE(other.Create());
   other.GotoDlgCtrl(kCheck);
   other.HandleEvent(DialogEvent::Key(VK_RETURN));
-  EXPECT_EQ(other.Result(), kIdOk);
+  EXPECT_EQ(other.Result(), IDOK);
 }
 
 TEST_F(ToolkitTest, TheMouseClicksOnReleaseInsideOnly) {
@@ -169,10 +169,10 @@ TEST_F(ToolkitTest, TheMouseClicksOnReleaseInsideOnly) {
   EXPECT_EQ(d.IsDlgButtonChecked(kCheck), 1);
   EXPECT_EQ(d.FocusId(), kCheck);
   // Pressed on Cancel, released outside it: nothing.
-  Press(d.ControlCentre(kIdCancel));
-  EXPECT_TRUE(d.GetDlgItem(kIdCancel)->pressed);
+  Press(d.ControlCentre(IDCANCEL));
+  EXPECT_TRUE(d.GetDlgItem(IDCANCEL)->pressed);
   d.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseMove, 1, 1));
-  EXPECT_FALSE(d.GetDlgItem(kIdCancel)->pressed);
+  EXPECT_FALSE(d.GetDlgItem(IDCANCEL)->pressed);
   Release({1, 1});
   EXPECT_FALSE(d.Ended());
   // Disabled controls take no clicks.
@@ -189,7 +189,7 @@ TEST_F(ToolkitTest, TheMouseClicksOnReleaseInsideOnly) {
   // The caption's close box cancels.
   Click({d.Width() - 3 - 2 - 8, 3 + 2 + 7});
   EXPECT_TRUE(d.Ended());
-  EXPECT_EQ(d.Result(), kIdCancel);
+  EXPECT_EQ(d.Result(), IDCANCEL);
 }
 
 TEST_F(ToolkitTest, AClickInAnEditPlacesTheCaret) {
@@ -217,10 +217,10 @@ TEST(MessageBoxTest, EscapeAndEnterAnswerAsThePlatformDoes) {
     int result;
   };
   const Case cases[] = {
-      {kMbOk, VK_ESCAPE, true, kIdOk},          {kMbOk, VK_RETURN, true, kIdOk},
-      {kMbOkCancel, VK_ESCAPE, true, kIdCancel}, {kMbOkCancel, VK_RETURN, true, kIdOk},
-      {kMbYesNo, VK_ESCAPE, false, 0},          {kMbYesNo, VK_RETURN, true, kIdYes},
-      {kMbYesNo | kMbIconStop, 'N', true, kIdNo},
+      {MB_OK, VK_ESCAPE, true, IDOK},          {MB_OK, VK_RETURN, true, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, true, IDCANCEL}, {MB_OKCANCEL, VK_RETURN, true, IDOK},
+      {MB_YESNO, VK_ESCAPE, false, 0},          {MB_YESNO, VK_RETURN, true, IDYES},
+      {MB_YESNO | MB_ICONSTOP, 'N', true, IDNO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type) * 1000 + c.key);
@@ -244,9 +244,9 @@ TEST(MessageBoxTest, ScriptedHostRecordsAndCentresOverTheOwner) {
     EXPECT_NEAR(bp.y + box.Height() / 2.0, op.y + owner.Height() / 2.0, 1.0);
   });
   host.QueueKey(VK_RETURN);
-  EXPECT_EQ(owner.MessageBox("Hello", "", kMbOkCancel), kIdOk);
-  host.QueueMessageBoxAnswer(kIdCancel);
-  EXPECT_EQ(owner.MessageBox("Again", "T", kMbOkCancel), kIdCancel);
+  EXPECT_EQ(owner.MessageBox("Hello", "", MB_OKCANCEL), IDOK);
+  host.QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(owner.MessageBox("Again", "T", MB_OKCANCEL), IDCANCEL);
   EXPECT_EQ(host.Messages(), (std::vector<std::string>{"Hello", "Again"}));
   EXPECT_EQ(host.History()[0].title, ApplicationTitle());
   EXPECT_EQ(host.PendingEvents(), 0u);

@@ -24,13 +24,13 @@ class SpecialTest : public ::testing::Test {
     e.draw.SpecialSurface = gdi::CreateCompatibleDC(nullptr);
     const int heights[kFontCount] = {14, 16, 26, 14, 16, 26, 19};
     for (int i = 0; i < kFontCount; ++i) {
-      e.draw.fonts[i] = gdi::CreateFont(heights[i], 0, 0, 0, gdi::FW_DONTCARE, 0, 0, 0, gdi::ANSI_CHARSET,
+      e.draw.fonts[i] = gdi::CreateFontA(heights[i], 0, 0, 0, gdi::FW_DONTCARE, 0, 0, 0, gdi::ANSI_CHARSET,
                                         gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
                                         gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | gdi::FF_SWISS, "");
       if (e.draw.fonts[i] == nullptr) GTEST_SKIP() << "no sans-serif face installed";
       gdi::SelectObject(e.draw.TextSurface, e.draw.fonts[i]);
       gdi::TEXTMETRIC tm;
-      gdi::GetTextMetrics(e.draw.TextSurface, &tm);
+      gdi::GetTextMetricsA(e.draw.TextSurface, &tm);
       e.draw.LineHeight[i] = tm.tmHeight;
       e.draw.SpaceWidth[i] = Width(" ");
     }

@@ -194,12 +194,12 @@ Geometry Measure(const std::vector<std::string>& lines, int screenW, int screenH
   gdi::HDC dc = gdi::CreateWindowDC(&scratch);
   gdi::SelectObject(dc, gdi::GetStockFont(gdi::SYSTEM_FONT));
   gdi::TEXTMETRIC tm;
-  gdi::GetTextMetrics(dc, &tm);
+  gdi::GetTextMetricsA(dc, &tm);
   Geometry g{};
   g.lineHeight = tm.tmHeight + tm.tmExternalLeading;
   for (const std::string& l : lines) {
     gdi::SIZE s;
-    gdi::GetTextExtentPoint(dc, l.c_str(), static_cast<int>(l.size()), &s);
+    gdi::GetTextExtentPointA(dc, l.c_str(), static_cast<int>(l.size()), &s);
     g.w = std::max<int>(g.w, s.cx);
   }
   gdi::DeleteDC(dc);

@@ -10,7 +10,7 @@ namespace fp::ui {
 void DataExchange::Fail(const std::string& message) {
   if (m_failed) return;
   m_failed = true;
-  m_dialog.MessageBox(message, "", kMbIconExclamation);
+  m_dialog.MessageBox(message, "", MB_ICONEXCLAMATION);
 }
 
 std::string FormatMessage2(const std::string& pattern, const std::string& first,

@@ -99,7 +99,7 @@ bool Dialog::Create() {
   // The base units: the average width of the alphabet and the font's height.
   static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   gdi::SIZE size;
-  if (gdi::GetTextExtentPoint32A(m_measureDc, kAlphabet, 52, &size) && size.cx > 0) {
+  if (gdi::GetTextExtentPointA(m_measureDc, kAlphabet, 52, &size) && size.cx > 0) {
     m_baseX = (size.cx / 26 + 1) / 2;
   }
   m_baseY = m_lineHeight;
@@ -464,7 +464,7 @@ void Dialog::HandleKey(const DialogEvent& event) {
     return;
   }
   if (key == VK_ESCAPE) {
-    OnCommand(kIdCancel);
+    OnCommand(IDCANCEL);
     return;
   }
   if (key == VK_RETURN) {
@@ -472,7 +472,7 @@ void Dialog::HandleKey(const DialogEvent& event) {
     if (i >= 0 && m_controls[static_cast<std::size_t>(i)].enabled) {
       Click(i);
     } else if (i < 0) {
-      OnCommand(kIdOk);
+      OnCommand(IDOK);
     }
     return;
   }
@@ -603,7 +603,7 @@ int Dialog::TextWidth(const std::string& text, int length) {
   if (length < 0) length = static_cast<int>(text.size());
   if (length == 0 || m_measureDc == nullptr) return 0;
   gdi::SIZE size;
-  if (!gdi::GetTextExtentPoint32A(m_measureDc, text.data(), length, &size)) return 0;
+  if (!gdi::GetTextExtentPointA(m_measureDc, text.data(), length, &size)) return 0;
   return size.cx;
 }
 
@@ -653,7 +653,7 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 int Dialog::MessageBox(const std::string& text, const std::string& caption, uint32_t type) {
-  if (m_host == nullptr) return kIdOk;
+  if (m_host == nullptr) return IDOK;
   return m_host->MessageBox(this, text, caption, type);
 }
 
@@ -663,15 +663,15 @@ bool Dialog::OnInitDialog() {
 }
 
 void Dialog::OnCommand(int id) {
-  if (id == kIdOk) OnOK();
-  else if (id == kIdCancel) OnCancel();
+  if (id == IDOK) OnOK();
+  else if (id == IDCANCEL) OnCancel();
 }
 
 void Dialog::OnOK() {
-  if (UpdateData(true)) EndDialog(kIdOk);
+  if (UpdateData(true)) EndDialog(IDOK);
 }
 
-void Dialog::OnCancel() { EndDialog(kIdCancel); }
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void Dialog::DoDataExchange(DataExchange&) {}
 

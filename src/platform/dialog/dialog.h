@@ -15,6 +15,7 @@
 #include "platform/dialog/dialog_input.h"
 #include "platform/dialog/dialog_template.h"
 #include "platform/gdi/gdi.h"
+#include "platform/message_box.h"
 
 namespace fp::ui {
 
@@ -30,12 +31,6 @@ constexpr gdi::COLORREF kDarkShadowColour = gdi::RGB(0, 0, 0);
 constexpr gdi::COLORREF kWindowColour = gdi::RGB(255, 255, 255);
 constexpr gdi::COLORREF kSelectionColour = gdi::RGB(0, 0, 128);
 constexpr gdi::COLORREF kCaptionColour = gdi::RGB(0, 0, 128);
-
-// Results of a modal dialog (the platform's values; message boxes answer the same).
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
 
 struct Control {
   ControlKind kind = ControlKind::Static;
@@ -124,7 +119,7 @@ class Dialog {
   // when a value is refused); otherwise members to controls.
   bool UpdateData(bool saveAndValidate = true);
 
-  // A message box over this dialog through the host (answers kIdOk when there is no host).
+  // A message box over this dialog through the host (answers IDOK when there is no host).
   int MessageBox(const std::string& text, const std::string& caption, uint32_t type);
 
   // ---- Input and painting ------------------------------------------------------------------
@@ -148,8 +143,8 @@ class Dialog {
   // Default: UpdateData(false) and the focus to the first control that takes it; answer false
   // after setting the focus yourself.
   virtual bool OnInitDialog();
-  // A push button, check box or radio button was clicked (BN_CLICKED). Default: kIdOk runs
-  // OnOK, kIdCancel OnCancel.
+  // A push button, check box or radio button was clicked (BN_CLICKED). Default: IDOK runs
+  // OnOK, IDCANCEL OnCancel.
   virtual void OnCommand(int id);
   virtual void OnOK();
   virtual void OnCancel();

@@ -38,7 +38,7 @@ void MeasureText(const std::string& text, int maxCx, int& cx, int& cy) {
   }
   gdi::SelectObject(dc, font);
   gdi::SIZE alpha;
-  gdi::GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &alpha);
+  gdi::GetTextExtentPointA(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &alpha);
   gdi::TEXTMETRIC tm;
   gdi::GetTextMetricsA(dc, &tm);
   int baseX = std::max(1, (static_cast<int>(alpha.cx) / 26 + 1) / 2);
@@ -56,7 +56,7 @@ void MeasureText(const std::string& text, int maxCx, int& cx, int& cy) {
     int paraLines = 0;
     auto width = [&](const std::string& s) {
       gdi::SIZE size;
-      gdi::GetTextExtentPoint32A(dc, s.data(), static_cast<int>(s.size()), &size);
+      gdi::GetTextExtentPointA(dc, s.data(), static_cast<int>(s.size()), &size);
       return static_cast<int>(size.cx);
     };
     while (w <= para.size()) {
@@ -94,9 +94,9 @@ DialogTemplate MessageBoxTemplate(const std::string& text, const std::string& ca
   int textY = kMargin + (icon ? std::max(0, (20 - textCy) / 2) : 0);
   std::vector<std::pair<int, std::string>> buttons;
   switch (type & 0xF) {
-    case kMbOkCancel: buttons = {{kIdOk, "OK"}, {kIdCancel, "Cancel"}}; break;
-    case kMbYesNo: buttons = {{kIdYes, "&Yes"}, {kIdNo, "&No"}}; break;
-    default: buttons = {{kIdOk, "OK"}}; break;
+    case MB_OKCANCEL: buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_YESNO: buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}}; break;
+    default: buttons = {{IDOK, "OK"}}; break;
   }
   int buttonsCx = static_cast<int>(buttons.size()) * kButtonWidth +
                   (static_cast<int>(buttons.size()) - 1) * kButtonGap;
@@ -140,9 +140,9 @@ bool MessageBoxDialog::OnInitDialog() { return true; }
 
 void MessageBoxDialog::OnCommand(int id) {
   // Escape answers Cancel where there is one, and OK in a box with only OK.
-  if (id == kIdCancel && (m_type & 0xF) == kMbOk) id = kIdOk;
-  if (id == kIdCancel && (m_type & 0xF) == kMbYesNo) return;
-  if (id == kIdOk || id == kIdCancel || id == kIdYes || id == kIdNo) EndDialog(id);
+  if (id == IDCANCEL && (m_type & 0xF) == MB_OK) id = IDOK;
+  if (id == IDCANCEL && (m_type & 0xF) == MB_YESNO) return;
+  if (id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) EndDialog(id);
 }
 
 void MessageBoxDialog::OnPaint(gdi::DC* dc, gdi::POINT origin) {
@@ -155,7 +155,7 @@ void MessageBoxDialog::OnPaint(gdi::DC* dc, gdi::POINT origin) {
       double fx = x + 0.5, fy = y + 0.5;
       gdi::COLORREF colour = 0;
       bool paint = false;
-      if (icon == kMbIconExclamation) {
+      if (icon == MB_ICONEXCLAMATION) {
         // A yellow warning triangle with a black edge and a black exclamation mark.
         double halfWidth = (fy - 2.0) * 0.55;
         double dx = std::fabs(fx - 16.0);
@@ -171,7 +171,7 @@ void MessageBoxDialog::OnPaint(gdi::DC* dc, gdi::POINT origin) {
         double d = std::sqrt(dx * dx + dy * dy);
         if (d <= 15.0) {
           paint = true;
-          if (icon == kMbIconStop) {
+          if (icon == MB_ICONSTOP) {
             bool cross = (std::fabs(dx - dy) < 2.5 || std::fabs(dx + dy) < 2.5) && d < 9.0;
             colour = cross ? gdi::RGB(255, 255, 255) : gdi::RGB(255, 0, 0);
             if (d > 14.0) colour = gdi::RGB(0, 0, 0);
@@ -200,8 +200,8 @@ int ScriptedDialogHost::RunModal(Dialog& dialog, Dialog* owner) {
   if (auto* box = dynamic_cast<MessageBoxDialog*>(&dialog)) shown.text = box->Text();
   m_history.push_back(shown);
   if (!dialog.IsCreated() && !dialog.Create()) {
-    m_history[index].result = kIdCancel;
-    return kIdCancel;
+    m_history[index].result = IDCANCEL;
+    return IDCANCEL;
   }
   if (onOpen) onOpen(dialog);
   bool escaped = false;
@@ -212,7 +212,7 @@ int ScriptedDialogHost::RunModal(Dialog& dialog, Dialog* owner) {
         dialog.HandleEvent(DialogEvent::Key(VK_ESCAPE));
         continue;
       }
-      dialog.EndDialog(kIdCancel);
+      dialog.EndDialog(IDCANCEL);
       break;
     }
     Step step = std::move(m_events.front());

@@ -12,19 +12,11 @@
 
 namespace fp::ui {
 
-// Message box types (the platform's values).
-constexpr uint32_t kMbOk = 0x0;
-constexpr uint32_t kMbOkCancel = 0x1;
-constexpr uint32_t kMbYesNo = 0x4;
-constexpr uint32_t kMbIconStop = 0x10;
-constexpr uint32_t kMbIconExclamation = 0x30;
-constexpr uint32_t kMbIconInformation = 0x40;
-
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
   // Shows the dialog (created if it is not yet) over its owner (nullptr: the screen), runs it
-  // until it ends and answers its result; kIdCancel when it cannot be shown.
+  // until it ends and answers its result; IDCANCEL when it cannot be shown.
   virtual int RunModal(Dialog& dialog, Dialog* owner) = 0;
   // A message box; the default draws one with the toolkit and runs it through RunModal.
   virtual int MessageBox(Dialog* owner, const std::string& text, const std::string& caption,
@@ -59,7 +51,7 @@ class MessageBoxDialog : public Dialog {
 
 // Runs dialogs from a list of events. Each dialog that opens takes events from the front of the
 // list until it ends; when the list runs dry, the dialog gets Escape (and, if that does not end
-// it, is ended with kIdCancel), so a run never waits. Every dialog shown is recorded, and an
+// it, is ended with IDCANCEL), so a run never waits. Every dialog shown is recorded, and an
 // observer may look at (or capture) each one as it opens and before each event.
 class ScriptedDialogHost : public DialogHost {
  public:

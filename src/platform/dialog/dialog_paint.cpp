@@ -108,8 +108,8 @@ void Dialog::PaintText(DC* dc, int x, int y, const std::string& text, COLORREF c
   gdi::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
   if (underline >= 0 && underline < static_cast<int>(text.size())) {
     gdi::SIZE before, through;
-    gdi::GetTextExtentPoint32A(dc, text.data(), underline, &before);
-    gdi::GetTextExtentPoint32A(dc, text.data(), underline + 1, &through);
+    gdi::GetTextExtentPointA(dc, text.data(), underline, &before);
+    gdi::GetTextExtentPointA(dc, text.data(), underline + 1, &through);
     int uy = y + m_ascent + 1;
     Fill(dc, x + before.cx, uy, x + through.cx, uy + 1, colour);
   }

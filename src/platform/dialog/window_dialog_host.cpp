@@ -98,15 +98,15 @@ int WindowDialogHost::ScreenHeight() const {
 
 int WindowDialogHost::RunModal(Dialog& dialog, Dialog* owner) {
   Application* app = Application::Current();
-  if (app == nullptr) return kIdCancel;
+  if (app == nullptr) return IDCANCEL;
   dialog.SetHost(this);
   dialog.SetOwner(owner);
   m_running.push_back(&dialog);
   if (!dialog.IsCreated() && !dialog.Create()) {
     m_running.pop_back();
-    return kIdCancel;
+    return IDCANCEL;
   }
-  int result = kIdCancel;
+  int result = IDCANCEL;
   if (!dialog.Ended()) {
     DialogWindow window(dialog, *this);
     gdi::POINT p = dialog.ScreenPosition();
@@ -116,13 +116,13 @@ int WindowDialogHost::RunModal(Dialog& dialog, Dialog* owner) {
       while (!dialog.Ended()) {
         if (dialog.NeedsPaint()) window.Invalidate();
         if (!app->PumpOne()) {
-          dialog.EndDialog(kIdCancel);  // the session ended
+          dialog.EndDialog(IDCANCEL);  // the session ended
           break;
         }
       }
       if (window.IsCreated()) window.DestroyWindow();
     } else {
-      dialog.EndDialog(kIdCancel);
+      dialog.EndDialog(IDCANCEL);
     }
   }
   result = dialog.Result();
@@ -136,7 +136,7 @@ int WindowDialogHost::MessageBox(Dialog* owner, const std::string& text, const s
                                  uint32_t type) {
   if (m_backendMessageBoxes) {
     Application* app = Application::Current();
-    if (app == nullptr) return kIdOk;
+    if (app == nullptr) return IDOK;
     return app->GetBackend().MessageBox(0, text, caption.empty() ? ApplicationTitle() : caption, type);
   }
   return DialogHost::MessageBox(owner, text, caption, type);

@@ -245,12 +245,6 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
   return f;
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
-  return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                     charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
-}
 
 namespace {
 
@@ -275,12 +269,6 @@ BOOL GetTextExtentPointA(HDC dc, const char* text, int length, SIZE* size) {
   size->cy = font->Metrics().tmHeight;
   return TRUE;
 }
-BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {
-  return GetTextExtentPointA(dc, text, length, size);
-}
-BOOL GetTextExtentPoint(HDC dc, const char* text, int length, SIZE* size) {
-  return GetTextExtentPointA(dc, text, length, size);
-}
 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics) {
   if (dc == nullptr || metrics == nullptr || dc->SelectedFont() == nullptr) return FALSE;
@@ -288,7 +276,6 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics) {
   *metrics = dc->SelectedFont()->Metrics();
   return TRUE;
 }
-BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) { return GetTextMetricsA(dc, metrics); }
 
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
   if (dc == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
@@ -339,9 +326,6 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
     penX += g.advance;
   }
   return TRUE;
-}
-BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
-  return TextOutA(dc, x, y, text, length);
 }
 
 }  // namespace fp::gdi

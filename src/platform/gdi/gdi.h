@@ -289,8 +289,8 @@ enum class FaultKind : int {
   BitmapCreate,   // CreateBitmap, CreateCompatibleBitmap
   Select,         // SelectObject (any object kind)
   DcCreate,       // CreateCompatibleDC
-  FontCreate,     // CreateFont
-  TextMetrics,    // GetTextMetrics
+  FontCreate,     // CreateFontA
+  TextMetrics,    // GetTextMetricsA
   Blit,           // BitBlt
   DibDraw,        // StretchDIBits
   PaletteCreate,  // CreatePalette
@@ -626,7 +626,6 @@ HGDIOBJ GetCurrentObject(HDC dc, ObjectKind kind);
 BOOL DeleteObject(HGDIOBJ object);
 // Fills a BITMAP for a picture (answers bytes written, 0 on failure), or just reads the size.
 int GetObject(HGDIOBJ object, int size, void* out);
-int GetObjectA(HGDIOBJ object, int size, void* out);
 
 COLORREF SetTextColor(HDC dc, COLORREF color);  // answer the previous, CLR_INVALID on failure
 COLORREF SetBkColor(HDC dc, COLORREF color);
@@ -676,18 +675,11 @@ BOOL LineTo(HDC dc, int x, int y);  // one pixel wide in the pen's colour; the e
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName);
 // Text in the selected font at (x, y) by the text alignment, bytes taken as Windows-1252. In
 // OPAQUE mode the text's cell (extent x tmHeight) is first filled with the background colour.
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length);
-BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
 BOOL GetTextExtentPointA(HDC dc, const char* text, int length, SIZE* size);
-BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size);
-BOOL GetTextExtentPoint(HDC dc, const char* text, int length, SIZE* size);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics);
-BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 
 // ---------------------------------------------------------------------------------------------
 // Regions

@@ -740,7 +740,6 @@ int GetObject(HGDIOBJ object, int size, void* out) {
   std::memcpy(out, &bm, sizeof(BITMAP));
   return static_cast<int>(sizeof(BITMAP));
 }
-int GetObjectA(HGDIOBJ object, int size, void* out) { return GetObject(object, size, out); }
 
 // ---- context attributes ------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/files/file_io.h"
+#include "platform/text.h"
 
 namespace fp {
 
@@ -20,18 +21,6 @@ namespace {
 // A settings file larger than this is not a settings file: it is read as empty and never
 // rewritten, so nothing of it is lost.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

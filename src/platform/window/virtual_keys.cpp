@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace fp {
 namespace {
 
@@ -32,15 +34,6 @@ constexpr KeyName kKeyNames[] = {
     {"f12", VK_F12},          {"minus", VK_OEM_MINUS},   {"plus", VK_OEM_PLUS},
     {"comma", VK_OEM_COMMA},  {"period", VK_OEM_PERIOD},
 };
-
-bool EqualNoCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
-      return false;
-    }
-  }
-  return *a == '\0' && *b == '\0';
-}
 
 }  // namespace
 

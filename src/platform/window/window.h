@@ -21,8 +21,9 @@
 
 namespace fp {
 
-using UINT = std::uint32_t;
-using BOOL = int;
+// UINT and BOOL are the drawing layer's (declared once, in gdi.h).
+using gdi::BOOL;
+using gdi::UINT;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
