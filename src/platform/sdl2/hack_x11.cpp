@@ -20,6 +20,9 @@ int WindowGoneHandler(Display* display, XErrorEvent* event) {
     g_windowGone = true;
     return 0;
   }
+  // Once the window has gone, freeing what SDL made on it (a GC, a pixmap) fails too; those
+  // errors belong to the same loss and must not reach Xlib's handler, which ends with status 1.
+  if (g_windowGone && (event->error_code == BadGC || event->error_code == BadPixmap)) return 0;
   return g_previous != nullptr ? g_previous(display, event) : 0;
 }
 
