@@ -4,13 +4,15 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+# Extra cmake arguments for both builds (CI passes -DFP_WERROR=ON: warnings fail the build).
+FP_CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-asan fuzz test-fuzz soak bench art-sheet show-sheet package clean
 
 all: build
 
 build:
-	scripts/setup $(BUILD)
+	scripts/setup $(BUILD) $(FP_CMAKE_ARGS)
 
 run: build
 	scripts/run-saver $(BUILD)
@@ -21,7 +23,7 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan:
-	FP_BUILD_TYPE=Debug scripts/setup $(ASAN_BUILD) -DFP_SANITIZE=ON
+	FP_BUILD_TYPE=Debug scripts/setup $(ASAN_BUILD) -DFP_SANITIZE=ON $(FP_CMAKE_ARGS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS, all at once (clang and libFuzzer; skipped without them).
