@@ -116,7 +116,7 @@ bool MakeMaskFromDIB(Engine& e, gdi::DC* dc, const uint8_t* pixels, std::size_t 
 bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const uint8_t* dib,
             std::size_t dibSize, gdi::Bitmap*& mask, bool wantMask) {
   Conversion conv;
-  // 1. The device context: the window's own when there is a window.
+  // The device context: the window's own when there is a window.
   if (window != nullptr) {
     gdi::DC* own = window->GetDC();
     if (own == nullptr) {
@@ -128,11 +128,11 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     window->SetPresentRects({});  // nothing is drawn on the window itself
     dc = own;
   }
-  // 2. The display is classified on the first conversion of the process.
+  // The display is classified on the first conversion of the process.
   GfxState& g = e.gfx;
   if (!g.classified) ClassifyDisplay(e, dc);
 
-  // 3. The header must describe a picture with a colour table that fits its block.
+  // The header must describe a picture with a colour table that fits its block.
   DibLayout layout;
   const DibProblem problem = CheckDIB(dib, dibSize, layout);
   if (problem == DibProblem::TrueColour) {
@@ -155,20 +155,20 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
       !PictureFits(PictureBytes(width, height, wantMask)))
     return Fail(e, 56);
 
-  // 4. On a sixteen-colour display the mask comes from a copy of the original colours.
+  // On a sixteen-colour display the mask comes from a copy of the original colours.
   const bool maskFromCopy = g.SixteenColourDisplay && wantMask;
   InfoCopy maskInfo;
   if (maskFromCopy) maskInfo.From(layout, dib);
 
-  // 5-6. The working copy and its colour changes.
+  // The working copy and its colour changes.
   InfoCopy work;
   work.From(layout, dib);
   ChangeColourTable(e, work.info.bmiColors, n, wantMask, maskFromCopy);
 
-  // 7. The first conversion makes the scene palette.
+  // The first conversion makes the scene palette.
   if (!g.PaletteDone && !MakeScenePalette(e, dc, &work.info)) return false;
 
-  // 8. The memory context with the scene palette, and the image surface.
+  // The memory context with the scene palette, and the image surface.
   conv.memory = gdi::CreateCompatibleDC(dc);
   if (conv.memory == nullptr) return Fail(e, 12);
   if (g.ScenePalette != nullptr) {
@@ -181,7 +181,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
   conv.previousBitmap = gdi::SelectObject(conv.memory, image);
   if (conv.previousBitmap == nullptr) return Fail(e, 11);
 
-  // 9. Run-length pixels are decoded here when they are dithered or masked from a copy.
+  // Run-length pixels are decoded here when they are dithered or masked from a copy.
   const uint8_t* pixels = dib + layout.pixelOffset;
   std::size_t pixelsSize = layout.pixelBytes;
   gdi::BITMAPINFO* current = &work.info;
@@ -199,7 +199,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     pixelsSize = layout.decodedBytes;
   }
 
-  // 10. The mask from the copy: black stays transparent, other blacks become grey.
+  // The mask from the copy: black stays transparent, other blacks become grey.
   if (maskFromCopy) {
     gdi::BITMAPINFOHEADER& mh = maskInfo.info.bmiHeader;
     mh.biCompression = gdi::BI_RGB;
@@ -215,7 +215,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
       return Fail(e, 33);
   }
 
-  // 11. Dithering to the 16 colours.
+  // Dithering to the 16 colours.
   std::unique_ptr<uint8_t[]> dithered;
   InfoCopy ditherInfo;
   if (dither) {
@@ -238,16 +238,16 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     pixelsSize = bytes;
   }
 
-  // 12. Draw the picture one to one.
+  // Draw the picture one to one.
   if (gdi::StretchDIBitsBounded(conv.memory, 0, 0, width, height, 0, 0, width, height, pixels,
                                 pixelsSize, current, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1)
     return Fail(e, 71);
 
-  // 13. The mask from the drawn picture.
+  // The mask from the drawn picture.
   if (wantMask && !maskFromCopy && !MakeMask(e, dc, conv.memory, mask, width, height))
     return Fail(e, 36);
 
-  // 14-15. The context and the copies are released by `conv` and the buffers.
+  // The context and the copies are released by `conv` and the buffers.
   return true;
 }
 

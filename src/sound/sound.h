@@ -30,8 +30,9 @@ bool PlayWave(Engine& e, const std::string& path);
 // The sound verb's checks and declaration-time adjustments.
 // True when `name` fits the 31-character limit of a sound name.
 bool IsValidSoundName(std::string_view name);
-// Steps 9 to 13 of a declaration: catch-up of a past absolute start, the chime's first strike,
-// the single-burst form -2, then puts the entry at the front of the list. Answers false when the
-// entry is discarded (all its bursts lie in the past); that is not an error.
+// The end of a sound's declaration, after its fields are read: catch-up of a past absolute
+// start, the chime's first strike, the single-burst form -2, then the entry at the front of the
+// list. Answers false when the entry is discarded (all its bursts lie in the past); that is not
+// an error.
 bool AddSound(Engine& e, SoundEntry entry);
 }  // namespace fp
