@@ -50,8 +50,15 @@ echo "ok: 10 MB of junk"
 "$bin" config SoundEnabled=1 >/dev/null || fail "plain write"
 chmod 000 "$ini"
 if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv >/dev/null && chown nobody "$tmp" "$XDG_CONFIG_HOME" "$(dirname "$ini")" "$ini"; then
-    out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_CONFIG_HOME="$XDG_CONFIG_HOME" "$bin" config 2>&1)
+  # The build tree may sit in a folder only root can enter (mktemp -d): nobody runs a copy.
+  asnobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  nbin="$bin"
+  if command -v setpriv >/dev/null && ! "${asnobody[@]}" test -x "$bin"; then
+    nbin="$tmp/frostpane-copy"; cp "$bin" "$nbin" && chmod 755 "$nbin"
+  fi
+  if command -v setpriv >/dev/null && chown nobody "$tmp" "$XDG_CONFIG_HOME" "$(dirname "$ini")" "$ini" \
+      && "${asnobody[@]}" test -x "$nbin"; then
+    out=$("${asnobody[@]}" env XDG_CONFIG_HOME="$XDG_CONFIG_HOME" "$nbin" config 2>&1)
     rc=$?
     chown -R root "$tmp"
   else
