@@ -36,7 +36,7 @@ void BM_SnowStepFull(benchmark::State& state) {
   frame->width = 400;
   frame->height = 300;
   e.scene.WindowSprite.frames = frame;
-  e.scene.WindowSprite.loaded = 1;
+  e.scene.WindowSprite.loaded = true;
   Surface target(800, 600);
   ConfigureSnow(e, 500, 0, 1000, 1000, 1, 1);
   e.view.ClockSeconds = 1;

@@ -98,19 +98,19 @@ class Scene {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) b.frames->image->Set(x, y, uint32_t(x * 7 + y * 13) & 0xFFFFFF);
     b.frameCount = 1;
-    b.loaded = 1;
+    b.loaded = true;
     m_ok = Initialise(e, m_dc);
 
     for (int i = 0; i < kSprites; ++i) {
-      auto* s = new Sprite(Simple);
+      auto* s = new Sprite(Simple, e.scene.NewSpriteId());
       s->zOrder = 1 + i;
-      s->absRel = 'r';
+      s->absRel = TimingMode::Relative;
       s->setName = "s" + std::to_string(i);
       const bool moving = i < kMoving;
       s->frames = MakeFrames(moving ? 4 : 1, kSpriteSize, kSpriteSize, uint32_t(i));
       s->frameCount = moving ? 4 : 1;
-      s->everyTick = 1;
-      s->loaded = 1;
+      s->everyTick = true;
+      s->loaded = true;
       s->ComputeFrameInterval();
       s->x = (i * 131) % (w - kSpriteSize);
       s->y = (i * 197) % (h - kSpriteSize);

@@ -59,7 +59,8 @@ ui::DialogTemplate InfoTemplate() {
 
 class InfoDialog : public ui::Dialog {
  public:
-  explicit InfoDialog(Engine& e) : ui::Dialog(InfoTemplate()), m_e(e) {}
+  explicit InfoDialog(Engine& e)
+      : ui::Dialog(InfoTemplate()), m_e(e), m_sprite(Plain, e.scene.NewSpriteId()) {}
   ~InfoDialog() override {
     if (m_loaded) UnloadFrames(m_sprite);
   }

@@ -66,15 +66,17 @@ bool Explain(const Engine& e, const Sprite& s, std::ostream& out) {
   out << "item " << (s.label.empty() ? "#" + std::to_string(s.id) : s.label) << " (set " << s.setName << ")\n";
   out << "  state: " << StateText(s.state) << "\n";
   char start[64];
-  if (s.absRel == 'a') {
+  if (s.absRel == TimingMode::Absolute) {
     std::snprintf(start, sizeof start, "at %02d:%02d:%02d", s.startTime / 3600, s.startTime / 60 % 60, s.startTime % 60);
-  } else if (s.absRel == 't') {
+  } else if (s.absRel == TimingMode::Triggered) {
     std::snprintf(start, sizeof start, "when trigger key %d fires", s.triggerIndex);
   } else {
-    std::snprintf(start, sizeof start, "%d s after the scene start (mode %c)", s.startTime, s.absRel ? s.absRel : '?');
+    std::snprintf(start, sizeof start, "%d s after the scene start (mode %c)", s.startTime,
+                  s.absRel != TimingMode::None ? TimingLetter(s.absRel) : '?');
   }
   out << "  start: " << start << "\n";
-  if (s.state == Idle && s.absRel == 't') out << "  waits for trigger key " << s.triggerIndex << "\n";
+  if (s.state == Idle && s.absRel == TimingMode::Triggered)
+    out << "  waits for trigger key " << s.triggerIndex << "\n";
   if (s.killTrigger != 0) out << "  ended by trigger key " << s.killTrigger << "\n";
   if (s.state == Finished) {
     out << "  ended" << (s.killTrigger != 0 ? " (its kill key fired, or its run was over)" : " (its run was over)") << "\n";

@@ -106,7 +106,8 @@ void AppendList(std::ostringstream& out, const Sprite& head) {
   for (const Sprite* s = head.next; s != nullptr && guard < 100000; s = s->next, ++guard) {
     if (!first) out << ',';
     first = false;
-    std::string absRel = s->absRel != 0 ? std::string(1, s->absRel) : std::string();
+    const char letter = TimingLetter(s->absRel);
+    std::string absRel = letter != 0 ? std::string(1, letter) : std::string();
     out << "{\"id\":" << s->id << ",\"label\":\"" << JsonEscape(s->label) << "\",\"set\":\"" << JsonEscape(s->setName)
         << "\",\"kind\":\"" << KindName(s->kind) << "\",\"state\":\"" << StateName(s->state) << "\",\"absRel\":\""
         << JsonEscape(absRel) << "\",\"currentFrame\":" << s->currentFrame << ",\"drawX\":" << s->drawX

@@ -43,7 +43,7 @@ void MaskedPair(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* ma
 
 void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target) {
   if (!s.IsVisible()) return;
-  if (s.specialMode != 0) s.changed = 0;
+  if (s.specialMode != 0) s.changed = false;
 
   SpriteFrame* f = FrameNumber(s, s.currentFrame);
   if (!f) {
@@ -122,7 +122,7 @@ void RenderSpecial(Engine& e, Sprite& s) {
   if (!previousSource) CheckSelectObject(e, 1918, "SpecialSource");
 
   if (previousMask && previousWork && previousSource) {
-    s.changed = 1;
+    s.changed = true;
     gdi::DC* text = d.TextSurface;
 
     // A text adds each later word to the mask it already has; anything else starts afresh.

@@ -15,7 +15,7 @@ void StartWaiting(Engine& e, int32_t key, gdi::DC* dc) {
     Sprite* following = q->next;  // StartCheck may change the list around q
     if (q->triggerIndex == key) {
       q->triggerTime = e.view.ClockSeconds;
-      q->absRel = 's';
+      q->absRel = TimingMode::TriggerDelay;
       StartCheck(e, *q, dc);
     }
     q = following;

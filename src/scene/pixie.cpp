@@ -38,7 +38,7 @@ int32_t Along(int32_t from, int32_t to, int64_t t, int32_t steps) {
 
 // Draws the straight flight line into the first frame of the PixieTarget item, if one is shown.
 void DrawPathLine(Engine& e, Sprite& s) {
-  s.pathPending = 0;
+  s.pathPending = false;
   const std::string& target = e.script.PixieTarget;
   if (target.empty() || s.owner == nullptr) return;
   Sprite* q = s.owner->next;
@@ -112,10 +112,10 @@ void SetUpPath(Engine&, Sprite& s) {
     s.pathEndY = s.endY;
   }
   if (s.pathSteps <= 0) s.pathSteps = 1;
-  s.forward = 1;
+  s.forward = true;
   s.duration = 0;
-  s.hovering = 0;
-  s.creatorFired = 0;
+  s.hovering = false;
+  s.creatorFired = false;
   s.frameTick = 0;
 }
 
@@ -123,13 +123,13 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
   const int32_t t = s.ticksSinceStart;
   bool end = false;
   bool move = true;
-  if ((s.creatorFired == 0 && t > s.pathSteps) || !ModeMatches(e, s)) {
+  if ((!s.creatorFired && t > s.pathSteps) || !ModeMatches(e, s)) {
     move = false;
-    if (s.reschedule == 0) {
+    if (!s.reschedule) {
       end = true;
     } else if (s.rescheduleMin == 0 && s.rescheduleMax == 0) {
       s.ticksSinceStart = 1;  // start over: the next tick moves with t = 2
-    } else if (s.hovering != 0 || s.rescheduleMin != -1) {
+    } else if (s.hovering || s.rescheduleMin != -1) {
       end = true;
     } else {
       // Hover: the centre stays at the end point while the circling goes on.
@@ -140,17 +140,17 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
                              static_cast<int64_t>(s.rescheduleMax) * s.frameCount;
         s.pathSteps = more > INT32_MAX ? INT32_MAX : static_cast<int32_t>(more);
       } else {
-        s.creatorFired = 1;
-        s.hovering = 1;
+        s.creatorFired = true;
+        s.hovering = true;
         FireTrigger(e, s, dc, s.creatorTrigger);
         if (s.state != Running) return;  // the trigger stopped the pixie
       }
-      s.hovering = 1;
+      s.hovering = true;
     }
   }
   if (end) {
-    s.hovering = 0;
-    s.creatorFired = 0;
+    s.hovering = false;
+    s.creatorFired = false;
     FireTrigger(e, s, dc, s.creatorTrigger);
     Finish(e, s, dc);
     return;
@@ -175,7 +175,7 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
       else if (s.alignY == 2) s.drawY -= h;
     }
   }
-  if (s.pathPending != 0) DrawPathLine(e, s);
+  if (s.pathPending) DrawPathLine(e, s);
   StepFrames(s);
 }
 

@@ -13,11 +13,11 @@ namespace fp {
 
 void SetTimeBase(Engine& e, Sprite& s) {
   switch (s.absRel) {
-    case 'r':
-    case 'i':
+    case TimingMode::Relative:
+    case TimingMode::WithPrepare:
       s.timeBase = e.view.SceneSeconds;
       break;
-    case 't':
+    case TimingMode::Triggered:
       s.timeBase = e.view.ClockSeconds - s.triggerTime;
       break;
     default:
@@ -34,17 +34,17 @@ bool ModeMatches(const Engine& e, const Sprite& s) {
 static bool StartConditionHolds(const Engine& e, const Sprite& s) {
   const ViewState& v = e.view;
   switch (s.absRel) {
-    case 'a':
+    case TimingMode::Absolute:
       return v.ClockSeconds >= s.startTime;
-    case 'r':
+    case TimingMode::Relative:
       return v.SceneSeconds >= s.startTime;
-    case 'i':
+    case TimingMode::WithPrepare:
       return int64_t(v.SceneSeconds) + e.scene.PrepareSeconds >= s.startTime;
-    case 's':
+    case TimingMode::TriggerDelay:
       return int64_t(v.ClockSeconds) >= int64_t(s.triggerTime) + s.startTime;
-    case 'p':
+    case TimingMode::PreRun:
       return true;
-    default:  // 't' waits for its trigger
+    default:  // Triggered waits for its trigger
       return false;
   }
 }
@@ -52,7 +52,7 @@ static bool StartConditionHolds(const Engine& e, const Sprite& s) {
 bool StartCheck(Engine& e, Sprite& s, gdi::DC* dc) {
   if (s.kind == Modify) return true;
   if (s.IsIdleOrFrozen() && ModeMatches(e, s) && StartConditionHolds(e, s)) {
-    if (s.absRel == 's') s.absRel = 't';
+    if (s.absRel == TimingMode::TriggerDelay) s.absRel = TimingMode::Triggered;
     return Start(e, s, dc);
   }
   return s.state == Running || s.state == Frozen;
@@ -64,11 +64,11 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
     StartControl(e, s, dc);
     return true;
   }
-  const bool hadFrames = s.loaded != 0;
+  const bool hadFrames = s.loaded;
   if (!LoadFrames(e, s, s.setName, dc, !s.noMask)) return false;
   if (!hadFrames) ClockFramesReloaded(s);
   s.passCount = 0;
-  s.forward = 1;
+  s.forward = true;
   if (s.kind == Pixie) {
     SetUpPath(e, s);
     PlaceSprite(s);  // where the flight begins, also for a pixie held before its first step
@@ -87,12 +87,12 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
   s.frameTick = s.frameInterval > 0 ? s.frameInterval - 1 : -1;
   if (s.startPassed) {
     // The start time had passed when the script was read: skip the fade-in.
-    s.startPassed = 0;
+    s.startPassed = false;
     s.ticksSinceStart = 9;
   } else {
     s.ticksSinceStart = -1;
   }
-  if (s.drawPath) s.pathPending = 1;
+  if (s.drawPath) s.pathPending = true;
   s.state = Running;
   SetTimeBase(e, s);
   return true;
@@ -119,10 +119,11 @@ bool BeginFadeOut(Engine& e, Sprite& s) {
 
 void Finish(Engine& e, Sprite& s, gdi::DC*) {
   if (s.reschedule && s.rescheduleMin > 0 && s.rescheduleMax > 0) {
-    if (s.absRel == 't') s.absRel = 'r';
+    if (s.absRel == TimingMode::Triggered) s.absRel = TimingMode::Relative;
     const int64_t r = e.view.random.Next();
-    const int64_t base =
-        (s.absRel == 'r' || s.absRel == 'i') ? e.view.SceneSeconds : e.view.ClockSeconds;
+    const bool sceneClock =
+        s.absRel == TimingMode::Relative || s.absRel == TimingMode::WithPrepare;
+    const int64_t base = sceneClock ? e.view.SceneSeconds : e.view.ClockSeconds;
     const int64_t start =
         s.rescheduleMin + r * (int64_t(s.rescheduleMax) - s.rescheduleMin) / 32767 + base;
     s.startTime = static_cast<int32_t>(start);
@@ -178,12 +179,12 @@ static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc) {
 static bool OneFramePassOver(const Engine& e, const Sprite& s) {
   const int64_t d = s.duration;
   switch (s.absRel) {
-    case 'a':
+    case TimingMode::Absolute:
       return s.startTime + d <= e.view.ClockSeconds;
-    case 'r':
-    case 'i':
+    case TimingMode::Relative:
+    case TimingMode::WithPrepare:
       return s.timeBase + d <= e.view.SceneSeconds;
-    case 't':
+    case TimingMode::Triggered:
       return int64_t(s.triggerTime) + s.timeBase + d <= e.view.ClockSeconds;
     default:
       return false;
@@ -252,12 +253,12 @@ static bool NextFrame(Engine& e, Sprite& s, gdi::DC* dc) {
   }
   if (!s.forward) {
     s.currentFrame = 2;
-    s.forward = 1;
+    s.forward = true;
   } else if (s.repeatCount >= 0) {
     s.currentFrame = 1;
   } else {
     s.currentFrame -= 1;
-    s.forward = 0;
+    s.forward = false;
   }
   return true;
 }

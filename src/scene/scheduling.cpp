@@ -28,13 +28,14 @@ static void PrepareStep(Engine& e, gdi::DC* dc) {
   SceneState& sc = e.scene;
   if (--sc.PrepareCountdown > 0) return;
   for (Sprite* s = sc.FirstSceneItem; s; s = s->next) {
-    if (s->absRel == 'i' || s->absRel == 'a') StartCheck(e, *s, dc);
+    if (s->absRel == TimingMode::WithPrepare || s->absRel == TimingMode::Absolute)
+      StartCheck(e, *s, dc);
   }
   for (Sprite* s = sc.FirstSceneItem; s; s = s->next) {
-    if (s->absRel != 'p') continue;
+    if (s->absRel != TimingMode::PreRun) continue;
     StartCheck(e, *s, dc);
     sc.PrepareCountdown = e.script.PrepareFrames;
-    s->absRel = 'r';
+    s->absRel = TimingMode::Relative;
     break;
   }
   if (sc.PrepareCountdown <= 0) {

@@ -29,7 +29,7 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
 
   bool result = true;
   if (spriteSetName != nullptr && spriteSetName[0] != '\0') {
-    Sprite splash(Plain);
+    Sprite splash(Plain, e.scene.NewSpriteId());
     splash.setName = spriteSetName;
     splash.frameCount = 1;
     if (!LoadFrames(e, splash, spriteSetName, dc, false) || splash.frames == nullptr ||
@@ -61,7 +61,7 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
 
 bool LoadPaletteSet(Engine& e, gdi::DC* dc, const char* spriteSetName) {
   if (spriteSetName == nullptr || spriteSetName[0] == '\0') return true;
-  Sprite palette(Plain);
+  Sprite palette(Plain, e.scene.NewSpriteId());
   palette.setName = spriteSetName;
   palette.frameCount = 1;
   bool ok = LoadFrames(e, palette, spriteSetName, dc, false);

@@ -5,11 +5,7 @@
 
 namespace fp {
 
-int32_t Sprite::s_madeCount = 0;
-
-Sprite::Sprite() : Sprite(Plain) {}
-
-Sprite::Sprite(SpriteKind k) : id(++s_madeCount), kind(k) { Reset(); }
+Sprite::Sprite(SpriteKind k, int32_t madeId) : id(madeId), kind(k) { Reset(); }
 
 Sprite::~Sprite() { Release(); }
 
@@ -23,25 +19,31 @@ void Sprite::Reset() {
   text.clear();
   frames = nullptr;
   x = y = zOrder = 0;
-  absRel = 0;
+  absRel = TimingMode::None;
   startTime = timeBase = fadeIn = duration = repeatCount = fadeOut = 0;
-  reschedule = rescheduleMin = rescheduleMax = 0;
+  reschedule = false;
+  rescheduleMin = rescheduleMax = 0;
   creatorTrigger = triggerIndex = killTrigger = randomTrigger = 0;
-  everyTick = holdAtEnd = persistent = discardFrames = noMask = modeDigit = specialMode = 0;
-  alignX = alignY = showBefore = 0;
+  everyTick = holdAtEnd = persistent = discardFrames = noMask = false;
+  modeDigit = specialMode = 0;
+  alignX = alignY = 0;
+  showBefore = false;
   endX = endY = radius = loops = steps = startAngle = endAngle = startBearing = endBearing = 0;
-  hovering = creatorFired = drawPath = 0;
+  hovering = creatorFired = drawPath = false;
   clockLastUpdate = -16;
   clockLastMinute = -1;
-  clockRedraw = 0;
+  clockRedraw = false;
   textCursor = 0;
   frameCount = 0;
   state = Idle;
-  ticksSinceStart = currentFrame = frameTick = forward = passCount = 0;
-  drawX = drawY = fadeLevel = fadeOutStep = frameInterval = loaded = triggerTime = changed = 0;
+  ticksSinceStart = currentFrame = frameTick = passCount = 0;
+  forward = false;
+  drawX = drawY = fadeLevel = fadeOutStep = frameInterval = triggerTime = 0;
+  loaded = changed = false;
   owner = nullptr;
   pathStartX = pathStartY = pathEndX = pathEndY = pathSteps = phaseStart = phaseEnd = 0;
-  startPassed = pathPending = wordLength = textX = textY = textDelay = scrollLines = fontId = 0;
+  startPassed = pathPending = false;
+  wordLength = textX = textY = textDelay = scrollLines = fontId = 0;
   next = nullptr;
   id = keepId;
   kind = keepKind;

@@ -78,7 +78,7 @@ bool ShareFrames(Sprite& sprite, Sprite& other, bool resourceMode) {
 void UnloadFrames(Sprite& sprite) {
   ++sprite.pictureSerial;
   if (sprite.frames == nullptr) {
-    sprite.loaded = 0;
+    sprite.loaded = false;
     return;
   }
   if (sprite.owner != nullptr && sprite.loaded && !sprite.setName.empty()) {
@@ -89,12 +89,12 @@ void UnloadFrames(Sprite& sprite) {
       // Hand the list over to a sprite that still needs it. Its frame count comes along, so
       // that a sprite that never loaded has the set's count.
       ShareFrames(*s, sprite, true);
-      s->loaded = 1;
+      s->loaded = true;
       break;
     }
   }
   DropFrameList(sprite);
-  sprite.loaded = 0;
+  sprite.loaded = false;
 }
 
 bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* dc, bool wantMask) {
@@ -107,7 +107,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
       if (s == &sprite || !s->loaded || s->setName != sprite.setName || !FramesAlike(*s, sprite)) continue;
       if (ShareFrames(sprite, *s, resourceMode)) {
-        sprite.loaded = 1;
+        sprite.loaded = true;
         return true;
       }
       UnloadFrames(sprite);
@@ -197,7 +197,7 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
   }
 
   // 9. Done.
-  sprite.loaded = 1;
+  sprite.loaded = true;
   return true;
 }
 

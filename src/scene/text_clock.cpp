@@ -62,7 +62,7 @@ void ClockFramesReloaded(Sprite& s) {
   if (!drewBefore) return;  // a clock's first start draws as the scene's other clocks let it
   s.clockLastUpdate = -16;
   s.clockLastMinute = -1;
-  s.clockRedraw = 1;
+  s.clockRedraw = true;
 }
 
 void UpdateAnalogueClock(Engine& e, Sprite& s) {
@@ -80,7 +80,7 @@ void UpdateAnalogueClock(Engine& e, Sprite& s) {
   // The hands kept for the scene may be another clock's: a picture loaded afresh draws anyway.
   const bool sameHands = minuteEnd.x == c.minuteHandEnd.x && minuteEnd.y == c.minuteHandEnd.y;
   if (sameHands && !s.clockRedraw) return;
-  s.clockRedraw = 0;
+  s.clockRedraw = false;
   c.minuteHandEnd = minuteEnd;
   c.hourHandEnd = HandEnd(hourAngle, c.HourHandLength);
   RenderSpecial(e, s);
@@ -107,7 +107,7 @@ void UpdateDigitalClock(Engine& e, Sprite& s) {
   ClockState& c = e.effects.clock;
   c.ClockHour = (now / 3600) % 24;
   if (minute == s.clockLastMinute) return;
-  s.changed = 1;
+  s.changed = true;
   s.clockLastMinute = minute;
   std::snprintf(c.ClockText, sizeof c.ClockText, "%02d:%02d", static_cast<int>(c.ClockHour),
                 static_cast<int>(minute));

@@ -35,7 +35,7 @@ bool BeingStopped(const Engine& e, const Sprite* s) {
 // starts at once when that is 0.
 void TriggerStart(Engine& e, Sprite& q, gdi::DC* dc) {
   q.triggerTime = e.view.ClockSeconds;
-  q.absRel = 's';
+  q.absRel = TimingMode::TriggerDelay;
   if (StartCheck(e, q, dc)) Tick(e, q, dc);
 }
 

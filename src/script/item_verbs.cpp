@@ -57,9 +57,9 @@ bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
     while (i < a.size() && IsDigit(a[i])) out.push_back(a[i++]);
   };
   char ch = 0;
-  if (take('z')) s.drawPath = 1;
-  if (take('d')) s.discardFrames = 1;
-  if (take('q')) s.noMask = 1;
+  if (take('z')) s.drawPath = true;
+  if (take('d')) s.discardFrames = true;
+  if (take('q')) s.noMask = true;
   if (i + 1 < a.size() && a[i] == 'f') {
     ++i;
     takeChar(ch);
@@ -93,7 +93,7 @@ bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
     takeChar(ch);
     s.modeDigit = ch - '0';
   }
-  if (take('p')) s.persistent = 1;
+  if (take('p')) s.persistent = true;
   if (take('k')) {
     std::string digits;
     takeDigits(digits);
@@ -104,7 +104,7 @@ bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
     takeDigits(digits);
     s.randomTrigger = ConvertCoordinate(e, Axis::T, digits);
   }
-  if (take('b')) s.showBefore = 1;
+  if (take('b')) s.showBefore = true;
   if (i < a.size()) {
     SetScriptError(e, "bad attributes.");
     return false;
@@ -137,13 +137,13 @@ bool RescheduleIntoFuture(Engine& e, Sprite& s) {
 
 // Past absolute starts; false when the item is to be discarded without an error.
 bool AdjustPastStart(Engine& e, Sprite& s) {
-  s.startPassed = 0;
-  if (s.absRel != 'a' || s.startTime > e.view.ClockSeconds) return true;
+  s.startPassed = false;
+  if (s.absRel != TimingMode::Absolute || s.startTime > e.view.ClockSeconds) return true;
   switch (s.kind) {
     case Static: {
       const int64_t repeats = s.repeatCount < 0 ? -int64_t(s.repeatCount) : int64_t(s.repeatCount);
       if (s.repeatCount == 0 || s.startTime + repeats * s.duration >= e.view.ClockSeconds) {
-        s.startPassed = 1;
+        s.startPassed = true;
         return true;
       }
       if (!s.reschedule) return false;
@@ -154,7 +154,7 @@ bool AdjustPastStart(Engine& e, Sprite& s) {
       return RescheduleIntoFuture(e, s);
     case Simple:
     case MSimple:
-      s.startPassed = 1;
+      s.startPassed = true;
       return true;
     default:
       return true;
@@ -182,14 +182,15 @@ bool ReadItemHead(Engine& e, Sprite& s) {
     return false;
   }
   if (!ReadToken(e, t)) return false;
-  s.absRel = t.empty() ? '\0' : t[0];
-  if (s.absRel == 't') {
+  s.absRel = static_cast<TimingMode>(t.empty() ? '\0' : t[0]);
+  if (s.absRel == TimingMode::Triggered) {
     if (!ReadCoordinate(e, Axis::T, s.triggerIndex)) return false;
     if (s.triggerIndex == 0) {
       SetScriptError(e, "invalid trigger index..");
       return false;
     }
-  } else if (s.absRel != 'a' && s.absRel != 'r' && s.absRel != 'i') {
+  } else if (s.absRel != TimingMode::Absolute && s.absRel != TimingMode::Relative &&
+             s.absRel != TimingMode::WithPrepare) {
     SetScriptError(e, "invalid Abs/Rel).");
     return false;
   }
@@ -232,14 +233,14 @@ bool ReadRunFields(Engine& e, Sprite& s) {
   if (!ReadToken(e, t)) return false;
   std::string_view d = t;
   if (s.kind == Static && !d.empty() && d[0] == '-') {
-    s.holdAtEnd = 1;
+    s.holdAtEnd = true;
     d.remove_prefix(1);
   }
   if (!d.empty() && d[0] == '*') {
     s.duration = 0;
-    s.everyTick = 1;
+    s.everyTick = true;
   } else {
-    s.everyTick = 0;
+    s.everyTick = false;
     s.duration = control ? ConvertCoordinate(e, Axis::T, d) : ScriptInteger(d);
   }
   if (control) {
@@ -254,9 +255,9 @@ bool ReadPixieFields(Engine& e, Sprite& s) {
   std::string t;
   if (!ReadToken(e, t)) return false;
   std::string_view f = t;
-  s.everyTick = 1;
+  s.everyTick = true;
   if (!f.empty() && f[0] == 'x') {
-    s.everyTick = 0;
+    s.everyTick = false;
     f.remove_prefix(1);
   }
   s.fadeOut = ScriptInteger(f);
@@ -277,7 +278,7 @@ bool ReadKindFields(Engine& e, Sprite& s, int32_t day) {
       // On a later day of its run of days the item is started by the prepare phase.
       if (day != e.script.ActiveDaysFirst) {
         s.startTime = 0;
-        s.absRel = 'p';
+        s.absRel = TimingMode::PreRun;
       }
       return true;
     case Static:
@@ -299,7 +300,7 @@ bool ReadItemTail(Engine& e, Sprite& s, bool& toSaverList) {
     s.rescheduleMin = RescheduleDelay(t);
     if (!ReadToken(e, t)) return false;
     s.rescheduleMax = RescheduleDelay(t);
-    s.reschedule = (s.rescheduleMin == -1 && s.rescheduleMax == -1) ? 0 : 1;
+    s.reschedule = !(s.rescheduleMin == -1 && s.rescheduleMax == -1);
   }
   if (MoreOnLine(e)) {
     if (!ReadCoordinate(e, Axis::T, s.creatorTrigger)) return false;
@@ -357,7 +358,7 @@ bool VerbItem(VerbCall& c) {
   }
   if (day > st.ActiveDaysLast && !(kind == MSimple && day < st.MSimpleEnds)) return true;
 
-  auto s = std::make_unique<Sprite>(kind);
+  auto s = std::make_unique<Sprite>(kind, e.scene.NewSpriteId());
   if (c.verb == "clock") s->specialMode = 3;
   if (kind == Pixie && c.verb != "fly") s->alignX = s->alignY = 1;
 

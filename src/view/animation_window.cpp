@@ -112,8 +112,8 @@ bool AnimationWindow::MyWndCreate() {
   v.Gravity = 0;
   v.AlwaysFullRedraw = false;
   BuildImagesFolder(e);
-  e.scene.BackdropSprite.loaded = 0;
-  e.scene.WindowSprite.loaded = 0;
+  e.scene.BackdropSprite.loaded = false;
+  e.scene.WindowSprite.loaded = false;
 
   gdi::DC* dc = GetDC();
   if (dc == nullptr) {

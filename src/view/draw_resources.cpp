@@ -162,7 +162,7 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   }
 
   // The fade patterns: the first ten frames of the named set, loaded without masks.
-  Sprite patterns(Plain);
+  Sprite patterns(Plain, e.scene.NewSpriteId());
   patterns.setName = e.script.fadePatternSetName;
   patterns.frameCount = kFadeBrushCount;
   if (!LoadFrames(e, patterns, patterns.setName, dc, false)) return false;

@@ -44,7 +44,7 @@ inline void GiveFrames(Sprite& s, int count, int w, int h, std::vector<gdi::Pixe
   }
   s.frames = head;
   s.frameCount = count;
-  s.loaded = 1;
+  s.loaded = true;
 }
 
 // A clock or text sprite's first frame: the source picture in one colour, a blank work image and
@@ -58,7 +58,7 @@ inline void GiveWorkFrame(Sprite& s, int w, int h, gdi::Pixel sourceColour) {
   f->height = h;
   s.frames = f;
   s.frameCount = 1;
-  s.loaded = 1;
+  s.loaded = true;
 }
 
 // A memory context with its own colour picture (a stand-in for a window or a surface).

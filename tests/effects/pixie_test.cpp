@@ -19,7 +19,7 @@ class PixieTest : public ::testing::Test {
   // A running pixie in SceneList with a one-frame 1 x 1 set (so alignment changes nothing).
   Sprite& MakePixie(int x, int y, int endX, int endY, int steps, int radius = 0, int frames = 1,
                     int w = 1, int h = 1) {
-    Sprite* p = new Sprite(Pixie);
+    Sprite* p = new Sprite(Pixie, e.scene.NewSpriteId());
     p->x = x;
     p->y = y;
     p->endX = endX;
@@ -27,7 +27,7 @@ class PixieTest : public ::testing::Test {
     p->steps = steps;
     p->radius = radius;
     p->zOrder = 10;
-    p->absRel = 'a';
+    p->absRel = TimingMode::Absolute;
     GiveFrames(*p, frames, w, h);
     InsertByZOrder(e.scene.SceneList, p);
     Begin(*p);
@@ -115,7 +115,7 @@ TEST_F(PixieTest, PathStepsNeverBelowOne) {
 
 TEST_F(PixieTest, RescheduleZeroZeroStartsOverForEver) {
   Sprite& p = MakePixie(0, 0, 100, 0, 10);
-  p.reschedule = 1;
+  p.reschedule = true;
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     for (int t = round == 0 ? 0 : 3; t <= 10; ++t) Step(p);
@@ -130,15 +130,15 @@ TEST_F(PixieTest, RescheduleZeroZeroStartsOverForEver) {
 }
 
 TEST_F(PixieTest, HoverWithoutEndFiresItsCreatorTriggerOnce) {
-  Sprite* control = new Sprite(Control);
+  Sprite* control = new Sprite(Control, e.scene.NewSpriteId());
   control->triggerIndex = 7;
-  control->persistent = 1;
-  control->absRel = 't';
+  control->persistent = true;
+  control->absRel = TimingMode::Triggered;
   InsertByZOrder(e.scene.SceneList, control);
   Sprite& p = MakePixie(0, 0, 100, 100, 20, 10);
   p.loops = 1;
   SetUpPath(e, p);
-  p.reschedule = 1;
+  p.reschedule = true;
   p.rescheduleMin = -1;
   p.rescheduleMax = 0;
   p.creatorTrigger = 7;
@@ -164,7 +164,7 @@ TEST_F(PixieTest, HoverWithoutEndFiresItsCreatorTriggerOnce) {
 
 TEST_F(PixieTest, HoverForSomeTurnsThenEnds) {
   Sprite& p = MakePixie(0, 0, 40, 0, 10, 0, 3);
-  p.reschedule = 1;
+  p.reschedule = true;
   p.rescheduleMin = -1;
   p.rescheduleMax = 2;  // 2 x frameCount more ticks
   for (int t = 0; t <= 10; ++t) Step(p);
@@ -215,7 +215,7 @@ TEST_F(PixieTest, AlignmentUsesTheFirstFrameSize) {
 }
 
 TEST_F(PixieTest, FlightLineDrawnIntoTheTargetOncePerStart) {
-  Sprite* target = new Sprite(Static);
+  Sprite* target = new Sprite(Static, e.scene.NewSpriteId());
   target->label = "Trail";
   target->state = Running;
   target->zOrder = 5;
@@ -225,8 +225,8 @@ TEST_F(PixieTest, FlightLineDrawnIntoTheTargetOncePerStart) {
   e.draw.SpecialSurface = gdi::CreateCompatibleDC(nullptr);
 
   Sprite& p = MakePixie(5, 5, 40, 5, 10);
-  p.drawPath = 1;
-  p.pathPending = 1;
+  p.drawPath = true;
+  p.pathPending = true;
   Step(p);
   gdi::Bitmap* image = target->frames->image;
   for (int x = 0; x < 60; ++x) {
@@ -239,7 +239,7 @@ TEST_F(PixieTest, FlightLineDrawnIntoTheTargetOncePerStart) {
   EXPECT_EQ(image->Get(10, 5), 0xFFFFFFu) << "once per start";
 
   Begin(p);
-  p.pathPending = 1;  // Start sets it again for a drawPath pixie
+  p.pathPending = true;  // Start sets it again for a drawPath pixie
   Step(p);
   EXPECT_EQ(image->Get(10, 5), 0u);
   EXPECT_EQ(e.draw.SpecialSurface->SelectedBitmap() == image, false) << "the picture is put back";

@@ -173,9 +173,9 @@ TEST_F(StarTest, PictureThatCannotLoadFallsBackToTheStar) {
 
 TEST_F(StarTest, AnOpeningItemThatFailsToLoadLeavesTheErrorScreenUncovered) {
   StartStar(e, window.dc(), 640, 480, 0, 0, 0);
-  auto* item = new Sprite(Simple);
+  auto* item = new Sprite(Simple, e.scene.NewSpriteId());
   item->setName = "no-such-set";
-  item->absRel = 'r';
+  item->absRel = TimingMode::Relative;
   item->zOrder = 1;
   item->frameCount = 1;
   InsertByZOrder(e.scene.SaverList, item);
@@ -262,7 +262,7 @@ TEST_F(StarTest, GateOpensWhenTheNamedSetShows) {
   EXPECT_TRUE(StarGateOpen(e));
   star().gateSetName = "owl";
   EXPECT_FALSE(StarGateOpen(e));
-  Sprite* owl = new Sprite(Static);
+  Sprite* owl = new Sprite(Static, e.scene.NewSpriteId());
   owl->setName = "owl";
   owl->state = Running;
   InsertByZOrder(e.scene.SceneList, owl);

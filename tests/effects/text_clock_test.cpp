@@ -55,7 +55,7 @@ class SpecialTest : public ::testing::Test {
     return size.cx;
   }
   Sprite& MakeSpecial(int mode, int w, int h) {
-    auto* s = new Sprite(Static);
+    auto* s = new Sprite(Static, e.scene.NewSpriteId());
     s->specialMode = mode;
     s->state = Running;
     test::GiveWorkFrame(*s, w, h, kRed);
@@ -124,7 +124,7 @@ TEST_F(SpecialTest, SameMinuteHandKeepsTheHandsOfTheScene) {
   Sprite& clock = MakeSpecial(kSpecialAnalogueClock, 41, 41);
   e.view.ClockSeconds = Hms(2, 0, 0);
   UpdateAnalogueClock(e, clock);
-  clock.changed = 0;
+  clock.changed = false;
   e.view.ClockSeconds = Hms(5, 0, 0);
   UpdateAnalogueClock(e, clock);
   EXPECT_EQ(clock.changed, 0) << "the minute hand decides whether anything is drawn";
@@ -184,10 +184,10 @@ TEST_F(SpecialTest, DigitalClockRedrawnOnceAMinute) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.seconds);
-    clock.changed = 0;
+    clock.changed = false;
     e.view.ClockSeconds = s.seconds;
     UpdateDigitalClock(e, clock);
-    EXPECT_EQ(clock.changed != 0, s.redraw);
+    EXPECT_EQ(clock.changed, s.redraw);
     EXPECT_STREQ(e.effects.clock.ClockText, s.text);
   }
   EXPECT_GT(CountImage(clock, kRed), 20) << "digits drawn in the source colour";

@@ -87,7 +87,7 @@ TEST_F(FrameFiles, PathLongerThanTheFolderBufferIsNotCounted) {
 class SceneListLoading : public ::testing::Test {
  protected:
   Sprite* Add(const std::string& set) {
-    Sprite* s = new Sprite(Simple);
+    Sprite* s = new Sprite(Simple, t.e.scene.NewSpriteId());
     s->setName = set;
     s->zOrder = int32_t(++m_count);
     s->owner = &head;

@@ -34,7 +34,7 @@ class PictureMemory : public ::testing::Test {
   void TearDown() override { ClearList(head); }
   std::string Path(const std::string& rel) { return (dir.path() / "images" / rel).string(); }
   Sprite* Add(const std::string& set) {
-    Sprite* s = new Sprite(Simple);
+    Sprite* s = new Sprite(Simple, t.e.scene.NewSpriteId());
     s->setName = set;
     s->zOrder = int32_t(++count);
     s->owner = &head;

@@ -121,7 +121,7 @@ TEST_F(Compose, BordersAroundASmallerSceneArePaintedOnFullFrames) {
   e.draw.PlainBackground = false;
   e.scene.BackdropSprite.frames = MakeFrames(1, 40, 30, false, {kGreen});
   e.scene.BackdropSprite.frameCount = 1;
-  e.scene.BackdropSprite.loaded = 1;
+  e.scene.BackdropSprite.loaded = true;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) windowPicture->Set(x, y, 0x123456);
   Frame();
@@ -171,7 +171,7 @@ TEST_F(Compose, RedrawnSpecialPictureIsRepaintedInPlace) {
   Sprite* s = Still(30, 5);
   s->specialMode = 7;  // a special digit without a picture step: only the changed flag matters
   Frame();
-  s->changed = 1;
+  s->changed = true;
   Frame();
   EXPECT_TRUE(Dirty({30, 5, 34, 9}));
   EXPECT_EQ(s->changed, 0) << "cleared when drawn";
@@ -181,7 +181,7 @@ TEST_F(Compose, RedrawnSpecialPictureIsRepaintedInPlace) {
 
 TEST_F(Compose, SpriteThatStartsOrEndsDirtiesItsRectangle) {
   Sprite* s = Still(40, 30);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 5;
   s->killTrigger = 6;
   Frame();
@@ -201,7 +201,7 @@ TEST_F(Compose, WindowPictureBandIsRepaintedEveryFrame) {
   Sprite& w = e.scene.WindowSprite;
   w.frames = MakeFrames(1, 16, 12, true, {kGreen}, /*border=*/true);
   w.frameCount = 1;
-  w.loaded = 1;
+  w.loaded = true;
   w.state = Running;
   w.currentFrame = 1;
   e.script.WindowX = 8;
@@ -256,7 +256,7 @@ TEST_F(Compose, MaskedFrameLeavesItsTransparentPixels) {
   Sprite* s = Add(Simple, 1, 0);
   s->frames = MakeFrames(1, 6, 6, true, {kRed}, /*border=*/true);
   s->frameCount = 1;
-  s->loaded = 1;
+  s->loaded = true;
   s->x = 2;
   s->y = 2;
   Frame();
@@ -279,7 +279,7 @@ TEST_F(Compose, DigitalClockShowsItsStrokesInTheSourceColourOnly) {
   f->mask = gdi::CreateBitmap(48, 24, 1, 1, nullptr);
   s->frames = f;
   s->frameCount = 1;
-  s->loaded = 1;
+  s->loaded = true;
   s->specialMode = 4;
   s->fontId = 0;
   s->x = 4;

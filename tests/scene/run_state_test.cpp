@@ -34,7 +34,7 @@ TEST_F(RunState, FourFrameStaticRunsEachFrameFiveTicksAndEndsOnTheTwentyFirst) {
   s->ComputeFrameInterval();
   ASSERT_EQ(s->frameInterval, 5);
   Sprite* follower = Add(Static, 2, 1);
-  follower->absRel = 't';
+  follower->absRel = TimingMode::Triggered;
   follower->triggerIndex = 20;
 
   std::vector<int> expected = Expand({1, 2, 3, 4}, 5);
@@ -111,11 +111,11 @@ TEST_F(RunState, FadeOutAfterTheLastPassThenFinishedOnTheEleventhTick) {
 TEST_F(RunState, HoldAtEndFreezesOnTheLastFrameUntilStartedAgain) {
   // A triggered item: one whose start condition still holds (mode r or a) starts again at once.
   Sprite* s = Add(Static, 1, 4);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 4;
   s->duration = 2;
   s->repeatCount = 1;
-  s->holdAtEnd = 1;
+  s->holdAtEnd = true;
   s->ComputeFrameInterval();
   FireTrigger(e, *s, windowDc, 4);
   for (int t = 2; t <= 30; ++t) Step();
@@ -144,7 +144,7 @@ TEST_F(RunState, OneFrameStaticRelativePassesFollowSceneSeconds) {
 
 TEST_F(RunState, OneFrameStaticAbsoluteSecondPassEndsOnTheNextTick) {
   Sprite* s = Add(Static, 1, 1);
-  s->absRel = 'a';
+  s->absRel = TimingMode::Absolute;
   s->startTime = clockStart;
   s->duration = 5;
   s->repeatCount = 2;
@@ -166,18 +166,18 @@ TEST_F(RunState, RescheduleTurnsATriggeredItemRelativeSixtyToOneTwentySecondsAhe
     ClearList(e.scene.SceneList);
     e.view.random.Seed(seed);
     Sprite* s = Add(Static, 1, 1);
-    s->absRel = 't';
+    s->absRel = TimingMode::Triggered;
     s->triggerIndex = 5;
     s->duration = 1;
     s->repeatCount = 1;
-    s->reschedule = 1;
+    s->reschedule = true;
     s->rescheduleMin = 60;
     s->rescheduleMax = 120;
     FireTrigger(e, *s, windowDc, 5);
     ASSERT_EQ(s->state, Running);
     for (int t = 0; t < 30 && s->state == Running; ++t) Step();
     ASSERT_EQ(s->state, Idle);
-    EXPECT_EQ(s->absRel, 'r');
+    EXPECT_EQ(s->absRel, TimingMode::Relative);
     EXPECT_GE(s->startTime, e.view.SceneSeconds + 60);
     EXPECT_LE(s->startTime, e.view.SceneSeconds + 120);
     EXPECT_TRUE(s->loaded) << "a rescheduled item keeps its frames";
@@ -186,9 +186,9 @@ TEST_F(RunState, RescheduleTurnsATriggeredItemRelativeSixtyToOneTwentySecondsAhe
 
 TEST_F(RunState, PastAbsoluteStartSkipsTheFadeIn) {
   Sprite* s = Add(Static, 1, 4);
-  s->absRel = 'a';
+  s->absRel = TimingMode::Absolute;
   s->startTime = clockStart - 600;
-  s->startPassed = 1;
+  s->startPassed = true;
   s->fadeIn = 1;
   s->duration = 2;
   s->ComputeFrameInterval();
@@ -213,10 +213,10 @@ TEST_F(RunState, ModeDigitThreeNeverStartsInSceneModeZero) {
 
 TEST_F(RunState, ShowBeforeItemIsFrozenOnItsFirstFrameUntilItsTrigger) {
   Sprite* s = Add(Simple, 1, 3);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 8;
-  s->showBefore = 1;
-  s->everyTick = 1;
+  s->showBefore = true;
+  s->everyTick = true;
   s->ComputeFrameInterval();
   StartScene(e, windowDc);
   EXPECT_EQ(s->state, Frozen);
@@ -234,9 +234,9 @@ TEST_F(RunState, ShowBeforeItemIsFrozenOnItsFirstFrameUntilItsTrigger) {
 TEST_F(RunState, PreparePhasePreRunsMSimpleItemsOneAfterAnother) {
   e.script.PrepareFrames = 3;
   Sprite* first = Add(MSimple, 1, 2);
-  first->absRel = 'p';
+  first->absRel = TimingMode::PreRun;
   Sprite* second = Add(MSimple, 2, 2);
-  second->absRel = 'p';
+  second->absRel = TimingMode::PreRun;
   Sprite* relative = Add(Static, 3, 1);
   relative->startTime = 0;
   e.scene.Preparing = true;
@@ -262,8 +262,8 @@ TEST_F(RunState, PreparePhasePreRunsMSimpleItemsOneAfterAnother) {
     EXPECT_EQ(relative->state, x.relative);
     EXPECT_EQ(e.scene.Preparing, x.preparing);
   }
-  EXPECT_EQ(first->absRel, 'r');
-  EXPECT_EQ(second->absRel, 'r');
+  EXPECT_EQ(first->absRel, TimingMode::Relative);
+  EXPECT_EQ(second->absRel, TimingMode::Relative);
   EXPECT_EQ(e.view.SceneSeconds, 0) << "scene time restarts when the phase ends";
   EXPECT_EQ(e.view.SceneStartSeconds, e.view.ClockSeconds);
   EXPECT_EQ(first->ticksSinceStart, 6) << "the first item kept advancing throughout";
@@ -271,10 +271,10 @@ TEST_F(RunState, PreparePhasePreRunsMSimpleItemsOneAfterAnother) {
 
 TEST_F(RunState, FreezeUnderStarHoldsRunningItemsButLetsFadesGoOn) {
   Sprite* still = Add(Simple, 1, 3);
-  still->everyTick = 1;
+  still->everyTick = true;
   still->ComputeFrameInterval();
   Sprite* fading = Add(Simple, 2, 3);
-  fading->everyTick = 1;
+  fading->everyTick = true;
   fading->fadeIn = 1;
   fading->ComputeFrameInterval();
   Step();
@@ -332,7 +332,7 @@ TEST_F(RunState, APixieHeldInFlightStaysWhereItWas) {
 TEST_F(RunState, FailedFrameLoadLeavesTheItemIdle) {
   Sprite* s = Add(Static, 1, 0);
   s->setName = "no-such-set";
-  s->loaded = 0;
+  s->loaded = false;
   e.view.ErrorStopped = true;  // nothing starts after an error
   Step();
   EXPECT_EQ(s->state, Idle);

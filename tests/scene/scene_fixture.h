@@ -179,15 +179,15 @@ class SceneFixture : public ::testing::Test {
   Sprite* Add(SpriteKind kind, int32_t zOrder, int frames = 1, int w = 4, int h = 4,
               const char* label = nullptr, std::vector<gdi::Pixel> colours = {0xFF0000},
               bool mask = false) {
-    auto* s = new Sprite(kind);
+    auto* s = new Sprite(kind, e.scene.NewSpriteId());
     s->zOrder = zOrder;
-    s->absRel = 'r';
+    s->absRel = TimingMode::Relative;
     if (label) s->label = label;
     s->setName = label ? std::string("set_") + label : "set" + std::to_string(s->id);
     if (frames > 0 && kind != Control && kind != Modify) {
       s->frames = MakeFrames(frames, w, h, mask, colours);
       s->frameCount = frames;
-      s->loaded = 1;
+      s->loaded = true;
       s->ComputeFrameInterval();
     }
     InsertByZOrder(e.scene.SceneList, s);

@@ -24,13 +24,13 @@ class Triggers : public SceneFixture {
 
 TEST_F(Triggers, KeyStartsAWaitingItemAtOnceAndAdvancesItOneTick) {
   Sprite* s = Add(Static, 1, 3);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 5;
-  s->everyTick = 1;
+  s->everyTick = true;
   s->ComputeFrameInterval();
   FireTrigger(e, e.scene.SceneList, windowDc, 5);
   EXPECT_EQ(s->state, Running);
-  EXPECT_EQ(s->absRel, 't') << "the waiting mode returns to t when it starts";
+  EXPECT_EQ(s->absRel, TimingMode::Triggered) << "the waiting mode returns to t when it starts";
   EXPECT_EQ(s->ticksSinceStart, 0);
   EXPECT_EQ(s->currentFrame, 1);
   EXPECT_EQ(s->triggerTime, e.view.ClockSeconds);
@@ -38,32 +38,32 @@ TEST_F(Triggers, KeyStartsAWaitingItemAtOnceAndAdvancesItOneTick) {
 
 TEST_F(Triggers, KeyWithADelayStartsThreeSecondsLater) {
   Sprite* s = Add(Static, 1, 3);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 5;
   s->startTime = 3;
   SetClock(clockStart);
   FireTrigger(e, *s, windowDc, 5);
   EXPECT_EQ(s->state, Idle);
-  EXPECT_EQ(s->absRel, 's');
+  EXPECT_EQ(s->absRel, TimingMode::TriggerDelay);
   while (e.view.ClockSeconds < clockStart + 3) {
     EXPECT_EQ(s->state, Idle) << e.view.ClockSeconds;
     Step();
   }
   EXPECT_EQ(s->state, Running);
-  EXPECT_EQ(s->absRel, 't');
+  EXPECT_EQ(s->absRel, TimingMode::Triggered);
 }
 
 TEST_F(Triggers, KeyFiredInTheSaverListActsOnThatListOnly) {
   Sprite* main = Add(Static, 1, 1);
-  main->absRel = 't';
+  main->absRel = TimingMode::Triggered;
   main->triggerIndex = 5;
-  auto* saver = new Sprite(Static);
+  auto* saver = new Sprite(Static, e.scene.NewSpriteId());
   saver->zOrder = 1;
-  saver->absRel = 't';
+  saver->absRel = TimingMode::Triggered;
   saver->triggerIndex = 5;
   saver->frames = MakeFrames(1, 4, 4, false, {0xFF});
   saver->frameCount = 1;
-  saver->loaded = 1;
+  saver->loaded = true;
   InsertByZOrder(e.scene.SaverList, saver);
   FireTrigger(e, *saver, windowDc, 5);
   EXPECT_EQ(saver->state, Running);
@@ -72,7 +72,7 @@ TEST_F(Triggers, KeyFiredInTheSaverListActsOnThatListOnly) {
 
 TEST_F(Triggers, KeyZeroFiresNothing) {
   Sprite* s = Add(Static, 1, 1);
-  s->absRel = 't';
+  s->absRel = TimingMode::Triggered;
   s->triggerIndex = 0;
   FireTrigger(e, *s, windowDc, 0);
   EXPECT_EQ(s->state, Idle);
@@ -82,7 +82,7 @@ TEST_F(Triggers, OneOfThreeRandomCandidatesStartsEachAboutAThirdOfTheTime) {
   Sprite* c[3];
   for (auto& p : c) {
     p = Add(Static, 1, 1);
-    p->absRel = 't';
+    p->absRel = TimingMode::Triggered;
     p->randomTrigger = 7;
   }
   int started[3] = {};
@@ -91,7 +91,7 @@ TEST_F(Triggers, OneOfThreeRandomCandidatesStartsEachAboutAThirdOfTheTime) {
     e.view.random.Seed(uint32_t(run) * 2654435761u);
     for (auto* p : c) {
       p->state = Idle;
-      p->absRel = 't';
+      p->absRel = TimingMode::Triggered;
     }
     FireTrigger(e, *c[0], windowDc, 7);
     int count = 0;
@@ -111,21 +111,21 @@ TEST_F(Triggers, OneOfThreeRandomCandidatesStartsEachAboutAThirdOfTheTime) {
 
 TEST_F(Triggers, TriggerIndexWinsOverRandomCandidacy) {
   Sprite* both = Add(Static, 1, 1);
-  both->absRel = 't';
+  both->absRel = TimingMode::Triggered;
   both->triggerIndex = 7;
   both->randomTrigger = 7;
   Sprite* b = Add(Static, 2, 1);
-  b->absRel = 't';
+  b->absRel = TimingMode::Triggered;
   b->randomTrigger = 7;
   Sprite* c = Add(Static, 3, 1);
-  c->absRel = 't';
+  c->absRel = TimingMode::Triggered;
   c->randomTrigger = 7;
   int bStarts = 0;
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     e.view.random.Seed(seed);
     for (auto* p : {both, b, c}) {
       p->state = Idle;
-      p->absRel = 't';
+      p->absRel = TimingMode::Triggered;
     }
     FireTrigger(e, *b, windowDc, 7);
     ASSERT_EQ(both->state, Running);
@@ -182,7 +182,7 @@ TEST_F(Triggers, KillFiresTheCreatorTriggerFirstThenFadesFreezesOrFinishes) {
     k->holdAtEnd = c.holdAtEnd;
     k->persistent = c.persistent;
     Sprite* watcher = Add(Static, 2, 1);
-    watcher->absRel = 't';
+    watcher->absRel = TimingMode::Triggered;
     watcher->triggerIndex = 10;
     Step();
     ASSERT_EQ(k->state, Running);
@@ -243,7 +243,7 @@ TEST_F(Triggers, ControlFiresItsKeysInOrderAndFinishes) {
     Step();
     EXPECT_EQ(target->x, 4) << "3 fired, then 4";
     EXPECT_EQ(ctl->state, persistent ? Idle : Finished);
-    ctl->absRel = 't';  // out of the way of the next case
+    ctl->absRel = TimingMode::Triggered;  // out of the way of the next case
     ctl->state = Finished;
   }
 }

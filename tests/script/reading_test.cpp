@@ -297,7 +297,7 @@ TEST_F(Reading, DayRuleAndMSimpleCarryOver) {
     ASSERT_TRUE(ReadOnDay(script, c.day));
     EXPECT_EQ(ItemCount(), c.items);
     if (c.msimpleMode) {
-      EXPECT_EQ(Item(0)->absRel, c.msimpleMode);
+      EXPECT_EQ(TimingLetter(Item(0)->absRel), c.msimpleMode);
       EXPECT_EQ(Item(0)->startTime, c.msimpleMode == 'p' ? 0 : 60);
     }
   }

@@ -1,6 +1,7 @@
 // The Sprite record and the scene-list operations.
 #include <gtest/gtest.h>
 
+#include "core/state/scene_state.h"
 #include "scene/sprite.h"
 
 namespace fp::test {
@@ -16,13 +17,14 @@ Sprite* Make(Sprite& head, int z, const char* label, SpriteKind kind = Simple) {
 }
 
 TEST(SpriteRecord, NewValues) {
-  Sprite s(Static);
+  Sprite s(Static, 7);
   EXPECT_EQ(s.kind, Static);
   EXPECT_EQ(s.state, Idle);
   EXPECT_EQ(s.clockLastUpdate, -16);
   EXPECT_EQ(s.clockLastMinute, -1);
   EXPECT_EQ(s.repeatCount, 0);  // loops without end
-  const int32_t id = s.id;
+  EXPECT_EQ(s.absRel, TimingMode::None);
+  EXPECT_FALSE(s.loaded);
   s.x = 5;
   s.clockLastMinute = 3;
   s.label = "x";
@@ -30,11 +32,25 @@ TEST(SpriteRecord, NewValues) {
   EXPECT_EQ(s.x, 0);
   EXPECT_EQ(s.clockLastMinute, -1);
   EXPECT_TRUE(s.label.empty());
-  EXPECT_EQ(s.id, id);
+  EXPECT_EQ(s.id, 7);
   EXPECT_EQ(s.kind, Static);
   Sprite t;
   EXPECT_EQ(t.kind, Plain);
-  EXPECT_EQ(t.id, id + 1);
+}
+
+// The sprites an engine makes are numbered by its scene, its own four records first, so a fresh
+// engine numbers from the start again whatever engines came before it.
+TEST(SpriteRecord, EachSceneNumbersTheSpritesItMakes) {
+  for (int engine = 0; engine < 2; ++engine) {
+    SCOPED_TRACE(engine);
+    SceneState scene;
+    EXPECT_EQ(scene.SceneList.id, 1);
+    EXPECT_EQ(scene.SaverList.id, 2);
+    EXPECT_EQ(scene.BackdropSprite.id, 3);
+    EXPECT_EQ(scene.WindowSprite.id, 4);
+    EXPECT_EQ(scene.NewSpriteId(), 5);
+    EXPECT_EQ(scene.NewSpriteId(), 6);
+  }
 }
 
 TEST(SpriteRecord, FrameIntervals) {

@@ -198,9 +198,9 @@ TEST_F(SoundTest, SingleBurstWhoseTimeHasPassedIsDropped) {
 
 TEST_F(SoundTest, WithoutDiscreteFilesNothingSoundsButCreatorTriggersFire) {
   e.app.ScreenFiles = false;
-  Sprite* control = new Sprite(Control);
+  Sprite* control = new Sprite(Control, e.scene.NewSpriteId());
   control->triggerIndex = 9;
-  control->absRel = 't';
+  control->absRel = TimingMode::Triggered;
   InsertByZOrder(e.scene.SceneList, control);
   SoundEntry s = Entry('r', 5, 1, 1, 0, 0);
   s.creatorTrigger = 9;

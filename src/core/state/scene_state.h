@@ -13,10 +13,16 @@ struct CRenderListItem;  // scene/render_list.h
 constexpr int kFrameTimeHistory = 11;
 
 struct SceneState {
-  Sprite SceneList;       // head of the main list
-  Sprite SaverList;       // head of the true-saver list; also the true-saver picture's sprite
-  Sprite BackdropSprite;
-  Sprite WindowSprite;
+  // Sprites made by this engine so far (the four records below first): each takes the next
+  // number as its id.
+  int32_t spritesMade = 0;
+  int32_t NewSpriteId() { return ++spritesMade; }
+
+  Sprite SceneList{Plain, NewSpriteId()};  // head of the main list
+  // Head of the true-saver list; also the true-saver picture's sprite.
+  Sprite SaverList{Plain, NewSpriteId()};
+  Sprite BackdropSprite{Plain, NewSpriteId()};
+  Sprite WindowSprite{Plain, NewSpriteId()};
   Sprite* FirstSceneItem = nullptr;
 
   // Prepare phase: the reader sets Preparing when it begins a script and PrepareCountdown to 1
