@@ -46,8 +46,6 @@ class AuthorWindow : public TestWindow {
   void Reload();
 
   bool Paused() const { return m_paused; }
-  bool FastForward() const { return m_fastForward; }
-  bool OverlayShown() const { return m_overlay; }
   int32_t Reloads() const { return m_reloads; }
   // The help line of the overlay's bar.
   static const char* HelpLine();

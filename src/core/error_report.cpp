@@ -104,9 +104,6 @@ int CheckSelectClipRgn(Engine& e, int line, const char* place) {
 int CheckCreateRectRgn(Engine& e, int line, const char* place) {
   return ReportApiFailure(e, "CreateRectRgn()", line, place, kBuildTime);
 }
-int CheckCreatePolygonRgn(Engine& e, int line, const char* place) {
-  return ReportApiFailure(e, "CreatePolygonRgn()", line, place, kBuildTime);
-}
 int CheckCombineRgn(Engine& e, int line, const char* place) {
   return ReportApiFailure(e, "CombineRgn()", line, place, kBuildTime);
 }

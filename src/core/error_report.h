@@ -21,7 +21,6 @@ int ReportApiFailure(Engine& e, const char* callName, int line, const char* plac
 int CheckSelectObject(Engine& e, int line, const char* place);
 int CheckSelectClipRgn(Engine& e, int line, const char* place);
 int CheckCreateRectRgn(Engine& e, int line, const char* place);
-int CheckCreatePolygonRgn(Engine& e, int line, const char* place);
 int CheckCombineRgn(Engine& e, int line, const char* place);
 int CheckBitBlt(Engine& e, int line, const char* place);
 int CheckGetDC(Engine& e, int line, const char* place);

@@ -86,7 +86,7 @@ class Backend {
   // ---- Clock ------------------------------------------------------------------------------
   // The local date and time now (real or virtual).
   virtual LocalDateTime LocalNow() = 0;
-  // Milliseconds since the backend started (GetTickCount's stand-in).
+  // Milliseconds since the backend started.
   virtual uint32_t TickCount() = 0;
 
   // ---- Screen -----------------------------------------------------------------------------
@@ -126,7 +126,7 @@ class Backend {
   virtual void SetCursor(CursorShape shape) = 0;
   // Stand-in for SystemParametersInfo(SPI_SCREENSAVERRUNNING): a notice to the desktop.
   virtual void SetScreenSaverRunning(bool running) = 0;
-  // Key toggle state (Caps Lock, Num Lock): GetKeyState's low bit.
+  // Key toggle state (Caps Lock, Num Lock).
   virtual bool KeyToggled(int32_t virtualKey) = 0;
 
   // ---- Input and waiting ------------------------------------------------------------------

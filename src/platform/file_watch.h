@@ -19,7 +19,6 @@ class FileWatch {
   bool Start(const std::string& folder);
   // Reads what happened since the last call; true when any file changed.
   bool Poll();
-  bool Active() const { return m_fd >= 0; }
 
  private:
   void AddTree(const std::string& folder);

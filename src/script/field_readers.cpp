@@ -197,10 +197,4 @@ bool ReadCoordinate(Engine& e, Axis axis, int32_t& value) {
   return true;
 }
 
-bool ReadTime(Engine& e, int32_t& seconds) {
-  std::string t;
-  if (!ReadToken(e, t)) return false;
-  return ParseTime(e, t, seconds);
-}
-
 }  // namespace fp

@@ -40,6 +40,5 @@ std::string PickByColours(const Engine& e, std::string_view token);
 // Convenience for verbs: read a required token and convert it.
 bool ReadInteger(Engine& e, int32_t& value);
 bool ReadCoordinate(Engine& e, Axis axis, int32_t& value);
-bool ReadTime(Engine& e, int32_t& seconds);
 
 }  // namespace fp

@@ -47,8 +47,6 @@ bool AnimationWindow::CreateSceneWindow(uint32_t extendedStyle, uint32_t style, 
 
 void AnimationWindow::OnSceneReady() {}
 
-UINT_PTR AnimationWindow::FrameTimer() const { return m_e.view.frameTimerId; }
-
 int AnimationWindow::OnCreate(CREATESTRUCT* create) { return Window::OnCreate(create); }
 
 void AnimationWindow::OnSize(UINT type, int cx, int cy) { Window::OnSize(type, cx, cy); }

@@ -33,7 +33,6 @@ class AnimationWindow : public ReportingWindow {
   void DrawErrorScreen(const char* text, bool stopTimer) override;
 
   Engine& GetEngine() { return m_e; }
-  UINT_PTR FrameTimer() const;
 
   // The scene build run on the first paint ("MyWndCreate").
   bool MyWndCreate();

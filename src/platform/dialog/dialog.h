@@ -88,8 +88,6 @@ class Dialog {
   int Width() const { return m_width; }    // whole dialog, frame included
   int Height() const { return m_height; }
   gdi::POINT ClientOrigin() const { return {kFrame, kFrame + kCaption}; }
-  int ClientWidth() const { return m_clientWidth; }
-  int ClientHeight() const { return m_clientHeight; }
   int DluToPixelsX(int dlu) const;
   int DluToPixelsY(int dlu) const;
   // Screen position: centred over the owner's rectangle, or on the screen when there is none.
@@ -134,7 +132,6 @@ class Dialog {
   bool SavePng(const std::string& path);
 
   // The fonts (valid after Create).
-  gdi::Font* DialogFont() const { return m_font; }
 
   // The centre of a control in dialog-picture coordinates (for tests driving the mouse).
   gdi::POINT ControlCentre(int id) const;

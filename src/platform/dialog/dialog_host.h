@@ -79,7 +79,6 @@ class ScriptedDialogHost : public DialogHost {
                  uint32_t type) override;
   int ScreenWidth() const override { return m_screenWidth; }
   int ScreenHeight() const override { return m_screenHeight; }
-  void SetScreenSize(int w, int h) { m_screenWidth = w; m_screenHeight = h; }
 
   // Forgets the script, the answers and the history.
   void Reset() {

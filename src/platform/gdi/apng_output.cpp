@@ -196,7 +196,6 @@ bool ApngWriter::AddFrame(const Bitmap& picture) {
   }
   if (!WriteFrameData(rgb, r, first)) return false;
   m_previous = std::move(rgb);
-  m_lastRect = r;
   ++m_frames;
   return true;
 }

@@ -32,8 +32,6 @@ class ApngWriter {
   const std::string& Error() const { return m_writer.Error(); }
 
   int FrameCount() const { return m_frames; }
-  // The rectangle the last frame carried.
-  RECT LastFrameRect() const { return m_lastRect; }
 
  private:
   bool WriteChunk(const char type[4], const std::vector<uint8_t>& data);
@@ -47,7 +45,6 @@ class ApngWriter {
   uint32_t m_sequence = 0;
   int m_frames = 0;
   bool m_failed = false;
-  RECT m_lastRect{};
   std::vector<uint32_t> m_previous;  // 0x00RRGGBB, the picture after the last frame
 };
 

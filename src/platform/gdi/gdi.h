@@ -47,9 +47,6 @@ constexpr BOOL TRUE = 1;
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr Pixel ColorToPixel(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
@@ -77,14 +74,11 @@ inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-BOOL SetRect(RECT* r, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(RECT* r);
 BOOL IsRectEmpty(const RECT* r);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);  // FALSE (and empty out) if disjoint
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);      // empty inputs are ignored
 BOOL OffsetRect(RECT* r, int dx, int dy);
 BOOL PtInRect(const RECT* r, POINT p);
-BOOL EqualRect(const RECT* a, const RECT* b);
 
 // Ternary raster operations: bits 16..23 are the index byte, the truth table of the function of
 // pattern P, source S and target D: result bit = index bit number (P << 2 | S << 1 | D).
@@ -112,9 +106,6 @@ constexpr bool RopUsesSource(DWORD rop) {
 }
 constexpr bool RopUsesPattern(DWORD rop) {
   return ((RopIndex(rop) >> 4) & 0x0F) != (RopIndex(rop) & 0x0F);
-}
-constexpr bool RopUsesTarget(DWORD rop) {
-  return ((RopIndex(rop) >> 1) & 0x55) != (RopIndex(rop) & 0x55);
 }
 // The reference meaning of a raster operation, bitwise on 32-bit words.
 constexpr DWORD EvaluateRop(int index, DWORD p, DWORD s, DWORD d) {
@@ -227,8 +218,6 @@ constexpr int NUMCOLORS = 24;
 constexpr int RASTERCAPS = 38;
 constexpr int SIZEPALETTE = 104;
 constexpr int NUMRESERVED = 106;
-constexpr int HORZRES = 8;
-constexpr int VERTRES = 10;
 constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_PALETTE = 0x0100;
 constexpr int RC_DI_BITMAP = 0x0080;
@@ -305,7 +294,6 @@ class FaultInjector {
   void FailFrom(FaultKind kind, int n);  // the nth call from now and every later one fail
   void FailAll(FaultKind kind, bool on = true);
   void Reset();
-  int Calls(FaultKind kind) const;  // calls of that kind seen since the last Reset
   int Failures(FaultKind kind) const;
   // Counts one call; answers true when it is to fail.
   bool ShouldFail(FaultKind kind);
@@ -333,9 +321,6 @@ class Device {
 
   DeviceKind Kind() const { return m_kind; }
   FaultInjector& Faults() { return m_faults; }
-  void SetScreenSize(int width, int height);
-  int ScreenWidth() const { return m_screenWidth; }
-  int ScreenHeight() const { return m_screenHeight; }
 
   // The system palette (256 entries on a palette device: the 20 static colours at 0..9 and
   // 246..255, free entries black; 16 entries on a 16-colour device; empty in true colour).
@@ -350,8 +335,6 @@ class Device {
  private:
   DeviceKind m_kind;
   FaultInjector m_faults;
-  int m_screenWidth = 800;
-  int m_screenHeight = 600;
   std::vector<PALETTEENTRY> m_systemPalette;
   std::vector<bool> m_systemUsed;  // entry taken (static or realised)
 };
@@ -622,7 +605,6 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HBRUSH SelectObject(HDC dc, HBRUSH brush);
 HPEN SelectObject(HDC dc, HPEN pen);
 HFONT SelectObject(HDC dc, HFONT font);
-HGDIOBJ GetCurrentObject(HDC dc, ObjectKind kind);
 BOOL DeleteObject(HGDIOBJ object);
 // Fills a BITMAP for a picture (answers bytes written, 0 on failure), or just reads the size.
 int GetObject(HGDIOBJ object, int size, void* out);
@@ -630,11 +612,8 @@ int GetObject(HGDIOBJ object, int size, void* out);
 COLORREF SetTextColor(HDC dc, COLORREF color);  // answer the previous, CLR_INVALID on failure
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
-COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);  // answer the previous, 0 on failure
-int GetBkMode(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);  // answer the previous, GDI_ERROR on failure
-UINT GetTextAlign(HDC dc);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
@@ -738,7 +717,6 @@ UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 int GetDeviceCaps(HDC dc, int index);
-COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 // ---------------------------------------------------------------------------------------------
 // Output

@@ -19,7 +19,6 @@ struct ObjectAccess {
     if (o->m_selectCount > 0) --o->m_selectCount;
     if (o->m_selectCount == 0 && o->m_deletePending && !o->m_stock) delete o;
   }
-  static Brush& Mutable(Brush& b) { return b; }
   static void SetSolid(Brush& b, COLORREF c) {
     b.m_style = Brush::Style::Solid;
     b.m_color = c;

@@ -10,12 +10,6 @@ namespace fp::gdi {
 
 // ---- rectangles --------------------------------------------------------------------------------
 
-BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
-  if (r == nullptr) return FALSE;
-  *r = RECT{left, top, right, bottom};
-  return TRUE;
-}
-BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 BOOL IsRectEmpty(const RECT* r) {
   return (r == nullptr || r->right <= r->left || r->bottom <= r->top) ? TRUE : FALSE;
 }
@@ -60,9 +54,6 @@ BOOL PtInRect(const RECT* r, POINT p) {
              ? TRUE
              : FALSE;
 }
-BOOL EqualRect(const RECT* a, const RECT* b) {
-  return (a != nullptr && b != nullptr && *a == *b) ? TRUE : FALSE;
-}
 
 // ---- fault injection ---------------------------------------------------------------------------
 
@@ -84,10 +75,6 @@ void FaultInjector::FailAll(FaultKind kind, bool on) {
   m_failAll[k] = on;
 }
 void FaultInjector::Reset() { *this = FaultInjector(); }
-int FaultInjector::Calls(FaultKind kind) const {
-  int k = static_cast<int>(kind);
-  return (k < 0 || k >= kKinds) ? 0 : m_calls[k];
-}
 int FaultInjector::Failures(FaultKind kind) const {
   int k = static_cast<int>(kind);
   return (k < 0 || k >= kKinds) ? 0 : m_failures[k];
@@ -159,11 +146,6 @@ Device::Device(DeviceKind kind) : m_kind(kind) {
 }
 
 Device::~Device() = default;
-
-void Device::SetScreenSize(int width, int height) {
-  m_screenWidth = width;
-  m_screenHeight = height;
-}
 
 Pixel Device::MapToDevice(Pixel p) const {
   if (m_kind == DeviceKind::TrueColour) return p & 0xFFFFFF;
@@ -630,25 +612,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return nullptr;
 }
 
-HGDIOBJ GetCurrentObject(HDC dc, ObjectKind kind) {
-  if (dc == nullptr) return nullptr;
-  switch (kind) {
-    case ObjectKind::Bitmap:
-      return dc->SelectedBitmap();
-    case ObjectKind::Brush:
-      return dc->SelectedBrush();
-    case ObjectKind::Pen:
-      return dc->SelectedPen();
-    case ObjectKind::Font:
-      return dc->SelectedFont();
-    case ObjectKind::Palette:
-      return dc->SelectedPalette();
-    case ObjectKind::Region:
-      return nullptr;
-  }
-  return nullptr;
-}
-
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/) {
   if (dc == nullptr || palette == nullptr || ObjectAccess::DeletePending(*palette)) return nullptr;
   if (SelectFails(dc)) return nullptr;
@@ -692,21 +655,9 @@ int GetDeviceCaps(HDC dc, int index) {
       return d.Kind() == DeviceKind::Palette256 ? 256 : 0;
     case NUMRESERVED:
       return d.Kind() == DeviceKind::Palette256 ? 20 : 0;
-    case HORZRES:
-      return d.ScreenWidth();
-    case VERTRES:
-      return d.ScreenHeight();
     default:
       return 0;
   }
-}
-
-COLORREF GetNearestColor(HDC dc, COLORREF color) {
-  if (dc == nullptr) return CLR_INVALID;
-  Pixel v = dc->DrawValue(color);
-  if (dc->SelectedBitmap() != nullptr && dc->SelectedBitmap()->IsMono())
-    return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
-  return PixelToColor(v);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
@@ -756,20 +707,17 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
   return previous;
 }
 COLORREF GetTextColor(HDC dc) { return dc == nullptr ? CLR_INVALID : dc->TextColor(); }
-COLORREF GetBkColor(HDC dc) { return dc == nullptr ? CLR_INVALID : dc->BkColor(); }
 int SetBkMode(HDC dc, int mode) {
   if (dc == nullptr || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
   int previous = dc->BkMode();
   DcAccess::BkMode(*dc) = mode;
   return previous;
 }
-int GetBkMode(HDC dc) { return dc == nullptr ? 0 : dc->BkMode(); }
 UINT SetTextAlign(HDC dc, UINT align) {
   if (dc == nullptr) return GDI_ERROR;
   UINT previous = dc->TextAlign();
   DcAccess::TextAlign(*dc) = align;
   return previous;
 }
-UINT GetTextAlign(HDC dc) { return dc == nullptr ? GDI_ERROR : dc->TextAlign(); }
 
 }  // namespace fp::gdi

@@ -143,7 +143,6 @@ void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture, c
 void HeadlessBackend::SetCursor(CursorShape shape) { m_cursor = shape; }
 
 void HeadlessBackend::SetScreenSaverRunning(bool running) {
-  m_saverRunning = running;
   Record("saver-running", running ? "1" : "0");
 }
 

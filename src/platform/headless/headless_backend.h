@@ -122,8 +122,6 @@ class HeadlessBackend : public Backend {
   bool CapturePng(const std::string& path, NativeHandle window = 0,
                   std::string* error = nullptr) const;
   CursorShape Cursor() const { return m_cursor; }
-  bool ScreenSaverRunning() const { return m_saverRunning; }
-  int64_t StartEpoch() const { return m_startEpoch; }
 
  private:
   void Record(const std::string& kind, const std::string& text);
@@ -141,7 +139,6 @@ class HeadlessBackend : public Backend {
   std::map<int32_t, bool> m_toggled;
   std::vector<HeadlessRecord> m_records;
   CursorShape m_cursor = CursorShape::Arrow;
-  bool m_saverRunning = false;
   bool m_quitSent = false;
 };
 

@@ -34,7 +34,6 @@ class SettingsStore {
 
   const std::string& Root() const { return m_root; }
   // File (relative to the root) of key paths outside "Software\...".
-  void SetSystemFile(std::string relativePath) { m_systemFile = std::move(relativePath); }
 
   // Where a key path lives. False for a malformed key path (empty parts, "..", slashes).
   bool Locate(std::string_view keyPath, std::string& file, std::string& section) const;

@@ -1,7 +1,6 @@
 #include "platform/window/virtual_keys.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/text.h"
@@ -14,7 +13,6 @@ struct KeyName {
   int32_t key;
 };
 
-// The first name of a key is the one VirtualKeyName answers.
 constexpr KeyName kKeyNames[] = {
     {"backspace", VK_BACK},   {"tab", VK_TAB},           {"return", VK_RETURN},
     {"enter", VK_RETURN},     {"shift", VK_SHIFT},       {"control", VK_CONTROL},
@@ -51,21 +49,6 @@ int32_t VirtualKeyFromName(const char* name) {
     return VK_NUMPAD0 + (name[2] - '0');
   }
   return -1;
-}
-
-const char* VirtualKeyName(int32_t key) {
-  static char single[2];
-  static char other[16];
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
-    single[0] = static_cast<char>(std::tolower(key));
-    single[1] = '\0';
-    return single;
-  }
-  for (const KeyName& k : kKeyNames) {
-    if (k.key == key) return k.name;
-  }
-  std::snprintf(other, sizeof other, "vk0x%02x", static_cast<unsigned>(key) & 0xffu);
-  return other;
 }
 
 }  // namespace fp

@@ -85,9 +85,8 @@ constexpr int32_t VK_OEM_5 = 0xDC;       // \|
 constexpr int32_t VK_OEM_6 = 0xDD;       // ]}
 constexpr int32_t VK_OEM_7 = 0xDE;       // '"
 
-// Names for the command line and traces ("space", "subtract", "f1", "a", "alt"...): the code for
-// a name (letter case ignored), -1 when unknown; and the name of a code ("vk0x.." when unnamed).
+// Names for the command line ("space", "subtract", "f1", "a", "alt"...): the code for a name
+// (letter case ignored), -1 when unknown.
 int32_t VirtualKeyFromName(const char* name);
-const char* VirtualKeyName(int32_t key);
 
 }  // namespace fp

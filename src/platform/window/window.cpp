@@ -555,17 +555,6 @@ void SetScreenSaverRunning(bool running) {
   if (Application* app = Application::Current()) app->GetBackend().SetScreenSaverRunning(running);
 }
 
-int16_t GetKeyState(int32_t virtualKey) {
-  Application* app = Application::Current();
-  if (app == nullptr) return 0;
-  return app->GetBackend().KeyToggled(virtualKey) ? 1 : 0;
-}
-
-uint32_t GetTickCount() {
-  Application* app = Application::Current();
-  return app != nullptr ? app->GetBackend().TickCount() : 0;
-}
-
 uint32_t GetLastError() { return g_lastError; }
 void SetLastError(uint32_t code) { g_lastError = code; }
 

@@ -263,8 +263,6 @@ class Application {
   Window* MainWindow() const { return m_mainWindow; }
   void SetMainWindow(Window* window) { m_mainWindow = window; }
   void PostQuitMessage(int exitCode);
-  bool QuitPosted() const { return m_quit; }
-  int ExitCode() const { return m_exitCode; }
 
   // Observers for the `render` command and tests: after each timer message dispatched, and
   // just before the windows are destroyed because the backend ended the session.
@@ -294,9 +292,6 @@ int MessageBox(Window* owner, const char* text, const char* caption, UINT type);
 void SetCursor(CursorShape shape);
 // SystemParametersInfo(SPI_SCREENSAVERRUNNING, running): the screen-saver-running notice.
 void SetScreenSaverRunning(bool running);
-// GetKeyState: bit 0 the toggle state of Caps Lock / Num Lock.
-int16_t GetKeyState(int32_t virtualKey);
-uint32_t GetTickCount();
 uint32_t GetLastError();
 void SetLastError(uint32_t code);
 void PostQuitMessage(int exitCode);
