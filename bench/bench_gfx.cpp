@@ -63,11 +63,10 @@ void SetPixels(benchmark::State& state) {
 }
 
 void BM_DecodeRle8(benchmark::State& state) {
-  fp::Engine e;
   const std::vector<uint8_t> rle = MakeRle8();
   std::vector<uint8_t> out(std::size_t(fp::DIBStride(kWidth, 8)) * kHeight);
   for (auto _ : state) {
-    fp::DecodeRLE(e, rle.data(), rle.size(), out.data(), out.size(), 1, kWidth,
+    fp::DecodeRLE(rle.data(), rle.size(), out.data(), out.size(), 1, kWidth,
                   fp::DIBStride(kWidth, 8), kHeight);
     benchmark::DoNotOptimize(out.data());
   }

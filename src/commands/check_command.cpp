@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/engine.h"
+#include "core/error_report.h"
 #include "core/time_base.h"
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
@@ -86,15 +87,17 @@ std::string PictureFault(Engine& e, const uint8_t* dib, std::size_t size) {
   if (!layout.rle) return std::string();  // uncompressed pixels of the full size cannot fail
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[layout.decodedBytes]);
   if (!out) return "no memory to decode the picture";
-  // The decoder records its code; the engine's pending code is kept as it was.
+  const RleResult decoding =
+      DecodeRLE(dib + layout.pixelOffset, layout.pixelBytes, out.get(), layout.decodedBytes,
+                static_cast<int32_t>(layout.header.biCompression), layout.width, layout.stride,
+                layout.height);
+  if (decoding.ok()) return std::string();
+  const int32_t code = decoding.problem;
+  // Recorded as a conversion would (ZVTSTRICT reports it at once); the engine's pending code is
+  // kept as it was.
   const int32_t pending = e.view.tb;
-  e.view.tb = 0;
-  const bool decoded = DecodeRLE(e, dib + layout.pixelOffset, layout.pixelBytes, out.get(),
-                                 layout.decodedBytes, static_cast<int32_t>(layout.header.biCompression),
-                                 layout.width, layout.stride, layout.height);
-  const int32_t code = e.view.tb;
+  Checktb(e, code);
   e.view.tb = pending;
-  if (decoded) return std::string();
   char text[80];
   std::snprintf(text, sizeof text, "Bitmap run-length data broken (RLE decompressor code %d)", code);
   return text;

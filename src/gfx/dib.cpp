@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/error_report.h"
-
 namespace fp {
 
 int32_t DIBColourCount(const gdi::BITMAPINFOHEADER& header) {
@@ -86,10 +84,13 @@ namespace {
 // (in pixels from the block's start) as the writes move it. Writes stay inside the row.
 class RleDecoder {
  public:
-  RleDecoder(Engine& e, const uint8_t* in, std::size_t inSize, uint8_t* out, bool four,
-             int32_t width, int32_t stride, int32_t height)
-      : m_e(e), m_in(in), m_inSize(inSize), m_out(out), m_four(four), m_width(width),
+  RleDecoder(const uint8_t* in, std::size_t inSize, uint8_t* out, bool four, int32_t width,
+             int32_t stride, int32_t height)
+      : m_in(in), m_inSize(inSize), m_out(out), m_four(four), m_width(width),
         m_stride(stride), m_height(height), m_rowLength(four ? 2 * int64_t(stride) : stride) {}
+
+  // The code of the problem that stopped Run (0 when it decoded).
+  int32_t Problem() const { return m_problem; }
 
   bool Run() {
     while (m_r < m_height) {
@@ -136,7 +137,7 @@ class RleDecoder {
     return true;
   }
   bool Fail(int32_t code) {
-    Checktb(m_e, code);
+    m_problem = code;
     return false;
   }
   // The block ended inside a record or before the picture did.
@@ -196,7 +197,6 @@ class RleDecoder {
     return true;
   }
 
-  Engine& m_e;
   const uint8_t* m_in;
   std::size_t m_inSize;
   std::size_t m_read = 0;
@@ -209,23 +209,24 @@ class RleDecoder {
   int64_t m_x = 0;
   int64_t m_r = 0;
   int64_t m_pos = 0;
+  int32_t m_problem = 0;
 };
 
 }  // namespace
 
-bool DecodeRLE(Engine& e, const uint8_t* encoded, std::size_t encodedSize, uint8_t* out,
-               std::size_t outSize, int32_t compression, int32_t width, int32_t stride,
-               int32_t height) {
+RleResult DecodeRLE(const uint8_t* encoded, std::size_t encodedSize, uint8_t* out,
+                    std::size_t outSize, int32_t compression, int32_t width, int32_t stride,
+                    int32_t height) {
   const bool four = compression == gdi::BI_RLE4;
   if ((compression != gdi::BI_RLE8 && !four) || out == nullptr || width <= 0 || stride <= 0 ||
       height <= 0 || uint64_t(stride) * uint64_t(height) > outSize) {
-    Checktb(e, four ? -22 : -11);
-    return false;
+    return RleResult{four ? -22 : -11};
   }
   std::memset(out, 0, std::size_t(stride) * std::size_t(height));
   if (encoded == nullptr) encodedSize = 0;
-  RleDecoder decoder(e, encoded, encodedSize, out, four, width, stride, height);
-  return decoder.Run();
+  RleDecoder decoder(encoded, encodedSize, out, four, width, stride, height);
+  decoder.Run();
+  return RleResult{decoder.Problem()};
 }
 
 }  // namespace fp

@@ -8,8 +8,6 @@
 
 namespace fp {
 
-struct Engine;
-
 // Largest pixel block or display surface a picture may need.
 inline constexpr std::size_t kMaxPictureBytes = std::size_t(64) << 20;
 
@@ -56,12 +54,20 @@ const char* DibProblemText(DibProblem problem);
 // Reads and checks the header of a packed bitmap of `size` bytes.
 DibProblem CheckDIB(const uint8_t* dib, std::size_t size, DibLayout& layout);
 
+// What the run-length decoder answers: 0 when the stream decoded, else the problem code of the
+// malformed stream (-10 to -12 for 8-bit data, -21 to -23 for 4-bit data), which the caller
+// records with Checktb.
+struct RleResult {
+  int32_t problem = 0;
+  bool ok() const { return problem == 0; }
+};
+
 // Decodes 8-bit (compression 1) or 4-bit (compression 2) run-length data into `out` (stride *
 // height bytes, cleared first). Rows are written in stream order. Never reads past the encoded
-// block or writes past the row or the picture; a malformed stream records its problem code with
-// Checktb and answers false (what was decoded stays).
-bool DecodeRLE(Engine& e, const uint8_t* encoded, std::size_t encodedSize, uint8_t* out,
-               std::size_t outSize, int32_t compression, int32_t width, int32_t stride,
-               int32_t height);
+// block or writes past the row or the picture; a malformed stream answers its problem code (what
+// was decoded stays).
+RleResult DecodeRLE(const uint8_t* encoded, std::size_t encodedSize, uint8_t* out,
+                    std::size_t outSize, int32_t compression, int32_t width, int32_t stride,
+                    int32_t height);
 
 }  // namespace fp

@@ -113,27 +113,28 @@ bool MakeMaskFromDIB(Engine& e, gdi::DC* dc, const uint8_t* pixels, std::size_t 
   return ok;
 }
 
-bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const uint8_t* dib,
-            std::size_t dibSize, gdi::Bitmap*& mask, bool wantMask) {
-  Conversion conv;
-  // The device context: the window's own when there is a window.
-  if (window != nullptr) {
-    gdi::DC* own = window->GetDC();
-    if (own == nullptr) {
-      ReportApiFailure(e, "GetDC()", 866, "GetDDB", kBuildTime);
-      return false;
-    }
-    conv.window = window;
-    conv.windowDc = own;
-    window->SetPresentRects({});  // nothing is drawn on the window itself
-    dc = own;
-  }
-  // The display is classified on the first conversion of the process.
-  GfxState& g = e.gfx;
-  if (!g.classified) ClassifyDisplay(e, dc);
+namespace {
 
-  // The header must describe a picture with a colour table that fits its block.
-  DibLayout layout;
+// Makes the conversion use the window's own context when there is a window; false (reported)
+// when the window has none.
+bool UseWindowContext(Engine& e, Window* window, Conversion& conv, gdi::DC*& dc) {
+  if (window == nullptr) return true;
+  gdi::DC* own = window->GetDC();
+  if (own == nullptr) {
+    ReportApiFailure(e, "GetDC()", 866, "GetDDB", kBuildTime);
+    return false;
+  }
+  conv.window = window;
+  conv.windowDc = own;
+  window->SetPresentRects({});  // nothing is drawn on the window itself
+  dc = own;
+  return true;
+}
+
+// The header must describe a picture with a colour table that fits its block, in proportion to
+// its data and within the memory of all pictures.
+bool CheckPicture(Engine& e, const uint8_t* dib, std::size_t dibSize, bool wantMask,
+                  DibLayout& layout) {
   const DibProblem problem = CheckDIB(dib, dibSize, layout);
   if (problem == DibProblem::TrueColour) {
     ReportApiFailure(e, "(Not actually API) Unsupported true colour image", 891, "colours",
@@ -146,14 +147,115 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     e.gfx.pictureFault = DibProblemText(problem);
     return Fail(e, -78);
   }
+  // A picture out of all proportion to its data, or one past the memory of all pictures, is
+  // refused: the caller's report names it.
+  if (!PictureInProportion(layout.width, layout.height, layout.pixelBytes) ||
+      !PictureFits(PictureBytes(layout.width, layout.height, wantMask)))
+    return Fail(e, 56);
+  return true;
+}
+
+// The memory context with the scene palette, and the image surface selected into it.
+bool MakeImageSurface(Engine& e, gdi::DC* dc, Conversion& conv, gdi::Bitmap*& image,
+                      int32_t width, int32_t height) {
+  const GfxState& g = e.gfx;
+  conv.memory = gdi::CreateCompatibleDC(dc);
+  if (conv.memory == nullptr) return Fail(e, 12);
+  if (g.ScenePalette != nullptr) {
+    conv.previousPalette = gdi::SelectPalette(conv.memory, g.ScenePalette, gdi::FALSE);
+    conv.paletteSelected = conv.previousPalette != nullptr;
+    gdi::RealizePalette(conv.memory);
+  }
+  Replace(image, gdi::CreateCompatibleBitmap(dc, width, height));
+  if (image == nullptr) return Fail(e, 11);
+  conv.previousBitmap = gdi::SelectObject(conv.memory, image);
+  if (conv.previousBitmap == nullptr) return Fail(e, 11);
+  return true;
+}
+
+// The pixels to draw and the header and colours that describe them; each step below may put
+// its own in their place.
+struct Pixels {
+  const uint8_t* data = nullptr;
+  std::size_t size = 0;
+  gdi::BITMAPINFO* info = nullptr;
+};
+
+// Decodes run-length pixels into `decoded` and makes `work` describe them. A broken stream is
+// recorded; what was decoded is still drawn.
+bool DecodeRunLengths(Engine& e, const DibLayout& layout, InfoCopy& work,
+                      std::unique_ptr<uint8_t[]>& decoded, Pixels& px) {
+  decoded = Allocate(layout.decodedBytes);
+  if (!decoded) return Fail(e, 56);
+  const RleResult decoding = DecodeRLE(px.data, px.size, decoded.get(), layout.decodedBytes,
+                                       static_cast<int32_t>(layout.header.biCompression),
+                                       layout.width, layout.stride, layout.height);
+  if (!decoding.ok()) Checktb(e, decoding.problem);
+  work.info.bmiHeader.biCompression = gdi::BI_RGB;
+  work.info.bmiHeader.biSizeImage = static_cast<gdi::DWORD>(layout.decodedBytes);
+  px.data = decoded.get();
+  px.size = layout.decodedBytes;
+  return true;
+}
+
+// The mask from the copy of the original colours: black stays transparent, other blacks become
+// grey.
+bool MaskFromOriginalColours(Engine& e, gdi::DC* dc, const DibLayout& layout, InfoCopy& maskInfo,
+                             const Pixels& px, gdi::Bitmap*& mask) {
+  gdi::BITMAPINFOHEADER& mh = maskInfo.info.bmiHeader;
+  mh.biCompression = gdi::BI_RGB;
+  mh.biSizeImage = px.info->bmiHeader.biSizeImage;
+  maskInfo.info.bmiColors[0] = gdi::RGBQUAD{0, 0, 0, 0};
+  for (int32_t i = 1; i < layout.colours; ++i) {
+    gdi::RGBQUAD& c = maskInfo.info.bmiColors[i];
+    const bool black = c.rgbRed == 0 && c.rgbGreen == 0 && c.rgbBlue == 0;
+    const bool nearBlack = c.rgbRed == 1 && c.rgbGreen == 1 && c.rgbBlue == 1;
+    if (black || nearBlack) c = gdi::RGBQUAD{128, 128, 128, 0};
+  }
+  if (!MakeMaskFromDIB(e, dc, px.data, px.size, &maskInfo.info, mask, layout.width,
+                       layout.height))
+    return Fail(e, 33);
+  return true;
+}
+
+// Dithers the pixels to the 16 colours into `dithered`, described by `ditherInfo`.
+bool DitherTo16Colours(Engine& e, const DibLayout& layout, InfoCopy& ditherInfo,
+                       std::unique_ptr<uint8_t[]>& dithered, Pixels& px) {
+  const int32_t stride4 = DIBStride(layout.width, 4);
+  const std::size_t bytes = std::size_t(stride4) * std::size_t(layout.height);
+  gdi::BITMAPINFOHEADER& dh = ditherInfo.info.bmiHeader;
+  dh = px.info->bmiHeader;
+  dh.biCompression = gdi::BI_RGB;
+  dh.biBitCount = 4;
+  dh.biClrUsed = 16;
+  dh.biClrImportant = 16;
+  dh.biSizeImage = static_cast<gdi::DWORD>(bytes);
+  dithered = Allocate(bytes);
+  if (!dithered) return Fail(e, 66);
+  std::memset(dithered.get(), 0, bytes);
+  Dither16(e, layout.width, layout.height, px.data, px.info->bmiColors, layout.colours,
+           layout.header.biBitCount, dithered.get(), stride4, ditherInfo.info.bmiColors);
+  px.info = &ditherInfo.info;
+  px.data = dithered.get();
+  px.size = bytes;
+  return true;
+}
+
+}  // namespace
+
+bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const uint8_t* dib,
+            std::size_t dibSize, gdi::Bitmap*& mask, bool wantMask) {
+  Conversion conv;
+  if (!UseWindowContext(e, window, conv, dc)) return false;
+  // The display is classified on the first conversion of the process.
+  GfxState& g = e.gfx;
+  if (!g.classified) ClassifyDisplay(e, dc);
+
+  DibLayout layout;
+  if (!CheckPicture(e, dib, dibSize, wantMask, layout)) return false;
   const int32_t n = layout.colours;
   const int32_t width = layout.width;
   const int32_t height = layout.height;
-  // A picture out of all proportion to its data, or one past the memory of all pictures, is
-  // refused: the caller's report names it.
-  if (!PictureInProportion(width, height, layout.pixelBytes) ||
-      !PictureFits(PictureBytes(width, height, wantMask)))
-    return Fail(e, 56);
 
   // On a sixteen-colour display the mask comes from a copy of the original colours.
   const bool maskFromCopy = g.SixteenColourDisplay && wantMask;
@@ -168,79 +270,26 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
   // The first conversion makes the scene palette.
   if (!g.PaletteDone && !MakeScenePalette(e, dc, &work.info)) return false;
 
-  // The memory context with the scene palette, and the image surface.
-  conv.memory = gdi::CreateCompatibleDC(dc);
-  if (conv.memory == nullptr) return Fail(e, 12);
-  if (g.ScenePalette != nullptr) {
-    conv.previousPalette = gdi::SelectPalette(conv.memory, g.ScenePalette, gdi::FALSE);
-    conv.paletteSelected = conv.previousPalette != nullptr;
-    gdi::RealizePalette(conv.memory);
-  }
-  Replace(image, gdi::CreateCompatibleBitmap(dc, width, height));
-  if (image == nullptr) return Fail(e, 11);
-  conv.previousBitmap = gdi::SelectObject(conv.memory, image);
-  if (conv.previousBitmap == nullptr) return Fail(e, 11);
+  if (!MakeImageSurface(e, dc, conv, image, width, height)) return false;
 
   // Run-length pixels are decoded here when they are dithered or masked from a copy.
-  const uint8_t* pixels = dib + layout.pixelOffset;
-  std::size_t pixelsSize = layout.pixelBytes;
-  gdi::BITMAPINFO* current = &work.info;
+  Pixels px{dib + layout.pixelOffset, layout.pixelBytes, &work.info};
   const bool dither = ShouldDither(e, n) && layout.header.biBitCount >= 4;
   const bool ownDecoder = e.app.osKind != OsKind::WindowsNT && e.app.osKind != OsKind::Windows95;
   std::unique_ptr<uint8_t[]> decoded;
-  if (layout.rle && (dither || maskFromCopy || ownDecoder)) {
-    decoded = Allocate(layout.decodedBytes);
-    if (!decoded) return Fail(e, 56);
-    DecodeRLE(e, pixels, pixelsSize, decoded.get(), layout.decodedBytes,
-              static_cast<int32_t>(layout.header.biCompression), width, layout.stride, height);
-    work.info.bmiHeader.biCompression = gdi::BI_RGB;
-    work.info.bmiHeader.biSizeImage = static_cast<gdi::DWORD>(layout.decodedBytes);
-    pixels = decoded.get();
-    pixelsSize = layout.decodedBytes;
-  }
+  if (layout.rle && (dither || maskFromCopy || ownDecoder) &&
+      !DecodeRunLengths(e, layout, work, decoded, px))
+    return false;
 
-  // The mask from the copy: black stays transparent, other blacks become grey.
-  if (maskFromCopy) {
-    gdi::BITMAPINFOHEADER& mh = maskInfo.info.bmiHeader;
-    mh.biCompression = gdi::BI_RGB;
-    mh.biSizeImage = current->bmiHeader.biSizeImage;
-    maskInfo.info.bmiColors[0] = gdi::RGBQUAD{0, 0, 0, 0};
-    for (int32_t i = 1; i < n; ++i) {
-      gdi::RGBQUAD& c = maskInfo.info.bmiColors[i];
-      const bool black = c.rgbRed == 0 && c.rgbGreen == 0 && c.rgbBlue == 0;
-      const bool nearBlack = c.rgbRed == 1 && c.rgbGreen == 1 && c.rgbBlue == 1;
-      if (black || nearBlack) c = gdi::RGBQUAD{128, 128, 128, 0};
-    }
-    if (!MakeMaskFromDIB(e, dc, pixels, pixelsSize, &maskInfo.info, mask, width, height))
-      return Fail(e, 33);
-  }
+  if (maskFromCopy && !MaskFromOriginalColours(e, dc, layout, maskInfo, px, mask)) return false;
 
-  // Dithering to the 16 colours.
   std::unique_ptr<uint8_t[]> dithered;
   InfoCopy ditherInfo;
-  if (dither) {
-    const int32_t stride4 = DIBStride(width, 4);
-    const std::size_t bytes = std::size_t(stride4) * std::size_t(height);
-    gdi::BITMAPINFOHEADER& dh = ditherInfo.info.bmiHeader;
-    dh = current->bmiHeader;
-    dh.biCompression = gdi::BI_RGB;
-    dh.biBitCount = 4;
-    dh.biClrUsed = 16;
-    dh.biClrImportant = 16;
-    dh.biSizeImage = static_cast<gdi::DWORD>(bytes);
-    dithered = Allocate(bytes);
-    if (!dithered) return Fail(e, 66);
-    std::memset(dithered.get(), 0, bytes);
-    Dither16(e, width, height, pixels, current->bmiColors, n, layout.header.biBitCount,
-             dithered.get(), stride4, ditherInfo.info.bmiColors);
-    current = &ditherInfo.info;
-    pixels = dithered.get();
-    pixelsSize = bytes;
-  }
+  if (dither && !DitherTo16Colours(e, layout, ditherInfo, dithered, px)) return false;
 
   // Draw the picture one to one.
-  if (gdi::StretchDIBitsBounded(conv.memory, 0, 0, width, height, 0, 0, width, height, pixels,
-                                pixelsSize, current, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1)
+  if (gdi::StretchDIBitsBounded(conv.memory, 0, 0, width, height, 0, 0, width, height, px.data,
+                                px.size, px.info, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1)
     return Fail(e, 71);
 
   // The mask from the drawn picture.

@@ -97,96 +97,92 @@ void UnloadFrames(Sprite& sprite) {
   sprite.loaded = false;
 }
 
-bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* dc, bool wantMask) {
-  // 1. Loaded frames are kept.
-  if (sprite.loaded) return true;
+namespace {
 
-  // 2. A loaded sprite of the same list lends its frames.
-  const bool resourceMode = !e.app.ScreenFiles;
-  if (sprite.owner != nullptr && !sprite.setName.empty()) {
-    for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
-      if (s == &sprite || !s->loaded || s->setName != sprite.setName || !FramesAlike(*s, sprite)) continue;
-      if (ShareFrames(sprite, *s, resourceMode)) {
-        sprite.loaded = true;
-        return true;
-      }
-      UnloadFrames(sprite);
-      ReportProblem(e, kLoadError, "FB-Copied");
-      return false;
-    }
-  }
-
-  // 3. Frames held while not loaded are replaced (and freed unless another sprite holds them).
-  if (sprite.frames != nullptr) {
-    ShowFatal(e, "Overloading Bitmaps.\nPress a key to abort.");
-    DropFrameList(sprite);
-  }
-
-  e.gfx.pictureFault.clear();
-  // 4. The first frame; a clock or text sprite's first frame is a work frame.
-  const bool special = IsSpecial(sprite);
-  SpriteFrame* first = special ? new WorkSpriteFrame : new SpriteFrame;
-  sprite.frames = first;
-  Window* window = ConversionWindow(e);
-
-  std::string name, path;
+// Where a set's frames come from: the frame files below the images folder or the built-in
+// resources, and the frame being read (its file name and path, or its resource id).
+struct FrameSource {
+  bool resourceMode = false;
+  std::string name;
+  std::string path;
   int32_t firstId = 0;
-  if (!resourceMode) {
-    // 5. Discrete files below the images folder.
-    FirstFrameFileName(e, name, setName);
-    const bool fits = FramePath(e, name, path);
-    if (!fits) RefuseLongPath(e);
-    if (!fits || !first->LoadFromFile(e, window, dc, wantMask, path)) {
-      ReportFrame(e, kLoadError, path);
-      UnloadFrames(sprite);
-      return false;
-    }
-  } else {
-    // 6. The built-in resources.
-    int32_t count = 0;
-    if (!FindAsset(setName.c_str(), firstId, count)) {
-      char text[160];
-      std::snprintf(text, sizeof text, "%s%s.\nPress a Key to abort", "Unable to to get baseID for ",
-                    setName.c_str());
-      ShowFatal(e, text);
-      UnloadFrames(sprite);
-      return false;
-    }
-    if (!first->LoadFromResource(e, window, dc, wantMask, firstId)) {
-      UnloadFrames(sprite);
-      ReportId(e, kLoadError, "BMid = %d", firstId);
-      return false;
-    }
-    sprite.frameCount = count;
-  }
-  first->ReadSize();
+};
 
-  // 7. The frame interval needs frames.
-  if (!sprite.ComputeFrameInterval()) {
+enum class Lending { None, Lent, Failed };
+
+// A loaded sprite of the same list lends its frames; Failed (reported) when the lent list has no
+// frames.
+Lending BorrowFrames(Engine& e, Sprite& sprite, bool resourceMode) {
+  if (sprite.owner == nullptr || sprite.setName.empty()) return Lending::None;
+  for (Sprite* s = sprite.owner->next; s != nullptr; s = s->next) {
+    if (s == &sprite || !s->loaded || s->setName != sprite.setName || !FramesAlike(*s, sprite))
+      continue;
+    if (ShareFrames(sprite, *s, resourceMode)) {
+      sprite.loaded = true;
+      return Lending::Lent;
+    }
     UnloadFrames(sprite);
-    ReportId(e, kLoadError, "FB-BMid = %d", firstId);
+    ReportProblem(e, kLoadError, "FB-Copied");
+    return Lending::Failed;
+  }
+  return Lending::None;
+}
+
+// The first frame into `first`: from the set's first frame file, or from the resources (which
+// also give the set's frame count). Failures are reported and the frames given up.
+bool LoadFirstFrame(Engine& e, Sprite& sprite, SpriteFrame* first, const std::string& setName,
+                    Window* window, gdi::DC* dc, bool wantMask, FrameSource& src) {
+  if (!src.resourceMode) {
+    FirstFrameFileName(e, src.name, setName);
+    const bool fits = FramePath(e, src.name, src.path);
+    if (!fits) RefuseLongPath(e);
+    if (!fits || !first->LoadFromFile(e, window, dc, wantMask, src.path)) {
+      ReportFrame(e, kLoadError, src.path);
+      UnloadFrames(sprite);
+      return false;
+    }
+    return true;
+  }
+  int32_t count = 0;
+  if (!FindAsset(setName.c_str(), src.firstId, count)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s%s.\nPress a Key to abort", "Unable to to get baseID for ",
+                  setName.c_str());
+    ShowFatal(e, text);
+    UnloadFrames(sprite);
     return false;
   }
+  if (!first->LoadFromResource(e, window, dc, wantMask, src.firstId)) {
+    UnloadFrames(sprite);
+    ReportId(e, kLoadError, "BMid = %d", src.firstId);
+    return false;
+  }
+  sprite.frameCount = count;
+  return true;
+}
 
-  // 8. The other frames, appended in set order.
+// The other frames of the set, appended after `first` in set order. A failure is reported as a
+// follow-on error and the frames given up.
+bool LoadFollowingFrames(Engine& e, Sprite& sprite, SpriteFrame* first, Window* window,
+                         gdi::DC* dc, bool wantMask, FrameSource& src) {
   SpriteFrame* last = first;
   for (int32_t i = 1; i < sprite.frameCount; ++i) {
     SpriteFrame* frame = new SpriteFrame;
     bool ok;
-    if (!resourceMode) {
-      NextFrameFileName(name);
-      const bool fits = FramePath(e, name, path);
+    if (!src.resourceMode) {
+      NextFrameFileName(src.name);
+      const bool fits = FramePath(e, src.name, src.path);
       if (!fits) RefuseLongPath(e);
-      ok = fits && frame->LoadFromFile(e, window, dc, wantMask, path);
+      ok = fits && frame->LoadFromFile(e, window, dc, wantMask, src.path);
     } else {
-      ok = frame->LoadFromResource(e, window, dc, wantMask, firstId + i);
+      ok = frame->LoadFromResource(e, window, dc, wantMask, src.firstId + i);
     }
     if (!ok) {
       delete frame;
-      if (!resourceMode) {
-        ReportFrame(e, kFollowOnError, path);
+      if (!src.resourceMode) {
+        ReportFrame(e, kFollowOnError, src.path);
       } else {
-        ReportId(e, kFollowOnError, "BMid = %d", firstId + i);
+        ReportId(e, kFollowOnError, "BMid = %d", src.firstId + i);
       }
       UnloadFrames(sprite);
       return false;
@@ -195,8 +191,45 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
     last->next = frame;
     last = frame;
   }
+  return true;
+}
 
-  // 9. Done.
+}  // namespace
+
+bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* dc, bool wantMask) {
+  // Loaded frames are kept.
+  if (sprite.loaded) return true;
+
+  FrameSource src;
+  src.resourceMode = !e.app.ScreenFiles;
+  switch (BorrowFrames(e, sprite, src.resourceMode)) {
+    case Lending::Lent: return true;
+    case Lending::Failed: return false;
+    case Lending::None: break;
+  }
+
+  // Frames held while not loaded are replaced (and freed unless another sprite holds them).
+  if (sprite.frames != nullptr) {
+    ShowFatal(e, "Overloading Bitmaps.\nPress a key to abort.");
+    DropFrameList(sprite);
+  }
+
+  e.gfx.pictureFault.clear();
+  // A clock or text sprite's first frame is a work frame.
+  SpriteFrame* first = IsSpecial(sprite) ? new WorkSpriteFrame : new SpriteFrame;
+  sprite.frames = first;
+  Window* window = ConversionWindow(e);
+  if (!LoadFirstFrame(e, sprite, first, setName, window, dc, wantMask, src)) return false;
+  first->ReadSize();
+
+  // The frame interval needs frames.
+  if (!sprite.ComputeFrameInterval()) {
+    UnloadFrames(sprite);
+    ReportId(e, kLoadError, "FB-BMid = %d", src.firstId);
+    return false;
+  }
+
+  if (!LoadFollowingFrames(e, sprite, first, window, dc, wantMask, src)) return false;
   sprite.loaded = true;
   return true;
 }

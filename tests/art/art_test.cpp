@@ -17,7 +17,6 @@
 
 #include <unistd.h>
 
-#include "core/engine.h"
 #include "gfx/dib.h"
 
 namespace {
@@ -232,8 +231,6 @@ TEST_F(ArtTest, EveryFrameDecodesWithItsFormatAndCleanTransparency) {
 // The engine's own header check and run-length decoder take every frame and
 // give the same pixels as the strict reading above.
 TEST_F(ArtTest, EngineDecoderAcceptsEveryFrame) {
-  fp::Engine e;
-  e.traceSink = [](std::string_view, std::string_view) {};
   for (const Expected& s : kSets) {
     for (int n = 1; n <= s.frames; ++n) {
       SCOPED_TRACE(std::string(s.name) + std::to_string(n));
@@ -245,11 +242,11 @@ TEST_F(ArtTest, EngineDecoderAcceptsEveryFrame) {
       const Picture p = Frame(s.name, n);
       std::vector<uint8_t> out(layout.decodedBytes, 0);
       if (layout.rle) {
-        e.view.tb = 0;
-        ASSERT_TRUE(fp::DecodeRLE(e, b.data() + 14 + layout.pixelOffset, layout.pixelBytes,
-                                  out.data(), out.size(), layout.header.biCompression,
-                                  layout.width, layout.stride, layout.height))
-            << "code " << e.view.tb;
+        const fp::RleResult r =
+            fp::DecodeRLE(b.data() + 14 + layout.pixelOffset, layout.pixelBytes, out.data(),
+                          out.size(), layout.header.biCompression, layout.width, layout.stride,
+                          layout.height);
+        ASSERT_TRUE(r.ok()) << "code " << r.problem;
       } else {
         std::copy_n(b.data() + 14 + layout.pixelOffset, out.size(), out.begin());
       }

@@ -100,7 +100,6 @@ namespace fp {
 namespace {
 
 TEST(Resources, EveryBuiltInFrameDecodesWithoutAProblemCode) {
-  test::TestEngine t;
   for (int32_t id = 201; id <= 622; ++id) {
     ResourceData d;
     ASSERT_TRUE(FindResource(ResourceType::Bitmap, id, d));
@@ -108,10 +107,10 @@ TEST(Resources, EveryBuiltInFrameDecodesWithoutAProblemCode) {
     ASSERT_EQ(CheckDIB(d.data, d.size, layout), DibProblem::None) << id;
     if (!layout.rle) continue;
     std::vector<uint8_t> out(layout.decodedBytes);
-    EXPECT_TRUE(DecodeRLE(t.e, d.data + layout.pixelOffset, layout.pixelBytes, out.data(),
-                          out.size(), int32_t(layout.header.biCompression), layout.width,
-                          layout.stride, layout.height))
-        << id << " code " << t.e.view.tb;
+    const RleResult r = DecodeRLE(d.data + layout.pixelOffset, layout.pixelBytes, out.data(),
+                                  out.size(), int32_t(layout.header.biCompression), layout.width,
+                                  layout.stride, layout.height);
+    EXPECT_TRUE(r.ok()) << id << " code " << r.problem;
   }
 }
 

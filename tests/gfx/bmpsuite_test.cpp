@@ -65,11 +65,11 @@ Result DecodeFile(const fs::path& path) {
   const uint8_t* pixels = packed.data() + layout.pixelOffset;
   std::vector<uint8_t> rows(layout.decodedBytes);
   if (layout.rle) {
-    test::TestEngine t;
-    if (!DecodeRLE(t.e, pixels, layout.pixelBytes, rows.data(), rows.size(),
-                   int32_t(layout.header.biCompression), layout.width, layout.stride,
-                   layout.height)) {
-      res.why = "run-length code " + std::to_string(t.e.view.tb);
+    const RleResult r = DecodeRLE(pixels, layout.pixelBytes, rows.data(), rows.size(),
+                                  int32_t(layout.header.biCompression), layout.width,
+                                  layout.stride, layout.height);
+    if (!r.ok()) {
+      res.why = "run-length code " + std::to_string(r.problem);
       return res;
     }
   } else {

@@ -21,16 +21,17 @@ struct Decoded {
 
 Decoded Decode(const Bytes& stream, int compression, int width, int height, int stride = -1,
                uint8_t fill = 0xEE) {
-  test::TestEngine t;
   Decoded d;
   if (stride < 0) stride = DIBStride(width, compression == 1 ? 8 : 4);
   d.out.assign(std::size_t(stride) * height, fill);
   // A copy of exactly the stream's size, so that a read past it is caught.
   std::unique_ptr<uint8_t[]> in(new uint8_t[stream.size() + (stream.empty() ? 1 : 0)]);
   std::copy(stream.begin(), stream.end(), in.get());
-  d.ok = DecodeRLE(t.e, in.get(), stream.size(), d.out.data(), d.out.size(), compression, width,
-                   stride, height);
-  d.code = t.e.view.tb;
+  const RleResult r =
+      DecodeRLE(in.get(), stream.size(), d.out.data(), d.out.size(), compression, width, stride,
+                height);
+  d.ok = r.ok();
+  d.code = r.problem;
   return d;
 }
 
@@ -205,18 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RleStreams, OutputSmallerThanThePictureIsRefusedWithoutWriting) {
-  test::TestEngine t;
   Bytes out(7, 0xEE);
   const Bytes s{4, 1, 0, 0, 4, 2, 0, 1};
-  EXPECT_FALSE(DecodeRLE(t.e, s.data(), s.size(), out.data(), out.size(), 1, 4, 4, 2));
+  EXPECT_EQ(DecodeRLE(s.data(), s.size(), out.data(), out.size(), 1, 4, 4, 2).problem, -11);
   EXPECT_EQ(out, Bytes(7, 0xEE));
 }
 
 TEST(RleStreams, UnknownCompressionIsRefused) {
-  test::TestEngine t;
   Bytes out(8);
   const Bytes s{0, 1};
-  EXPECT_FALSE(DecodeRLE(t.e, s.data(), s.size(), out.data(), out.size(), 3, 4, 4, 2));
+  EXPECT_FALSE(DecodeRLE(s.data(), s.size(), out.data(), out.size(), 3, 4, 4, 2).ok());
 }
 
 }  // namespace

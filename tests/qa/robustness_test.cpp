@@ -186,12 +186,11 @@ TEST(BitmapRobustness, MutatedBuiltInFramesThroughTheDecoderAndGetDDB) {
     // Exactly sized copies, so that a read past the block is caught.
     std::unique_ptr<uint8_t[]> exact(new uint8_t[dib.size() + 1]);
     std::memcpy(exact.get(), dib.data(), dib.size());
-    test::TestEngine t;
     DibLayout layout;
     if (CheckDIB(exact.get(), dib.size(), layout) == DibProblem::None && layout.rle) {
       ASSERT_LE(layout.pixelOffset + layout.pixelBytes, dib.size());
       std::vector<uint8_t> out(layout.decodedBytes);
-      DecodeRLE(t.e, exact.get() + layout.pixelOffset, layout.pixelBytes, out.data(), out.size(),
+      DecodeRLE(exact.get() + layout.pixelOffset, layout.pixelBytes, out.data(), out.size(),
                 int32_t(layout.header.biCompression), layout.width, layout.stride, layout.height);
     }
     test::TestEngine g;
