@@ -24,10 +24,6 @@ class ReportingWindow;  // core/reporting_window.h
 using TraceSink = std::function<void(std::string_view kind, std::string_view text)>;
 
 struct Engine {
-  // Connects the subsystems that call up the layers (the sound's hook into the scene); defined
-  // with the scene, in scene/engine.cpp.
-  Engine();
-
   AppState app;
   ViewState view;
   DrawResources draw;

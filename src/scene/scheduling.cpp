@@ -48,7 +48,7 @@ static void PrepareStep(Engine& e, gdi::DC* dc) {
 }
 
 void Animate(Engine& e, gdi::DC* dc) {
-  SoundStep(e, dc);
+  SoundStep(e, dc, StartWaitingForSound);
   if (e.scene.Preparing) PrepareStep(e, dc);
   if (e.scene.Preparing) {
     for (Sprite* s = e.scene.FirstSceneItem; s; s = s->next) Tick(e, *s, dc);

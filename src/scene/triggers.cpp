@@ -106,9 +106,21 @@ void FireTrigger(Engine& e, Sprite& sprite, gdi::DC* dc, int32_t key) {
     if (!chosen) SceneMessageBox(e, "Random trigger not activated");
   }
 
-  FireSoundTriggers(e, key, dc);
+  FireSoundTriggers(e, key, dc, StartWaitingForSound);
 
   --e.scene.triggerDepth;
+}
+
+void StartWaitingForSound(Engine& e, int32_t key, gdi::DC* dc) {
+  for (Sprite* q = e.scene.SceneList.next; q != nullptr;) {
+    Sprite* following = q->next;  // StartCheck may change the list around q
+    if (q->triggerIndex == key) {
+      q->triggerTime = e.view.ClockSeconds;
+      q->absRel = TimingMode::TriggerDelay;
+      StartCheck(e, *q, dc);
+    }
+    q = following;
+  }
 }
 
 void StartControl(Engine& e, Sprite& s, gdi::DC* dc) {

@@ -58,10 +58,10 @@ std::list<SoundEntry>::iterator Find(Engine& e, const SoundEntry& entry) {
 
 // The end of a burst: the creator trigger, then the next burst, the next chime or the removal.
 // Answers false when the entry has been removed.
-bool EndBurst(Engine& e, SoundEntry& s, gdi::DC* dc) {
+bool EndBurst(Engine& e, SoundEntry& s, gdi::DC* dc, StartWaitingItems startWaiting) {
   // The scene starts its items waiting for the creator trigger (they may fire triggers that
   // change the sound list: the walk is not deferred).
-  if (s.creatorTrigger != 0 && e.sound.startWaiting != nullptr) e.sound.startWaiting(e, s.creatorTrigger, dc);
+  if (s.creatorTrigger != 0 && startWaiting != nullptr) startWaiting(e, s.creatorTrigger, dc);
   if (s.rescheduleCount == -1) {
     s.burstStart += s.rescheduleDelay;
     s.due = s.burstStart;
@@ -120,7 +120,7 @@ bool AddSound(Engine& e, SoundEntry entry) {
   return true;
 }
 
-void SoundStep(Engine& e, SoundEntry& s, gdi::DC* dc) {
+void SoundStep(Engine& e, SoundEntry& s, gdi::DC* dc, StartWaitingItems startWaiting) {
   if (!IsDue(e, s)) return;
   if (s.mode == 's') s.mode = 't';
   if (e.app.ScreenFiles) {
@@ -131,25 +131,25 @@ void SoundStep(Engine& e, SoundEntry& s, gdi::DC* dc) {
     s.due += s.repeatDelay;
     return;
   }
-  EndBurst(e, s, dc);
+  EndBurst(e, s, dc, startWaiting);
 }
 
-void SoundStep(Engine& e, gdi::DC* dc) {
+void SoundStep(Engine& e, gdi::DC* dc, StartWaitingItems startWaiting) {
   for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end();) {
     auto following = std::next(it);  // the entry may be removed
-    SoundStep(e, *it, dc);
+    SoundStep(e, *it, dc, startWaiting);
     it = following;
   }
 }
 
-void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc) {
+void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc, StartWaitingItems startWaiting) {
   if (key == 0) return;
   for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end();) {
     auto following = std::next(it);
     if (it->triggerKey == key) {
       it->triggerTime = e.view.ClockSeconds;
       it->mode = 's';
-      SoundStep(e, *it, dc);
+      SoundStep(e, *it, dc, startWaiting);
     }
     it = following;
   }

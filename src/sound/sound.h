@@ -15,14 +15,18 @@ bool OpenSound(Engine& e);
 bool CloseSound(Engine& e);
 // Frees every sound; the list ends empty.
 void FreeSounds(Engine& e);
+// What the end of a burst with a creator trigger does: the scene starts its items waiting for
+// that key. Sound sits below the scene, so the scene hands its function in; nullptr starts
+// nothing.
+using StartWaitingItems = void (*)(Engine& e, int32_t key, gdi::DC* dc);
 // Steps every sound of the list once (called first thing by Animate).
-void SoundStep(Engine& e, gdi::DC* dc = nullptr);
+void SoundStep(Engine& e, gdi::DC* dc, StartWaitingItems startWaiting);
 // The due test and what follows it for one entry; the entry may be removed from the list (it is
 // then gone: do not touch it afterwards).
-void SoundStep(Engine& e, SoundEntry& entry, gdi::DC* dc);
+void SoundStep(Engine& e, SoundEntry& entry, gdi::DC* dc, StartWaitingItems startWaiting);
 // Trigger firing: every sound whose trigger key is `key` gets its trigger time and mode 's' and is
 // stepped at once.
-void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc);
+void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc, StartWaitingItems startWaiting);
 // Plays one wave file from its start and returns when it has finished; false when the device is
 // not open or the file cannot be opened or played.
 bool PlayWave(Engine& e, const std::string& path);

@@ -26,69 +26,11 @@ constexpr FontSpec kFonts[kFontCount] = {
     {19, gdi::FW_BOLD, gdi::FF_ROMAN, 554},
 };
 
-template <typename T>
-void DeleteAndClear(T*& object) {
-  if (object) gdi::DeleteObject(object);
-  object = nullptr;
-}
-
-void DeleteSurface(gdi::DC*& dc) {
-  if (dc) gdi::DeleteDC(dc);
-  dc = nullptr;
-}
-
-// Releases everything in the order of Destroy. With an engine, a failure to put back the text
-// surface's font is reported.
-void ReleaseResources(DrawResources& d, Engine* e) {
-  for (auto& brush : d.FadeBrushes) DeleteAndClear(brush);
-
-  if (d.backdropReplaced && d.BackdropSurface) gdi::SelectObject(d.BackdropSurface, d.previousBackdropPicture);
-  if (d.fadePicturesReplaced) {
-    if (d.FadeColourSurface) gdi::SelectObject(d.FadeColourSurface, d.previousFadeColourPicture);
-    if (d.FadeMaskSurface) gdi::SelectObject(d.FadeMaskSurface, d.previousFadeMaskPicture);
-  }
-  d.backdropReplaced = d.fadePicturesReplaced = false;
-
-  DeleteAndClear(d.blankBrush);
-  DeleteAndClear(d.backgroundBrush);
-  DeleteAndClear(d.borderBrush);
-  DeleteAndClear(d.backgroundPen);
-  DeleteAndClear(d.blankPen);
-  DeleteAndClear(d.borderPen);
-
-  DeleteSurface(d.ComposeSurface);
-  DeleteSurface(d.BackdropSurface);
-  DeleteSurface(d.ImageSurface);
-  DeleteSurface(d.MaskSurface);
-
-  if (d.previousTextFont && d.TextSurface) {
-    if (!gdi::SelectObject(d.TextSurface, d.previousTextFont) && e)
-      ReportApiFailure(*e, "SelectObject", 715, "Destroy", kBuildTime);
-  }
-  d.previousTextFont = nullptr;
-  DeleteSurface(d.TextSurface);
-
-  DeleteSurface(d.SourceSurface);
-  DeleteSurface(d.SpecialSurface);
-  DeleteSurface(d.FadeColourSurface);
-  DeleteSurface(d.FadeMaskSurface);
-
-  // An engine is made per scene build here (tests make many), so the fonts and the three
-  // pictures are released too rather than left to the end of the process.
-  for (auto& font : d.fonts) DeleteAndClear(font);
-  DeleteAndClear(d.composePicture);
-  DeleteAndClear(d.fadeColourPicture);
-  DeleteAndClear(d.fadeMaskPicture);
-  d.initialised = false;
-}
-
 }  // namespace
-
-DrawResources::~DrawResources() { ReleaseResources(*this, nullptr); }
 
 bool Initialise(Engine& e, gdi::DC* dc) {
   DrawResources& d = e.draw;
-  if (d.initialised) ReleaseResources(d, &e);  // made once; a second call starts afresh
+  if (d.initialised) ReleaseDrawResources(d, &e);  // made once; a second call starts afresh
   d.initialised = true;
 
   d.ComposeSurface = gdi::CreateCompatibleDC(dc);
@@ -177,6 +119,6 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   return true;  // the temporary sprite gives up its frames; the brushes keep copies
 }
 
-void Destroy(Engine& e) { ReleaseResources(e.draw, &e); }
+void Destroy(Engine& e) { ReleaseDrawResources(e.draw, &e); }
 
 }  // namespace fp

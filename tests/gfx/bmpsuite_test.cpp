@@ -342,7 +342,7 @@ TEST(Corpus, BadFilesAreRefusedWithAReport) {
 
 TEST(Corpus, HugeRunLengthFileIsRefusedCleanly) {
   // Not in the corpus: 100000 x 100000 pixels in a few hundred bytes of runs.
-  test::TempDir dir;
+  test::FrameTempDir dir;
   std::vector<uint8_t> runs;
   for (int i = 0; i < 200; ++i) runs.insert(runs.end(), {255, 1});
   runs.insert(runs.end(), {0, 1});

@@ -117,10 +117,11 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A fresh folder below the test's temporary folder, removed afterwards.
-class TempDir {
+// A fresh folder below the test's temporary folder, removed afterwards. (A name of its own:
+// app/temp_dir.h has a TempDir, and both may be linked into one test program.)
+class FrameTempDir {
  public:
-  TempDir() {
+  FrameTempDir() {
     // Short names: frame paths must fit the 100-character folder buffer.
     static int counter = 0;
     m_path = std::filesystem::temp_directory_path() /
@@ -128,7 +129,7 @@ class TempDir {
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
   }
-  ~TempDir() {
+  ~FrameTempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
   }

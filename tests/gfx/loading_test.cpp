@@ -30,7 +30,7 @@ class FrameFiles : public ::testing::Test {
   void Add(const std::string& rel) {
     test::WriteFile(dir.path() / "images" / rel, test::MakeFile(SmallDib(), 4));
   }
-  test::TempDir dir;
+  test::FrameTempDir dir;
   test::TestEngine t;
 };
 
@@ -283,7 +283,7 @@ class FileLoading : public SceneListLoading {
     t.e.script.ImagesFolder = dir.str() + "/images/";
   }
   std::string Path(const std::string& rel) { return (dir.path() / "images" / rel).string(); }
-  test::TempDir dir;
+  test::FrameTempDir dir;
 };
 
 TEST_F(FileLoading, LoadsTheDeclaredNumberOfFrames) {

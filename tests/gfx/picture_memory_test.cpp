@@ -43,7 +43,7 @@ class PictureMemory : public ::testing::Test {
     return s;
   }
 
-  test::TempDir dir;
+  test::FrameTempDir dir;
   test::Display display;
   test::TestEngine t;
   Sprite head;

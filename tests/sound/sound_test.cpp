@@ -12,6 +12,7 @@
 #include "core/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "scene/sprite.h"
+#include "scene/triggers.h"
 #include "sound/sound.h"
 #include "sound/wave_file.h"
 
@@ -88,7 +89,7 @@ class SoundTest : public ::testing::Test {
       e.view.SceneSeconds = t - e.view.SceneStartSeconds;
       for (int tick = 0; tick < 10; ++tick) {
         const std::size_t before = records.size();
-        SoundStep(e);
+        SoundStep(e, nullptr, StartWaitingForSound);
         for (std::size_t i = before; i < records.size(); ++i) times.push_back(t);
       }
     }
@@ -154,11 +155,11 @@ TEST_F(SoundTest, TriggeredSoundPlaysOncePerFiringAfterItsDelay) {
   ASSERT_TRUE(AddSound(e, s));
   EXPECT_TRUE(Run(Hms(10, 0, 0), Hms(10, 1, 0)).empty()) << "waits for its key";
   e.view.ClockSeconds = Hms(10, 1, 0);
-  FireSoundTriggers(e, 5, nullptr);
+  FireSoundTriggers(e, 5, nullptr, StartWaitingForSound);
   EXPECT_EQ(Run(Hms(10, 1, 0), Hms(10, 2, 0)), std::vector<int>{Hms(10, 1, 3)})
       << "one play per firing, although a play of the burst is left";
   e.view.ClockSeconds = Hms(10, 5, 0);
-  FireSoundTriggers(e, 5, nullptr);
+  FireSoundTriggers(e, 5, nullptr, StartWaitingForSound);
   EXPECT_EQ(Run(Hms(10, 5, 0), Hms(10, 6, 0)), std::vector<int>{Hms(10, 5, 4)})
       << "the second play of the burst comes its repeat delay later";
   EXPECT_TRUE(e.sound.sounds.empty());

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing resources made once at the scene build: surfaces, fonts, pens, brushes, fade brushes.
-// Made by Initialise and released by Destroy (view/draw_resources.h).
+// Made by Initialise and released by Destroy (view/draw_resources.h), through ReleaseDrawResources.
 #include <cstdint>
 
 namespace fp {
@@ -71,5 +71,11 @@ struct DrawResources {
   // Releases whatever Destroy has not (an engine thrown away without a window destroy).
   ~DrawResources();
 };
+
+struct Engine;
+
+// Releases everything the resources hold, in the order of Destroy, and leaves them empty. With
+// an engine, a failure to put back the text surface's font is reported.
+void ReleaseDrawResources(DrawResources& d, Engine* e);
 
 }  // namespace fp

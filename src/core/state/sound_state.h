@@ -34,9 +34,6 @@ struct SoundState {
   // The sound device.
   bool deviceOpen = false;
   int32_t deviceId = 0;
-  // Starts the scene items waiting for a trigger key, at the end of a burst whose creator
-  // trigger is that key. The scene sets it (Engine's constructor): sound sits below the scene.
-  void (*startWaiting)(Engine& e, int32_t key, gdi::DC* dc) = nullptr;
 };
 
 }  // namespace fp

@@ -9,7 +9,7 @@
 #include "commands/config_command.h"
 #include "core/engine.h"
 #include "platform/settings/settings_store.h"
-#include "temp_dir.h"
+#include "../app/temp_dir.h"
 
 namespace fp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "commands/check_command.h"
 #include "gfx/gfx_test_support.h"
-#include "script_fixture.h"
+#include "../script/script_fixture.h"
 
 namespace fp::test {
 namespace {
@@ -152,7 +152,7 @@ TEST_F(CheckCommand, EveryBrokenPictureIsNamedOnceWithItsPathTextAndDays) {
       "size 640 480\nprepare 5\nday 3 9\nsimple twig 1 1 1 r 0 0\nsimple twig 9 9 2 r 0 0\n"
       "day 12\nsimple twig 5 5 1 r 0 0\nday\n";
   for (const BrokenPicture& c : BrokenPictures()) {
-    test::TempDir temp;  // short: frame paths must fit 100 characters
+    test::FrameTempDir temp;  // short: frame paths must fit 100 characters
     const auto dir = temp.path();
     WritePicture(dir / "images" / "twig" / "twig1.bmp", GoodPicture());
     WritePicture(dir / "images" / "twig" / "twig2.bmp", c.bytes);
@@ -170,7 +170,7 @@ TEST_F(CheckCommand, EveryBrokenPictureIsNamedOnceWithItsPathTextAndDays) {
 }
 
 TEST_F(CheckCommand, PicturesOfTheSetupVerbsAreCheckedToo) {
-  test::TempDir temp;
+  test::FrameTempDir temp;
   const auto dir = temp.path();
   WritePicture(dir / "images" / "rooma" / "rooma1.bmp", Cut(GoodPicture(), 30));
   for (int i = 1; i <= 3; ++i)  // the fade patterns need ten frames
@@ -188,7 +188,7 @@ TEST_F(CheckCommand, PicturesOfTheSetupVerbsAreCheckedToo) {
 
 TEST_F(CheckCommand, ScriptBesideAnImagesFolderChecksAgainstThatFolder) {
   // candle is a built-in set, but this scene's own folder has none: the saver would stop.
-  test::TempDir temp;
+  test::FrameTempDir temp;
   const auto dir = temp.path();
   WritePicture(dir / "images" / "twig" / "twig1.bmp", GoodPicture());
   const std::string path = (dir / "Script.txt").string();

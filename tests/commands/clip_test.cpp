@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "apng_reader.h"
+#include "../view/apng_reader.h"
 #include "commands/render_command.h"
 #include "platform/gdi/apng_output.h"
 

@@ -7,7 +7,7 @@
 #include "commands/export_command.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
-#include "gfx_test_support.h"
+#include "../gfx/gfx_test_support.h"
 #include "platform/resources.h"
 #include "scene/sprite.h"
 #include "scene/sprite_loading.h"
@@ -25,7 +25,7 @@ int Export(const std::string& dir) {
 }
 
 TEST(Export, WritesEverySetTheWavesAndTheScript) {
-  test::TempDir dir;
+  test::FrameTempDir dir;
   ASSERT_EQ(Export(dir.str()), 0);
   for (int i = 1; i <= 13; ++i)
     EXPECT_TRUE(fs::exists(dir.path() / "images" / "candle" / ("candle" + std::to_string(i) + ".bmp"))) << i;
@@ -49,7 +49,7 @@ TEST(Export, WritesEverySetTheWavesAndTheScript) {
 }
 
 TEST(Export, ExportedSetLoadsAsTheBuiltInOne) {
-  test::TempDir dir;
+  test::FrameTempDir dir;
   ASSERT_EQ(Export(dir.str()), 0);
   test::Display display;
   test::TestEngine files, builtIn;
