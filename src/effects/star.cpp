@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/sprite_frame.h"
 #include "scene/draw_modes.h"
 #include "scene/frame_access.h"
@@ -20,9 +21,15 @@ constexpr const char* kStarBuildTime = "17:55:00";
 constexpr const char* kMaskBuildTime = "18:00:29";
 constexpr int kStarBox = 202;
 
-constexpr PolyStarPlaces kNewStarPlaces{125, "starA", 126, "starB", 127, "PolyStar"};
-constexpr PolyStarPlaces kOldStarClearPlaces{427, "help", 428, "clear", 429, "StarPoly"};
-constexpr PolyStarPlaces kOldStarNewPlaces{496, "help", 497, "star", 498, "PolyStar"};
+constexpr PolyStarPlaces kNewStarPlaces{failure::kNewStarSquareA, "starA",
+                                        failure::kNewStarSquareB, "starB",
+                                        failure::kNewStarUnion,   "PolyStar"};
+constexpr PolyStarPlaces kOldStarClearPlaces{failure::kOldStarClearA,     "help",
+                                             failure::kOldStarClearB,     "clear",
+                                             failure::kOldStarClearUnion, "StarPoly"};
+constexpr PolyStarPlaces kOldStarNewPlaces{failure::kOldStarNewA,     "help",
+                                           failure::kOldStarNewB,     "star",
+                                           failure::kOldStarNewUnion, "PolyStar"};
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -226,9 +233,11 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
   if (surface == nullptr || mdc == nullptr) {
     if (e.view.SlowRefresh) {
       if (surface == nullptr) {
-        ReportApiFailure(e, "CreateCompatibleBitmap()", 276, "NewMask", kMaskBuildTime);
+        ReportApiFailure(e, "CreateCompatibleBitmap()", failure::kStarMaskPicture, "NewMask",
+                         kMaskBuildTime);
       } else {
-        ReportApiFailure(e, "CreateCompatibleDC()", 283, "NewMask", kMaskBuildTime);
+        ReportApiFailure(e, "CreateCompatibleDC()", failure::kStarMaskContext, "NewMask",
+                         kMaskBuildTime);
       }
     } else {
       e.view.SlowRefresh = true;
@@ -250,12 +259,14 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
     const int cy = s.boxHeight / 2 + s.y + s.offY + s.extraY - s.dirty.top;
     gdi::HRGN star = PolyStar(e, cx, cy, s.StarAngle, kNewStarPlaces);
     if (star != nullptr) {
-      Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()", 210, "NewStarclip");
+      Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()",
+            failure::kNewStarClip, "NewStarclip");
       gdi::DeleteObject(star);
       if (compose != nullptr) {
-        Check(e, gdi::BitBlt(mdc, 0, 0, dirtyWidth, dirtyHeight, compose, s.dirty.left, s.dirty.top,
-                             gdi::SRCCOPY) != 0,
-              "BitBlt()", 213, "NewStarmdc");
+        Check(e,
+              gdi::BitBlt(mdc, 0, 0, dirtyWidth, dirtyHeight, compose, s.dirty.left, s.dirty.top,
+                          gdi::SRCCOPY) != 0,
+              "BitBlt()", failure::kNewStarCopy, "NewStarmdc");
       }
     }
   } else {
@@ -264,9 +275,10 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
       picture.currentFrame += 1;
       if (picture.currentFrame > FrameTotal(picture)) picture.currentFrame = 1;
       if (compose != nullptr) {
-        Check(e, gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left,
-                             s.newBox.top, gdi::SRCCOPY) != 0,
-              "BitBlt()", 227, "TSmdcBlt");
+        Check(e,
+              gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left,
+                          s.newBox.top, gdi::SRCCOPY) != 0,
+              "BitBlt()", failure::kStarPictureCopy, "TSmdcBlt");
       }
       DrawSprite(e, picture, boxX, boxY, mdc);
     }
@@ -289,12 +301,15 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
   } else if (e.app.runMode == Preview) {
     const int fromX = s.moveX > 0 ? s.moveX : 0;
     const int fromY = s.moveY > 0 ? s.moveY : 0;
-    Check(e, gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
-          "BitBlt()", 263, "TSDCblt");
+    Check(
+        e,
+        gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
+        "BitBlt()", failure::kStarShowWhole, "TSDCblt");
   } else {
-    Check(e, gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, dirtyWidth + 1, dirtyHeight + 1, mdc, 0,
-                         0, gdi::SRCCOPY) != 0,
-          "BitBlt()", 265, "TSDCblt");
+    Check(e,
+          gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, dirtyWidth + 1, dirtyHeight + 1, mdc, 0,
+                      0, gdi::SRCCOPY) != 0,
+          "BitBlt()", failure::kStarShowDirty, "TSDCblt");
   }
   gdi::SelectClipRgn(mdc, nullptr);
   gdi::SelectObject(mdc, oldPicture);
@@ -311,7 +326,7 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
   gdi::HRGN oldStar = nullptr;
   if (s.firstFrame) {
     oldStar = gdi::CreateRectRgn(0, 0, screenWidth, screenHeight);
-    Check(e, oldStar != nullptr, "CreateRectRgn()", 406, "StarClearWhole");
+    Check(e, oldStar != nullptr, "CreateRectRgn()", failure::kStarClearWhole, "StarClearWhole");
   } else {
     const gdi::RECT box = BoxRect(s);
     oldStar = PolyStar(e, s.boxWidth / 2 + box.left, s.boxHeight / 2 + box.top, s.StarAngle,
@@ -326,25 +341,26 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
                                s.StarAngle, kOldStarNewPlaces);
   if (!s.firstFrame && oldStar != nullptr && newStar != nullptr) {
     Check(e, gdi::CombineRgn(oldStar, oldStar, newStar, gdi::RGN_DIFF) != gdi::ERROR,
-          "CombineRgn()", 503, "NotClear");
+          "CombineRgn()", failure::kStarNotClear, "NotClear");
   }
   if (oldStar != nullptr) {
     gdi::HBRUSH oldBrush = gdi::SelectObject(windowDc, BlankBrush(e));
     gdi::HPEN oldPen = gdi::SelectObject(windowDc, BlankPen(e));
-    if (Check(e, gdi::SelectClipRgn(windowDc, oldStar) != gdi::ERROR, "SelectClipRgn()", 510,
-              "StarClearpDC")) {
+    if (Check(e, gdi::SelectClipRgn(windowDc, oldStar) != gdi::ERROR, "SelectClipRgn()",
+              failure::kStarClearClip, "StarClearpDC")) {
       gdi::Rectangle(windowDc, 0, 0, screenWidth, screenHeight);
     }
     if (oldPen != nullptr) gdi::SelectObject(windowDc, oldPen);
     if (oldBrush != nullptr) gdi::SelectObject(windowDc, oldBrush);
   }
   if (newStar != nullptr) {
-    if (Check(e, gdi::SelectClipRgn(windowDc, newStar) != gdi::ERROR, "SelectClipRgn()", 516,
-              "StarpDC") &&
+    if (Check(e, gdi::SelectClipRgn(windowDc, newStar) != gdi::ERROR, "SelectClipRgn()",
+              failure::kStarClip, "StarpDC") &&
         e.draw.ComposeSurface != nullptr) {
-      Check(e, gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
-                           e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
-            "BitBlt()", 517, "StarpDC");
+      Check(e,
+            gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
+                        e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
+            "BitBlt()", failure::kStarCopy, "StarpDC");
     }
   }
   if (oldStar != nullptr) gdi::DeleteObject(oldStar);

@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/colours.h"
 #include "gfx/dib.h"
 #include "gfx/picture_memory.h"
@@ -121,7 +122,7 @@ bool UseWindowContext(Engine& e, Window* window, Conversion& conv, gdi::DC*& dc)
   if (window == nullptr) return true;
   gdi::DC* own = window->GetDC();
   if (own == nullptr) {
-    ReportApiFailure(e, "GetDC()", 866, "GetDDB", kBuildTime);
+    ReportApiFailure(e, "GetDC()", failure::kConversionContext, "GetDDB", kBuildTime);
     return false;
   }
   conv.window = window;
@@ -137,8 +138,8 @@ bool CheckPicture(Engine& e, const uint8_t* dib, std::size_t dibSize, bool wantM
                   DibLayout& layout) {
   const DibProblem problem = CheckDIB(dib, dibSize, layout);
   if (problem == DibProblem::TrueColour) {
-    ReportApiFailure(e, "(Not actually API) Unsupported true colour image", 891, "colours",
-                     kBuildTime);
+    ReportApiFailure(e, "(Not actually API) Unsupported true colour image",
+                     failure::kTrueColourPicture, "colours", kBuildTime);
     return false;
   }
   if (problem != DibProblem::None) {

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
@@ -54,7 +55,7 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
   DrawResources& d = e.draw;
   gdi::HBITMAP previousImage = gdi::SelectObject(d.ImageSurface, f->image);
   if (!previousImage) {
-    CheckSelectObject(e, 1807, "Rendering");
+    CheckSelectObject(e, failure::kSpriteImage, "Rendering");
     return;
   }
 
@@ -66,12 +67,14 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
 
   if (s.fadeLevel == 0) {
     if (!masked) {
-      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCCOPY, 1767, "AnimPaint");
+      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCCOPY, failure::kSpritePaint,
+           "AnimPaint");
     } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
-      MaskedPair(e, target, x, y, w, h, d.MaskSurface, d.ImageSurface, 1749, "AnimAnd", 1751, "AnimOr");
+      MaskedPair(e, target, x, y, w, h, d.MaskSurface, d.ImageSurface, failure::kSpriteAnd,
+                 "AnimAnd", failure::kSpriteOr, "AnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
-      CheckSelectObject(e, 1815, "Rendering");
+      CheckSelectObject(e, failure::kSpriteMask, "Rendering");
     }
   } else {
     gdi::Brush* pattern = FadeBrush(d, s.fadeLevel);
@@ -80,22 +83,22 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
     const int fw = std::max(0, std::min(w, d.fadeWidth));
     const int fh = std::max(0, std::min(h, d.fadeHeight));
     gdi::HBRUSH previousBrush = gdi::SelectObject(d.FadeColourSurface, pattern);
-    Blit(e, d.FadeColourSurface, 0, 0, fw, fh, d.ImageSurface, 0, 0, gdi::MERGECOPY, 1833,
-         "FadeAndSprite");
+    Blit(e, d.FadeColourSurface, 0, 0, fw, fh, d.ImageSurface, 0, 0, gdi::MERGECOPY,
+         failure::kFadeImage, "FadeAndSprite");
     if (previousBrush) gdi::SelectObject(d.FadeColourSurface, previousBrush);
     if (!masked) {
-      Blit(e, target, x, y, fw, fh, d.FadeColourSurface, 0, 0, gdi::SRCCOPY, 1774,
+      Blit(e, target, x, y, fw, fh, d.FadeColourSurface, 0, 0, gdi::SRCCOPY, failure::kFadePaint,
            "FadeAnimPaint");
     } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
       gdi::HBRUSH previousMaskBrush = gdi::SelectObject(d.FadeMaskSurface, pattern);
       Blit(e, d.FadeMaskSurface, 0, 0, fw, fh, d.MaskSurface, 0, 0, gdi::ROP_SRC_OR_NOT_PAT,
-           1845, "FadeAndSprite");
+           failure::kFadeMask, "FadeAndSprite");
       if (previousMaskBrush) gdi::SelectObject(d.FadeMaskSurface, previousMaskBrush);
-      MaskedPair(e, target, x, y, fw, fh, d.FadeMaskSurface, d.FadeColourSurface, 1758,
-                 "FadeAnimAnd", 1760, "FadeAnimOr");
+      MaskedPair(e, target, x, y, fw, fh, d.FadeMaskSurface, d.FadeColourSurface, failure::kFadeAnd,
+                 "FadeAnimAnd", failure::kFadeOr, "FadeAnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
-      CheckSelectObject(e, 1839, "Rendering");
+      CheckSelectObject(e, failure::kFadedSpriteMask, "Rendering");
     }
   }
 
@@ -115,11 +118,11 @@ void RenderSpecial(Engine& e, Sprite& s) {
   gdi::Bitmap* source = work ? work->source : nullptr;
 
   gdi::HBITMAP previousMask = f->mask ? gdi::SelectObject(d.TextSurface, f->mask) : nullptr;
-  if (!previousMask) CheckSelectObject(e, 1914, "SpecialMask");
+  if (!previousMask) CheckSelectObject(e, failure::kSpecialMask, "SpecialMask");
   gdi::HBITMAP previousWork = f->image ? gdi::SelectObject(d.SpecialSurface, f->image) : nullptr;
-  if (!previousWork) CheckSelectObject(e, 1916, "SpecialBitmap");
+  if (!previousWork) CheckSelectObject(e, failure::kSpecialBitmap, "SpecialBitmap");
   gdi::HBITMAP previousSource = source ? gdi::SelectObject(d.SourceSurface, source) : nullptr;
-  if (!previousSource) CheckSelectObject(e, 1918, "SpecialSource");
+  if (!previousSource) CheckSelectObject(e, failure::kSpecialSource, "SpecialSource");
 
   if (previousMask && previousWork && previousSource) {
     s.changed = true;
@@ -135,7 +138,8 @@ void RenderSpecial(Engine& e, Sprite& s) {
         const int font = (s.fontId >= 0 && s.fontId < kFontCount) ? s.fontId : 0;
         const int lineHeight = d.LineHeight[font];
         const int keep = s.textY - (n - 1) * lineHeight;
-        Blit(e, text, 0, 0, w, keep, text, 0, n * lineHeight, gdi::SRCCOPY, 1933, "Scroll");
+        Blit(e, text, 0, 0, w, keep, text, 0, n * lineHeight, gdi::SRCCOPY, failure::kTextScroll,
+             "Scroll");
         gdi::Rectangle(text, 0, keep, w + 1, h + 1);
         s.scrollLines = 0;
       } else {
@@ -163,9 +167,10 @@ void RenderSpecial(Engine& e, Sprite& s) {
     }
 
     // The work image: the source picture where strokes were drawn, black elsewhere.
-    Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0, gdi::SRCCOPY, 1970, "SpecialCpy");
-    Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC, 1972,
-         "SpecialNotAnd");
+    Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0, gdi::SRCCOPY,
+         failure::kSpecialCopy, "SpecialCpy");
+    Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC,
+         failure::kSpecialNotAnd, "SpecialNotAnd");
 
     if (oldPen) gdi::SelectObject(text, oldPen);
     gdi::SetTextColor(text, oldText);

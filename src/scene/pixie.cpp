@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/text.h"
@@ -54,7 +55,7 @@ void DrawPathLine(Engine& e, Sprite& s) {
   if (dc == nullptr) return;
   gdi::Bitmap* oldPicture = gdi::SelectObject(dc, q->frames->image);
   if (oldPicture == nullptr) {
-    CheckSelectObject(e, 1406, "PixieTargetBitmap");
+    CheckSelectObject(e, failure::kPixieTarget, "PixieTargetBitmap");
     return;
   }
   const gdi::COLORREF oldText = gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));

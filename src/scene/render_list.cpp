@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
 
@@ -113,7 +114,8 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
 
   CRenderListItem* head = new (std::nothrow) CRenderListItem;
   if (!head) {
-    ReportApiFailure(e, "new CRenderListItem", 2813, "Starting", kListBuildTime);
+    ReportApiFailure(e, "new CRenderListItem", failure::kRenderListStart, "Starting",
+                     kListBuildTime);
     return false;
   }
   CRenderListItem* tail = head;
@@ -121,7 +123,7 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
     if (s->zOrder < 0 || !s->IsVisible()) continue;
     CRenderListItem* entry = new (std::nothrow) CRenderListItem;
     if (!entry) {
-      ReportApiFailure(e, "new CRenderListItem", 2827, "adding", kListBuildTime);
+      ReportApiFailure(e, "new CRenderListItem", failure::kRenderListAdd, "adding", kListBuildTime);
       FreeRenderList(head);
       return false;
     }
@@ -146,13 +148,13 @@ bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
   gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, ClampedSum(entry.x, entry.width),
                                        ClampedSum(entry.y, entry.height));
   if (!r) {
-    RegionFailure(e, "CreateRectRgn()", 2970, "AddtoClipCreate");
+    RegionFailure(e, "CreateRectRgn()", failure::kDirtyRegion, "AddtoClipCreate");
     return false;
   }
   const bool ok = gdi::CombineRgn(region, region, r, gdi::RGN_OR) != gdi::ERROR;
   gdi::DeleteObject(r);
   if (!ok) {
-    RegionFailure(e, "CombineRgn()", 2981, "AddtoClip");
+    RegionFailure(e, "CombineRgn()", failure::kDirtyCombine, "AddtoClip");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/sprite.h"
@@ -42,7 +43,7 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
       int x = (e.app.ScreenWidth - frame.width) / 2;
       int y = (e.app.ScreenHeight - frame.height) / 2;
       if (source == nullptr || !gdi::BitBlt(dc, x, y, frame.width, frame.height, source, 0, 0, gdi::SRCCOPY)) {
-        ReportApiFailure(e, "BitBlt()", 544, "Splash", kBuildTime);
+        ReportApiFailure(e, "BitBlt()", failure::kSplashBlit, "Splash", kBuildTime);
       }
       if (source != nullptr) {
         if (oldBitmap != nullptr) gdi::SelectObject(source, oldBitmap);

@@ -8,6 +8,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "core/time_base.h"
 #include "effects/star.h"
 #include "gfx/sprite_frame.h"
@@ -115,7 +116,7 @@ bool AnimationWindow::MyWndCreate() {
 
   gdi::DC* dc = GetDC();
   if (dc == nullptr) {
-    CheckGetDC(e, 265, "MyWndCreate");
+    CheckGetDC(e, failure::kFirstPaintContext, "MyWndCreate");
     return false;
   }
   v.StartDay = v.CurrentDay;
@@ -327,7 +328,7 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
 
   gdi::TEXTMETRIC tm;
   if (!gdi::GetTextMetricsA(dc, &tm)) {
-    ReportApiFailure(e, "GetTextMetrics", 1250, "Initialise", kBuildTime);
+    ReportApiFailure(e, "GetTextMetrics", failure::kFrameRateMetrics, "Initialise", kBuildTime);
   }
   const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
 

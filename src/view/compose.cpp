@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "effects/snow.h"
 #include "effects/star.h"
 #include "gfx/sprite_frame.h"
@@ -76,9 +77,9 @@ void NumLockBlanking(Engine& e, gdi::DC* pDC) {
   if (numLock) {
     const gdi::RECT r = SceneRect(e.view);
     gdi::HRGN region = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    if (!region) CheckCreateRectRgn(e, 1027, "UpdateView");
+    if (!region) CheckCreateRectRgn(e, failure::kUpdateViewRegion, "UpdateView");
     if (gdi::SelectClipRgn(e.draw.ComposeSurface, region) == gdi::ERROR)
-      CheckSelectClipRgn(e, 1028, "UpdateViewm_dc");
+      CheckSelectClipRgn(e, failure::kUpdateViewClip, "UpdateViewm_dc");
     gdi::Rectangle(pDC, r.left, r.top, r.right, r.bottom);
     e.scene.lastDirtyRects.push_back(r);
     e.scene.NumLockBlanked = true;
@@ -158,7 +159,7 @@ void PaintBackground(Engine& e) {
     }
     if (!gdi::BitBlt(d.ComposeSurface, v.SceneOffsetX, v.SceneOffsetY, backdrop.frames->width,
                      backdrop.frames->height, d.BackdropSurface, 0, 0, gdi::SRCCOPY))
-      CheckBitBlt(e, 578, "BitBltBack");
+      CheckBitBlt(e, failure::kBackdropBlit, "BitBltBack");
   }
 }
 
@@ -177,11 +178,11 @@ void Present(Engine& e, gdi::DC* pDC) {
   if (v.FullRedraw && !v.SceneCoversScreen) {
     if (!gdi::BitBlt(pDC, v.SceneOffsetX, v.SceneOffsetY, v.SceneWidth, v.SceneHeight, compose,
                      v.SceneOffsetX, v.SceneOffsetY, gdi::SRCCOPY))
-      CheckBitBlt(e, 601, "NoStar");
+      CheckBitBlt(e, failure::kPresentScene, "NoStar");
   } else {
     if (!gdi::BitBlt(pDC, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight, compose, 0, 0,
                      gdi::SRCCOPY))
-      CheckBitBlt(e, 597, "NoStar");
+      CheckBitBlt(e, failure::kPresentScreen, "NoStar");
   }
 }
 
@@ -197,8 +198,8 @@ gdi::HRGN BuildDirtyRegion(Engine& e, bool windowLoaded, const gdi::RECT& window
   const int oy = v.SceneOffsetY;
   gdi::HRGN D = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
   if (!D) {
-    if (windowLoaded) CheckCreateRectRgn(e, 748, "Window");
-    else CheckCreateRectRgn(e, 752, "NoWindow");
+    if (windowLoaded) CheckCreateRectRgn(e, failure::kWindowBandRegion, "Window");
+    else CheckCreateRectRgn(e, failure::kNoWindowBandRegion, "NoWindow");
     v.FullRedraw = true;
     return nullptr;
   }
@@ -209,16 +210,17 @@ gdi::HRGN BuildDirtyRegion(Engine& e, bool windowLoaded, const gdi::RECT& window
   }
   if (v.ShowFrameRate) {
     gdi::HRGN rate = gdi::CreateRectRgn(ox + 2, oy + 202, ox + 42, oy + 222);
-    if (!rate) CheckCreateRectRgn(e, 777, "Frame");
-    else if (gdi::CombineRgn(D, D, rate, gdi::RGN_OR) == gdi::ERROR) CheckCombineRgn(e, 778, "Frame");
+    if (!rate) CheckCreateRectRgn(e, failure::kFrameRateRegion, "Frame");
+    else if (gdi::CombineRgn(D, D, rate, gdi::RGN_OR) == gdi::ERROR)
+      CheckCombineRgn(e, failure::kFrameRateCombine, "Frame");
     DeleteRegion(rate);
   }
   if (!v.SceneCoversScreen) {
     const gdi::RECT r = SceneRect(v);
     gdi::HRGN outer = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    if (!outer) RegionFailure(e, "CreateRectRgn()", 788, "Outer");
+    if (!outer) RegionFailure(e, "CreateRectRgn()", failure::kOuterRegion, "Outer");
     else if (gdi::CombineRgn(D, D, outer, gdi::RGN_AND) == gdi::ERROR)
-      RegionFailure(e, "CombineRgn()", 789, "OuterComplex");
+      RegionFailure(e, "CombineRgn()", failure::kOuterCombine, "OuterComplex");
     DeleteRegion(outer);
   }
   return D;
@@ -237,11 +239,11 @@ gdi::HRGN FullRedrawRegion(Engine& e) {
   gdi::HRGN D = nullptr;
   if (v.SceneCoversScreen) {
     D = gdi::CreateRectRgn(0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
-    if (!D) CheckCreateRectRgn(e, 823, "FullGraphicsSize");
+    if (!D) CheckCreateRectRgn(e, failure::kFullScreenRegion, "FullGraphicsSize");
   } else {
     const gdi::RECT r = SceneRect(v);
     D = gdi::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    if (!D) CheckCreateRectRgn(e, 818, "FullGraphicsSize");
+    if (!D) CheckCreateRectRgn(e, failure::kSceneRegion, "FullGraphicsSize");
   }
   return D;
 }
@@ -250,8 +252,9 @@ gdi::HRGN FullRedrawRegion(Engine& e) {
 // snow, then the picture itself. Answers the first scene item after the band.
 Sprite* DrawWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect, gdi::DC* compose) {
   gdi::HRGN W = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
-  if (!W) CheckCreateRectRgn(e, 862, "Window");
-  if (gdi::SelectClipRgn(compose, W) == gdi::ERROR) CheckSelectClipRgn(e, 864, "Windowm_dc");
+  if (!W) CheckCreateRectRgn(e, failure::kWindowClipRegion, "Window");
+  if (gdi::SelectClipRgn(compose, W) == gdi::ERROR)
+    CheckSelectClipRgn(e, failure::kWindowClip, "Windowm_dc");
   for (; walk && walk->zOrder < 0; walk = walk->next)
     DrawSprite(e, *walk, windowRect.left, windowRect.top, compose);
   SnowStep(e, compose);
@@ -311,7 +314,7 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded, co
   bool clipSet = false;
   if (!v.FullRedraw) {
     if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-      RegionFailure(e, "SelectClipRgn()", 844, "ComplexClipm_dc");
+      RegionFailure(e, "SelectClipRgn()", failure::kComplexClip, "ComplexClipm_dc");
     clipSet = true;
   }
   PaintBackground(e);
@@ -326,14 +329,14 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded, co
     clipSet = false;
   }
   if (!clipSet && gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-    RegionFailure(e, "SelectClipRgn()", 881, "Foregroundm_dc");
+    RegionFailure(e, "SelectClipRgn()", failure::kForegroundClip, "Foregroundm_dc");
   DrawForeground(e, walk, D, compose);
   DrawOverlays(e, compose);
 
   if (gdi::SelectClipRgn(compose, nullptr) == gdi::ERROR)
-    CheckSelectClipRgn(e, 935, "Clip-pm_dc-NULL");
+    CheckSelectClipRgn(e, failure::kComposeClipRemoved, "Clip-pm_dc-NULL");
   if (!v.FullRedraw && gdi::SelectClipRgn(pDC, D) == gdi::ERROR)
-    RegionFailure(e, "SelectClipRgn()", 942, "ComplexClippDC");
+    RegionFailure(e, "SelectClipRgn()", failure::kPresentClip, "ComplexClippDC");
   RecordDirtyRects(e, D, v.FullRedraw);
   DeleteRegion(D);
 
@@ -366,7 +369,8 @@ void Compose(Engine& e, gdi::DC* pDC) {
   }
   if (!v.ModalActive) DrawAndPresent(e, pDC, D, windowLoaded, windowRect);
 
-  if (gdi::SelectClipRgn(pDC, nullptr) == gdi::ERROR) CheckSelectClipRgn(e, 961, "Clip-pDC-NULL");
+  if (gdi::SelectClipRgn(pDC, nullptr) == gdi::ERROR)
+    CheckSelectClipRgn(e, failure::kPresentClipRemoved, "Clip-pDC-NULL");
   DeleteRegion(D);
 }
 

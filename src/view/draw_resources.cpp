@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/sprite_loading.h"
@@ -20,10 +21,13 @@ struct FontSpec {
 };
 // Fonts 0..6: the numbers of text and clock items.
 constexpr FontSpec kFonts[kFontCount] = {
-    {14, gdi::FW_DONTCARE, gdi::FF_SWISS, 487}, {16, gdi::FW_DONTCARE, gdi::FF_SWISS, 498},
-    {26, gdi::FW_DONTCARE, gdi::FF_SWISS, 509}, {14, gdi::FW_DONTCARE, gdi::FF_ROMAN, 520},
-    {16, gdi::FW_DONTCARE, gdi::FF_ROMAN, 532}, {26, gdi::FW_DONTCARE, gdi::FF_ROMAN, 543},
-    {19, gdi::FW_BOLD, gdi::FF_ROMAN, 554},
+    {14, gdi::FW_DONTCARE, gdi::FF_SWISS, failure::kFont0},
+    {16, gdi::FW_DONTCARE, gdi::FF_SWISS, failure::kFont1},
+    {26, gdi::FW_DONTCARE, gdi::FF_SWISS, failure::kFont2},
+    {14, gdi::FW_DONTCARE, gdi::FF_ROMAN, failure::kFont3},
+    {16, gdi::FW_DONTCARE, gdi::FF_ROMAN, failure::kFont4},
+    {26, gdi::FW_DONTCARE, gdi::FF_ROMAN, failure::kFont5},
+    {19, gdi::FW_BOLD, gdi::FF_ROMAN, failure::kFont6},
 };
 
 }  // namespace
@@ -57,7 +61,7 @@ bool Initialise(Engine& e, gdi::DC* dc) {
     }
     gdi::TEXTMETRIC tm;
     if (!gdi::GetTextMetricsA(d.TextSurface, &tm)) {
-      ReportApiFailure(e, "GetTextMetrics", 569, "Initialise", kBuildTime);
+      ReportApiFailure(e, "GetTextMetrics", failure::kTextMetrics, "Initialise", kBuildTime);
     }
     d.LineHeight[i] = tm.tmHeight + tm.tmExternalLeading;
     gdi::SIZE blank;

@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
+#include "core/failure_points.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp {
@@ -47,7 +48,7 @@ void ReleaseDrawResources(DrawResources& d, Engine* e) {
 
   if (d.previousTextFont && d.TextSurface) {
     if (!gdi::SelectObject(d.TextSurface, d.previousTextFont) && e)
-      ReportApiFailure(*e, "SelectObject", 715, "Destroy", kBuildTime);
+      ReportApiFailure(*e, "SelectObject", failure::kTextFontRestore, "Destroy", kBuildTime);
   }
   d.previousTextFont = nullptr;
   DeleteSurface(d.TextSurface);
