@@ -109,14 +109,7 @@ int RunSaver(int argc, char** argv, const fp::HackOptions& options) {
     options.timeZone.clear();
     backend = std::make_unique<fp::HeadlessBackend>(options);
   }
-  auto engine = std::make_unique<fp::Engine>();
-  engine->backend = backend.get();
-  // The screen size is taken when the process starts, before the start-up operation runs.
-  engine->app.ScreenWidth = backend->ScreenWidth();
-  engine->app.ScreenHeight = backend->ScreenHeight();
-  engine->app.settingOverrides = options.settings;
-  engine->app.scaleOption = options.scale;
-  engine->app.frameRateOption = options.showFrameRate;
+  std::unique_ptr<fp::Engine> engine = fp::NewEngine(*backend, &options);
   // Dialogs (configuration, test, password) are windows of their own on a display.
   fp::ui::SetApplicationTitle("Frostpane");
   fp::ui::WindowDialogHost dialogHost(/*backendMessageBoxes=*/false);
@@ -159,13 +152,7 @@ int RunHack(const fp::HackOptions& options) {
     return 1;
   }
   const uint64_t root = options.target == fp::HackTarget::Root ? fp::X11ProbeRootWindow() : 0;
-  auto engine = std::make_unique<fp::Engine>();
-  engine->backend = backend.get();
-  engine->app.ScreenWidth = backend->ScreenWidth();
-  engine->app.ScreenHeight = backend->ScreenHeight();
-  engine->app.settingOverrides = options.settings;
-  engine->app.scaleOption = options.scale;
-  engine->app.frameRateOption = options.showFrameRate;
+  std::unique_ptr<fp::Engine> engine = fp::NewEngine(*backend, &options);
   int code = 1;
   {
     HackApp app(*engine, *backend, options, root);
@@ -204,10 +191,7 @@ int RunAuthor(int argc, char** argv) {
     std::fprintf(stderr, "frostpane author: %s\n", error.c_str());
     return 1;
   }
-  auto engine = std::make_unique<fp::Engine>();
-  engine->backend = backend.get();
-  engine->app.ScreenWidth = backend->ScreenWidth();
-  engine->app.ScreenHeight = backend->ScreenHeight();
+  std::unique_ptr<fp::Engine> engine = fp::NewEngine(*backend);
   int code = 1;
   {
     AuthorApp app(*engine, *backend, options);

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/configure_dialog.h"
+#include "app/hack_options.h"
 #include "app/hack_window.h"
 #include "app/password.h"
 #include "app/saver_window.h"
@@ -15,6 +16,7 @@
 #include "app/test_dialog.h"
 #include "app/test_window.h"
 #include "core/engine.h"
+#include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/window/window.h"
 #include "view/animation_window.h"
@@ -42,6 +44,19 @@ void BecomeMainWindow(Engine& e, AnimationWindow* window) {
 }
 
 }  // namespace
+
+std::unique_ptr<Engine> NewEngine(Backend& backend, const HackOptions* options) {
+  auto e = std::make_unique<Engine>();
+  e->backend = &backend;
+  e->app.ScreenWidth = backend.ScreenWidth();
+  e->app.ScreenHeight = backend.ScreenHeight();
+  if (options != nullptr) {
+    e->app.settingOverrides = options->settings;
+    e->app.scaleOption = options->scale;
+    e->app.frameRateOption = options->showFrameRate;
+  }
+  return e;
+}
 
 bool CreateModeWindow(Engine& e) {
   AppState& a = e.app;

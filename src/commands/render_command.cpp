@@ -387,11 +387,8 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
     return 1;
   }
 
-  auto engine = std::make_unique<Engine>();
+  std::unique_ptr<Engine> engine = NewEngine(backend);
   Engine& e = *engine;
-  e.backend = &backend;
-  e.app.ScreenWidth = backend.ScreenWidth();
-  e.app.ScreenHeight = backend.ScreenHeight();
   auto tickNow = [&backend]() { return static_cast<int64_t>(backend.TickCount() / 100); };
   e.traceSink = [&](std::string_view kind, std::string_view text) {
     if (tracing) emit(RecordTraceLine(tickNow(), std::string(kind), std::string(text)));
