@@ -227,7 +227,7 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   }
   ClearList(e->scene.SceneList);
   ClearList(e->scene.SaverList);
-  FreeSounds(*e);
+  FreeSounds(e->sound);
   ReleaseDatasets(*e);
   return r;
 }

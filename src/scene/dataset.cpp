@@ -52,7 +52,7 @@ std::optional<std::string> DatasetLookup(Engine& e, int slot, int column, int se
     row = d->currentRow + 1;
     if (row >= d->rows) row = 0;
   } else if (selector == -2) {
-    row = d->rows < 1 ? 0 : RandomBelow(e, d->rows);
+    row = d->rows < 1 ? 0 : RandomBelow(e.view.random, d->rows);
   } else if (selector == -1) {
     row = d->currentRow;
   }

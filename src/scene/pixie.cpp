@@ -88,7 +88,7 @@ void StepFrames(Sprite& s) {
 
 }  // namespace
 
-void SetUpPath(Engine&, Sprite& s) {
+void SetUpPath(Sprite& s) {
   s.startBearing = Bearing(s.startAngle);
   s.endBearing = Bearing(s.endAngle);
   if (Circles(s)) {
@@ -124,7 +124,7 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
   const int32_t t = s.ticksSinceStart;
   bool end = false;
   bool move = true;
-  if ((!s.creatorFired && t > s.pathSteps) || !ModeMatches(e, s)) {
+  if ((!s.creatorFired && t > s.pathSteps) || !ModeMatches(e.scene, s)) {
     move = false;
     if (!s.reschedule) {
       end = true;

@@ -7,7 +7,7 @@ struct Engine;
 struct Sprite;
 
 // Computes the flight; called by Start every time the item starts.
-void SetUpPath(Engine& e, Sprite& s);
+void SetUpPath(Sprite& s);
 // The flight step that Tick makes for a Pixie in place of frame stepping, after the fade steps;
 // t is the item's ticksSinceStart already increased for this tick. Handles arrival, start-over,
 // hovering, the path line into the PixieTarget picture and the frames; at the end of the flight

@@ -11,23 +11,23 @@
 
 namespace fp {
 
-void SetTimeBase(Engine& e, Sprite& s) {
+void SetTimeBase(const ViewState& view, Sprite& s) {
   switch (s.absRel) {
     case TimingMode::Relative:
     case TimingMode::WithPrepare:
-      s.timeBase = e.view.SceneSeconds;
+      s.timeBase = view.SceneSeconds;
       break;
     case TimingMode::Triggered:
-      s.timeBase = e.view.ClockSeconds - s.triggerTime;
+      s.timeBase = view.ClockSeconds - s.triggerTime;
       break;
     default:
-      s.timeBase = e.view.ClockSeconds;
+      s.timeBase = view.ClockSeconds;
       break;
   }
 }
 
-bool ModeMatches(const Engine& e, const Sprite& s) {
-  return s.modeDigit == 0 || s.modeDigit == e.scene.SceneMode;
+bool ModeMatches(const SceneState& scene, const Sprite& s) {
+  return s.modeDigit == 0 || s.modeDigit == scene.SceneMode;
 }
 
 // The start condition of the item's timing mode.
@@ -51,7 +51,7 @@ static bool StartConditionHolds(const Engine& e, const Sprite& s) {
 
 bool StartCheck(Engine& e, Sprite& s, gdi::DC* dc) {
   if (s.kind == Modify) return true;
-  if (s.IsIdleOrFrozen() && ModeMatches(e, s) && StartConditionHolds(e, s)) {
+  if (s.IsIdleOrFrozen() && ModeMatches(e.scene, s) && StartConditionHolds(e, s)) {
     if (s.absRel == TimingMode::TriggerDelay) s.absRel = TimingMode::Triggered;
     return Start(e, s, dc);
   }
@@ -70,7 +70,7 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
   s.passCount = 0;
   s.forward = true;
   if (s.kind == Pixie) {
-    SetUpPath(e, s);
+    SetUpPath(s);
     PlaceSprite(s);  // where the flight begins, also for a pixie held before its first step
   }
   if (s.specialMode == kSpecialText) {
@@ -94,7 +94,7 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
   }
   if (s.drawPath) s.pathPending = true;
   s.state = Running;
-  SetTimeBase(e, s);
+  SetTimeBase(e.view, s);
   return true;
 }
 
@@ -105,9 +105,9 @@ bool CountPass(Sprite& s) {
   return n == 0 || s.passCount != n;
 }
 
-bool BeginFadeOut(Engine& e, Sprite& s) {
+bool BeginFadeOut(const SceneState& scene, Sprite& s) {
   if (s.holdAtEnd) {
-    if (ModeMatches(e, s)) s.state = Frozen;
+    if (ModeMatches(scene, s)) s.state = Frozen;
     return false;
   }
   if (s.fadeOut) {
@@ -168,7 +168,7 @@ static void HoldPlace(Sprite& s) {
 // The end of a run: the creator trigger, then a hold or fade-out, or the end.
 static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc) {
   FireTrigger(e, s, dc, s.creatorTrigger);
-  if (BeginFadeOut(e, s)) {
+  if (BeginFadeOut(e.scene, s)) {
     PlaceSprite(s);
     return;
   }
@@ -219,7 +219,8 @@ static bool HeldUnderStar(const Engine& e, const Sprite& s) {
 static bool StepFade(Engine& e, Sprite& s, gdi::DC* dc, int32_t t) {
   if (s.fadeIn && t <= 10) {
     s.fadeLevel = 10 - t;
-    if (s.fadeLevel == 0) SetTimeBase(e, s);  // the duration counts from the end of the fade-in
+    // The duration counts from the end of the fade-in.
+    if (s.fadeLevel == 0) SetTimeBase(e.view, s);
     if (s.currentFrame == 0) s.currentFrame = 1;
     PlaceSprite(s);
     return true;
@@ -247,7 +248,7 @@ static bool NextFrame(Engine& e, Sprite& s, gdi::DC* dc) {
     s.currentFrame += s.forward ? 1 : -1;
     return true;
   }
-  if (!CountPass(s) || !ModeMatches(e, s)) {
+  if (!CountPass(s) || !ModeMatches(e.scene, s)) {
     EndOfRun(e, s, dc);
     return false;
   }
@@ -277,10 +278,10 @@ static void StepFrames(Engine& e, Sprite& s, gdi::DC* dc) {
 // a Simple item stays until something else ends it.
 static void StepOneFrameSet(Engine& e, Sprite& s, gdi::DC* dc) {
   if (s.kind != Simple) {
-    const bool matches = ModeMatches(e, s);
+    const bool matches = ModeMatches(e.scene, s);
     const bool passOver = (s.duration > 0 && OneFramePassOver(e, s)) || !matches;
     if (passOver) {
-      if (!CountPass(s) || !ModeMatches(e, s)) {
+      if (!CountPass(s) || !ModeMatches(e.scene, s)) {
         EndOfRun(e, s, dc);
         return;
       }

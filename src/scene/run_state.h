@@ -6,12 +6,14 @@ namespace fp {
 
 namespace gdi { class DC; }
 struct Engine;
+struct SceneState;
 struct Sprite;
+struct ViewState;
 
-// Sets timeBase for the item's timing mode.
-void SetTimeBase(Engine& e, Sprite& s);
-// The item's modeDigit allows it to take part in the current SceneMode.
-bool ModeMatches(const Engine& e, const Sprite& s);
+// Sets timeBase for the item's timing mode from the view's clocks.
+void SetTimeBase(const ViewState& view, Sprite& s);
+// The item's modeDigit allows it to take part in the scene's current SceneMode.
+bool ModeMatches(const SceneState& scene, const Sprite& s);
 // Starts the item when its start condition holds; answers whether it is now to be advanced.
 bool StartCheck(Engine& e, Sprite& s, gdi::DC* dc);
 // Begins a run (loads the frames); false when the frames could not be loaded or after an error.
@@ -21,7 +23,7 @@ void Tick(Engine& e, Sprite& s, gdi::DC* dc);
 // Counts a completed pass; true to go on, false to end the run.
 bool CountPass(Sprite& s);
 // Holds (Frozen) or begins the fade-out at the end of a run; true when a fade-out has begun.
-bool BeginFadeOut(Engine& e, Sprite& s);
+bool BeginFadeOut(const SceneState& scene, Sprite& s);
 // The end of a run: reschedule, back to Idle, or Finished and released.
 void Finish(Engine& e, Sprite& s, gdi::DC* dc);
 // Place: drawX/drawY from x/y and the alignment, using the first frame's size.

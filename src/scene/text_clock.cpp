@@ -179,7 +179,7 @@ void StepText(Engine& e, Sprite& s) {
     s.textY -= lineHeight;
   }
   RenderSpecial(e, s);
-  SetTimeBase(e, s);
+  SetTimeBase(e.view, s);
 }
 
 void DrawTextWord(Engine& e, Sprite& s, gdi::DC* textSurface) {

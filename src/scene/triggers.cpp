@@ -41,18 +41,18 @@ void TriggerStart(Engine& e, Sprite& q, gdi::DC* dc) {
 
 }  // namespace
 
-int32_t RandomBelow(Engine& e, int32_t n) {
+int32_t RandomBelow(RandomGenerator& random, int32_t n) {
   if (n < 1) return 0;
   if (n > 32768) {
     // The generator gives 15 bits; a bound above that takes two draws (rejection below would
     // never end, as 32768 / n is 0).
-    const uint32_t wide = (uint32_t(e.view.random.Next()) << 15) | uint32_t(e.view.random.Next());
+    const uint32_t wide = (uint32_t(random.Next()) << 15) | uint32_t(random.Next());
     return static_cast<int32_t>(wide % uint32_t(n));
   }
   const int32_t k = 32768 / n;
   int32_t r;
   do {
-    r = e.view.random.Next();
+    r = random.Next();
   } while (r >= n * k);
   return r % n;
 }
@@ -76,7 +76,7 @@ void FireTrigger(Engine& e, Sprite& sprite, gdi::DC* dc, int32_t key) {
       // A stopped item fires its creator trigger first, while it is still shown.
       e.scene.stoppingItems.push_back(q);
       FireTrigger(e, *q, dc, q->creatorTrigger);
-      if (!BeginFadeOut(e, *q)) Finish(e, *q, dc);
+      if (!BeginFadeOut(e.scene, *q)) Finish(e, *q, dc);
       e.scene.stoppingItems.erase(
           std::find(e.scene.stoppingItems.begin(), e.scene.stoppingItems.end(), q));
     }
@@ -91,7 +91,7 @@ void FireTrigger(Engine& e, Sprite& sprite, gdi::DC* dc, int32_t key) {
   }
 
   if (candidates > 0) {
-    int32_t n = RandomBelow(e, candidates);
+    int32_t n = RandomBelow(e.view.random, candidates);
     bool chosen = false;
     for (Sprite* q = list.next; q; q = q->next) {
       // Items started by their trigger index were not counted above and are not counted here.
@@ -125,7 +125,7 @@ void StartWaitingForSound(Engine& e, int32_t key, gdi::DC* dc) {
 
 void StartControl(Engine& e, Sprite& s, gdi::DC* dc) {
   s.state = Running;
-  SetTimeBase(e, s);
+  SetTimeBase(e.view, s);
   // Seven keys in this order; each is read when it is fired.
   FireTrigger(e, s, dc, s.creatorTrigger);
   FireTrigger(e, s, dc, s.x);

@@ -6,6 +6,7 @@ namespace fp {
 
 namespace gdi { class DC; }
 struct Engine;
+struct RandomGenerator;
 struct Sprite;
 
 // Fires key over the scene list that holds sprite (and over the scene's sounds).
@@ -19,7 +20,7 @@ void StartControl(Engine& e, Sprite& s, gdi::DC* dc);
 void ApplyModifies(Engine& e, Sprite& list, int32_t key);
 // Applies one Modify item m to target.
 void ApplyModify(Engine& e, Sprite& target, Sprite& m);
-// A uniformly drawn integer 0..n-1 from the engine's generator; 0 when n < 1.
-int32_t RandomBelow(Engine& e, int32_t n);
+// A uniformly drawn integer 0..n-1 from the generator; 0 when n < 1.
+int32_t RandomBelow(RandomGenerator& random, int32_t n);
 
 }  // namespace fp

@@ -112,8 +112,8 @@ bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
   return true;
 }
 
-int64_t RandomDelay(Engine& e, const Sprite& s) {
-  const int64_t r = e.view.random.Next();
+int64_t RandomDelay(RandomGenerator& random, const Sprite& s) {
+  const int64_t r = random.Next();
   return s.rescheduleMin + r * (int64_t(s.rescheduleMax) - s.rescheduleMin) / 32767;
 }
 
@@ -129,7 +129,7 @@ bool RescheduleIntoFuture(Engine& e, Sprite& s) {
   int64_t start = s.startTime;
   for (int draws = 0; start < e.view.ClockSeconds; ++draws) {
     if (draws == kMaxDraws) return false;
-    start += RandomDelay(e, s);
+    start += RandomDelay(e.view.random, s);
   }
   s.startTime = static_cast<int32_t>(start);
   return true;

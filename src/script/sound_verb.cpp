@@ -61,7 +61,8 @@ bool VerbSound(VerbCall& c) {
       return false;
     }
   }
-  AddSound(e, std::move(s));  // false: all its bursts lie in the past, not an error
+  // False: all its bursts lie in the past, not an error.
+  AddSound(e.sound, SoundTimesOf(e), std::move(s));
   return true;
 }
 

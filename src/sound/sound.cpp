@@ -19,12 +19,12 @@ int32_t ChimeStrikes(int32_t burstStart) {
   return hours == 0 ? 12 : hours;
 }
 
-bool IsDue(const Engine& e, const SoundEntry& s) {
+bool IsDue(const SoundTimes& now, const SoundEntry& s) {
   switch (s.mode) {
-    case 'a': return s.due <= e.view.ClockSeconds;
-    case 'r': return s.due <= e.view.SceneSeconds && !e.scene.Preparing;
-    case 'i': return s.due <= e.view.SceneSeconds + e.scene.PrepareSeconds;
-    case 's': return static_cast<int64_t>(s.triggerTime) + s.due <= e.view.ClockSeconds;
+    case 'a': return s.due <= now.clockSeconds;
+    case 'r': return s.due <= now.sceneSeconds && !now.preparing;
+    case 'i': return s.due <= now.sceneSeconds + now.prepareSeconds;
+    case 's': return static_cast<int64_t>(s.triggerTime) + s.due <= now.clockSeconds;
     default: return false;  // 't' waits for its key
   }
 }
@@ -49,11 +49,11 @@ std::string NameOf(const std::string& path) {
   return name;
 }
 
-std::list<SoundEntry>::iterator Find(Engine& e, const SoundEntry& entry) {
-  for (auto it = e.sound.sounds.begin(); it != e.sound.sounds.end(); ++it) {
+std::list<SoundEntry>::iterator Find(SoundState& sound, const SoundEntry& entry) {
+  for (auto it = sound.sounds.begin(); it != sound.sounds.end(); ++it) {
     if (&*it == &entry) return it;
   }
-  return e.sound.sounds.end();
+  return sound.sounds.end();
 }
 
 // The end of a burst: the creator trigger, then the next burst, the next chime or the removal.
@@ -69,7 +69,7 @@ bool EndBurst(Engine& e, SoundEntry& s, gdi::DC* dc, StartWaitingItems startWait
     return true;
   }
   if (s.rescheduleCount == 0) {
-    auto it = Find(e, s);
+    auto it = Find(e.sound, s);
     if (it != e.sound.sounds.end()) e.sound.sounds.erase(it);
     return false;
   }
@@ -87,17 +87,28 @@ bool IsValidSoundName(std::string_view name) {
   return !name.empty() && name.size() <= kSoundNameLimit;
 }
 
-bool AddSound(Engine& e, SoundEntry entry) {
+SoundTimes SoundTimesOf(const Engine& e) {
+  SoundTimes t;
+  t.clockSeconds = e.view.ClockSeconds;
+  t.sceneSeconds = e.view.SceneSeconds;
+  t.prepareSeconds = e.scene.PrepareSeconds;
+  t.preparing = e.scene.Preparing;
+  t.startHour = e.view.StartHour;
+  t.sceneStartSeconds = e.view.SceneStartSeconds;
+  return t;
+}
+
+bool AddSound(SoundState& sound, const SoundTimes& now, SoundEntry entry) {
   // A single burst (-2) is a count of 0; taken before the catch-up, so that a single burst whose
   // time has passed is dropped like any other past burst.
   if (entry.rescheduleCount == -2) entry.rescheduleCount = 0;
   // Catch-up of a past absolute start.
-  if (entry.mode == 'a' && entry.burstStart < e.view.ClockSeconds && entry.rescheduleCount != -1) {
+  if (entry.mode == 'a' && entry.burstStart < now.clockSeconds && entry.rescheduleCount != -1) {
     if (entry.rescheduleDelay <= 0) {
       // The bursts never move on: all of them lie in the past.
       entry.rescheduleCount = -1;
     } else {
-      while (entry.burstStart < e.view.ClockSeconds) {
+      while (entry.burstStart < now.clockSeconds) {
         if (entry.rescheduleCount == 0) {
           entry.rescheduleCount = -1;
           break;
@@ -111,17 +122,17 @@ bool AddSound(Engine& e, SoundEntry entry) {
   entry.playsLeft = entry.repeatCount;
   entry.due = entry.burstStart;
   if (entry.rescheduleCount == -1) {
-    entry.burstStart += e.view.StartHour * 3600;
-    if (entry.burstStart < e.view.SceneStartSeconds) entry.burstStart += 3600;
+    entry.burstStart += now.startHour * 3600;
+    if (entry.burstStart < now.sceneStartSeconds) entry.burstStart += 3600;
     entry.due = entry.burstStart;
     entry.playsLeft = ChimeStrikes(entry.burstStart);
   }
-  e.sound.sounds.push_front(std::move(entry));
+  sound.sounds.push_front(std::move(entry));
   return true;
 }
 
 void SoundStep(Engine& e, SoundEntry& s, gdi::DC* dc, StartWaitingItems startWaiting) {
-  if (!IsDue(e, s)) return;
+  if (!IsDue(SoundTimesOf(e), s)) return;
   if (s.mode == 's') s.mode = 't';
   if (e.app.ScreenFiles) {
     PlayWave(e, e.script.ImagesFolder + "wav/" + s.name + ".wav");
@@ -155,34 +166,36 @@ void FireSoundTriggers(Engine& e, int32_t key, gdi::DC* dc, StartWaitingItems st
   }
 }
 
-void FreeSounds(Engine& e) { e.sound.sounds.clear(); }
+void FreeSounds(SoundState& sound) { sound.sounds.clear(); }
 
-bool OpenSound(Engine& e) {
-  if (e.app.settings.SoundEnabled != 0 && !e.sound.deviceOpen) {
-    e.sound.deviceOpen = e.backend != nullptr && e.backend->OpenAudio();
-    e.sound.deviceId = e.sound.deviceOpen ? 1 : 0;
+bool OpenSound(SoundState& sound, Backend* backend, bool enabled) {
+  if (enabled && !sound.deviceOpen) {
+    sound.deviceOpen = backend != nullptr && backend->OpenAudio();
+    sound.deviceId = sound.deviceOpen ? 1 : 0;
   }
-  return e.sound.deviceOpen;
+  return sound.deviceOpen;
 }
 
-bool CloseSound(Engine& e) {
-  if (e.sound.deviceOpen) {
-    if (e.backend != nullptr) e.backend->CloseAudio();
-    e.sound.deviceOpen = false;
-    e.sound.deviceId = 0;
+bool CloseSound(SoundState& sound, Backend* backend) {
+  if (sound.deviceOpen) {
+    if (backend != nullptr) backend->CloseAudio();
+    sound.deviceOpen = false;
+    sound.deviceId = 0;
   }
-  return e.sound.deviceOpen;
+  return sound.deviceOpen;
 }
 
-bool PlayWave(Engine& e, const std::string& path) {
+WavePlay PlayWaveFile(const SoundState& sound, Backend* backend, int32_t clockSeconds,
+                      const std::string& path) {
+  WavePlay result;
   char line[1200];
-  const std::string when = ClockText(e.view.ClockSeconds);
+  const std::string when = ClockText(clockSeconds);
   const std::string name = NameOf(path);
-  if (!e.sound.deviceOpen || e.backend == nullptr) {
+  if (!sound.deviceOpen || backend == nullptr) {
     std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=closed", when.c_str(),
                   name.c_str(), path.c_str());
-    Record(e, line);
-    return false;
+    result.record = line;
+    return result;
   }
   // The file is checked first, so that a missing or broken wave is silence on every backend.
   WaveData wave;
@@ -192,16 +205,23 @@ bool PlayWave(Engine& e, const std::string& path) {
                   name.c_str(), path.c_str(), read == WaveReadResult::Missing      ? "missing"
                   : read == WaveReadResult::Unreadable ? "unreadable"
                                                        : "broken");
-    Record(e, line);
-    return false;
+    result.record = line;
+    return result;
   }
   int durationMs = 0;
-  const bool played = e.backend->PlayWave(path, durationMs);
+  const bool played = backend->PlayWave(path, durationMs);
   if (durationMs <= 0) durationMs = wave.DurationMs();
   std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=%d result=%s", when.c_str(),
                 name.c_str(), path.c_str(), played ? durationMs : 0, played ? "played" : "failed");
-  Record(e, line);
-  return played;
+  result.played = played;
+  result.record = line;
+  return result;
+}
+
+bool PlayWave(Engine& e, const std::string& path) {
+  const WavePlay play = PlayWaveFile(e.sound, e.backend, e.view.ClockSeconds, path);
+  Record(e, play.record.c_str());
+  return play.played;
 }
 
 }  // namespace fp

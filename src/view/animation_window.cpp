@@ -141,7 +141,7 @@ bool AnimationWindow::MyWndCreate() {
   StartScene(e, dc);
   v.frameTimerId = SetTimer(kFrameTimer, kFramePeriodMs);
   ReleaseDC(dc);
-  OpenSound(e);
+  OpenSound(e.sound, e.backend, e.app.settings.SoundEnabled != 0);
   return true;
 }
 
@@ -226,7 +226,7 @@ void AnimationWindow::ChangeDay(gdi::DC* dc) {
     v.CurrentDay = 1;
   }
   ClearList(e.scene.SceneList);
-  FreeSounds(e);
+  FreeSounds(e.sound);
   ClearList(e.scene.SaverList);
   // The kept clock hands belong to the old scene; the new one draws its clocks at once.
   ResetClockHands(e);
@@ -298,12 +298,12 @@ void AnimationWindow::ReleaseScene() {
     e.view.StarStarted = false;
   }
   ClearList(e.scene.SceneList);
-  FreeSounds(e);
+  FreeSounds(e.sound);
   ClearList(e.scene.SaverList);
   FreeRenderLists(e);
   Destroy(e);
   ReleaseDatasets(e);
-  CloseSound(e);
+  CloseSound(e.sound, e.backend);
 }
 
 void AnimationWindow::PostNcDestroy() {

@@ -35,7 +35,7 @@ class PixieTest : public ::testing::Test {
   }
   // What Start does for a pixie.
   void Begin(Sprite& p) {
-    SetUpPath(e, p);
+    SetUpPath(p);
     p.state = Running;
     p.ticksSinceStart = -1;
     p.currentFrame = 0;
@@ -66,7 +66,7 @@ TEST_F(PixieTest, StraightFlightInTenStepsArrivesOnTheEleventhTick) {
 TEST_F(PixieTest, OneClockwiseTurnAlongTheLine) {
   Sprite& p = MakePixie(100, 100, 200, 100, 40, 20);
   p.loops = 1;
-  SetUpPath(e, p);
+  SetUpPath(p);
   EXPECT_EQ(p.pathSteps, 40);
   EXPECT_EQ(std::make_pair(p.pathStartX, p.pathStartY), std::make_pair(100, 120)) << "centre below";
   const std::vector<std::pair<int, int>> expected = {
@@ -89,7 +89,7 @@ TEST_F(PixieTest, QuarterTurnEndsRightOfTheCentreAtTheEndPoint) {
   Sprite& p = MakePixie(50, 50, 150, 80, 40, 20);
   p.startAngle = 0;
   p.endAngle = 270;
-  SetUpPath(e, p);
+  SetUpPath(p);
   EXPECT_EQ(p.pathSteps, 10);
   Step(p);
   EXPECT_EQ(Drawn(p), std::make_pair(50, 50));
@@ -137,7 +137,7 @@ TEST_F(PixieTest, HoverWithoutEndFiresItsCreatorTriggerOnce) {
   InsertByZOrder(e.scene.SceneList, control);
   Sprite& p = MakePixie(0, 0, 100, 100, 20, 10);
   p.loops = 1;
-  SetUpPath(e, p);
+  SetUpPath(p);
   p.reschedule = true;
   p.rescheduleMin = -1;
   p.rescheduleMax = 0;

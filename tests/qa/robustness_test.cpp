@@ -93,7 +93,7 @@ class ScriptRobustness : public ::testing::Test {
     EXPECT_LE(e->script.currentLine.size(), kMaxLineChars + 1);
     ClearList(e->scene.SceneList);
     ClearList(e->scene.SaverList);
-    FreeSounds(*e);
+    FreeSounds(e->sound);
     ReleaseDatasets(*e);
     return ok;
   }

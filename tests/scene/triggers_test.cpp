@@ -137,12 +137,12 @@ TEST_F(Triggers, TriggerIndexWinsOverRandomCandidacy) {
 }
 
 TEST_F(Triggers, RandomBelowIsUniformAndAlwaysEnds) {
-  EXPECT_EQ(RandomBelow(e, 0), 0);
-  EXPECT_EQ(RandomBelow(e, -5), 0);
-  EXPECT_EQ(RandomBelow(e, 1), 0);
+  EXPECT_EQ(RandomBelow(e.view.random, 0), 0);
+  EXPECT_EQ(RandomBelow(e.view.random, -5), 0);
+  EXPECT_EQ(RandomBelow(e.view.random, 1), 0);
   int counts[5] = {};
   for (int i = 0; i < 5000; ++i) {
-    const int r = RandomBelow(e, 5);
+    const int r = RandomBelow(e.view.random, 5);
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 5);
     ++counts[r];
@@ -150,7 +150,7 @@ TEST_F(Triggers, RandomBelowIsUniformAndAlwaysEnds) {
   for (int n : counts) EXPECT_NEAR(n, 1000, 150);
   // Bounds beyond the generator's range still answer (no endless rejection loop).
   for (int i = 0; i < 100; ++i) {
-    const int r = RandomBelow(e, 100000);
+    const int r = RandomBelow(e.view.random, 100000);
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 100000);
   }

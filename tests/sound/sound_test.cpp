@@ -58,10 +58,12 @@ class SoundTest : public ::testing::Test {
     e.backend = &backend;
     e.app.settings.SoundEnabled = 1;
     e.app.ScreenFiles = true;
-    ASSERT_TRUE(OpenSound(e));
+    ASSERT_TRUE(OpenSound(e.sound, e.backend, e.app.settings.SoundEnabled != 0));
   }
+  // Declares a sound at the engine's present time.
+  bool Add(SoundEntry entry) { return AddSound(e.sound, SoundTimesOf(e), std::move(entry)); }
   void TearDown() override {
-    FreeSounds(e);
+    FreeSounds(e.sound);
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
   }
@@ -115,13 +117,13 @@ class SoundTest : public ::testing::Test {
 
 TEST_F(SoundTest, PastAbsoluteStartCatchesUpToTheNextBurstOrIsDiscarded) {
   e.view.ClockSeconds = Hms(10, 30, 0);
-  ASSERT_TRUE(AddSound(e, Entry('a', Hms(9, 0, 0), 5, 3, 3600, 2)));
+  ASSERT_TRUE(Add(Entry('a', Hms(9, 0, 0), 5, 3, 3600, 2)));
   EXPECT_EQ(Run(Hms(10, 30, 0), Hms(12, 30, 0)),
             (std::vector<int>{Hms(11, 0, 0), Hms(11, 0, 5), Hms(11, 0, 10)}));
   EXPECT_TRUE(e.sound.sounds.empty()) << "removed after its last burst";
 
   e.view.ClockSeconds = Hms(12, 30, 0);
-  EXPECT_FALSE(AddSound(e, Entry('a', Hms(9, 0, 0), 5, 3, 3600, 2)));
+  EXPECT_FALSE(Add(Entry('a', Hms(9, 0, 0), 5, 3, 3600, 2)));
   EXPECT_TRUE(e.sound.sounds.empty());
 }
 
@@ -129,7 +131,7 @@ TEST_F(SoundTest, ChimeStrikesTheHourOnATwelveHourDial) {
   e.view.StartHour = 10;
   e.view.SceneStartSeconds = Hms(10, 20, 0);
   e.view.ClockSeconds = Hms(10, 20, 0);
-  ASSERT_TRUE(AddSound(e, Entry('a', 0, 2, 1, 3600, -1)));
+  ASSERT_TRUE(Add(Entry('a', 0, 2, 1, 3600, -1)));
   const std::vector<int> times = Run(Hms(10, 20, 0), Hms(13, 10, 0));
   std::vector<int> expected;
   for (int i = 0; i < 11; ++i) expected.push_back(Hms(11, 0, 2 * i));
@@ -143,7 +145,7 @@ TEST_F(SoundTest, ChimePastMidnightStrikesItsHourOfTheDay) {
   e.view.StartHour = 23;
   e.view.SceneStartSeconds = Hms(23, 30, 0);
   e.view.ClockSeconds = Hms(23, 30, 0);
-  ASSERT_TRUE(AddSound(e, Entry('a', 0, 1, 1, 3600, -1)));
+  ASSERT_TRUE(Add(Entry('a', 0, 1, 1, 3600, -1)));
   ASSERT_EQ(Run(Hms(23, 30, 0), Hms(24, 0, 30)).size(), 12u) << "midnight strikes 12";
   ASSERT_EQ(e.sound.sounds.front().burstStart, Hms(25, 0, 0));
   EXPECT_EQ(e.sound.sounds.front().playsLeft, 1) << "01:00 the next day strikes once, not 13";
@@ -152,7 +154,7 @@ TEST_F(SoundTest, ChimePastMidnightStrikesItsHourOfTheDay) {
 TEST_F(SoundTest, TriggeredSoundPlaysOncePerFiringAfterItsDelay) {
   SoundEntry s = Entry('t', 3, 1, 2, 0, 0);
   s.triggerKey = 5;
-  ASSERT_TRUE(AddSound(e, s));
+  ASSERT_TRUE(Add(s));
   EXPECT_TRUE(Run(Hms(10, 0, 0), Hms(10, 1, 0)).empty()) << "waits for its key";
   e.view.ClockSeconds = Hms(10, 1, 0);
   FireSoundTriggers(e, 5, nullptr, StartWaitingForSound);
@@ -166,7 +168,7 @@ TEST_F(SoundTest, TriggeredSoundPlaysOncePerFiringAfterItsDelay) {
 }
 
 TEST_F(SoundTest, RelativeSoundIsSilentWhileThePreparePhaseRuns) {
-  ASSERT_TRUE(AddSound(e, Entry('r', 10, 1, 1, 0, 0)));
+  ASSERT_TRUE(Add(Entry('r', 10, 1, 1, 0, 0)));
   e.view.SceneStartSeconds = Hms(10, 0, 0);
   e.scene.Preparing = true;
   EXPECT_TRUE(Run(Hms(10, 0, 0), Hms(10, 0, 30)).empty());
@@ -181,10 +183,10 @@ TEST_F(SoundTest, RescheduleCountsGiveTheNumberOfBursts) {
   } cases[] = {{-2, 1}, {0, 1}, {1, 2}, {3, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    FreeSounds(e);
+    FreeSounds(e.sound);
     e.view.SceneStartSeconds = Hms(10, 0, 0);
     e.view.ClockSeconds = Hms(10, 0, 0);
-    ASSERT_TRUE(AddSound(e, Entry('r', 0, 1, 2, 60, c.count)));
+    ASSERT_TRUE(Add(Entry('r', 0, 1, 2, 60, c.count)));
     EXPECT_EQ(Run(Hms(10, 0, 0), Hms(10, 10, 0)).size(), 2 * c.bursts);
     EXPECT_TRUE(e.sound.sounds.empty());
   }
@@ -192,8 +194,8 @@ TEST_F(SoundTest, RescheduleCountsGiveTheNumberOfBursts) {
 
 TEST_F(SoundTest, SingleBurstWhoseTimeHasPassedIsDropped) {
   e.view.ClockSeconds = Hms(12, 0, 0);
-  EXPECT_FALSE(AddSound(e, Entry('a', Hms(9, 0, 0), 1, 1, 3600, -2)));
-  EXPECT_FALSE(AddSound(e, Entry('a', Hms(9, 0, 0), 1, 1, 0, 5))) << "bursts that never move on";
+  EXPECT_FALSE(Add(Entry('a', Hms(9, 0, 0), 1, 1, 3600, -2)));
+  EXPECT_FALSE(Add(Entry('a', Hms(9, 0, 0), 1, 1, 0, 5))) << "bursts that never move on";
   EXPECT_TRUE(e.sound.sounds.empty());
 }
 
@@ -206,7 +208,7 @@ TEST_F(SoundTest, WithoutDiscreteFilesNothingSoundsButCreatorTriggersFire) {
   SoundEntry s = Entry('r', 5, 1, 1, 0, 0);
   s.creatorTrigger = 9;
   e.view.SceneStartSeconds = Hms(10, 0, 0);
-  ASSERT_TRUE(AddSound(e, s));
+  ASSERT_TRUE(Add(s));
   EXPECT_TRUE(Run(Hms(10, 0, 0), Hms(10, 0, 20)).empty());
   EXPECT_EQ(BackendPlays(), 0);
   EXPECT_EQ(control->triggerTime, Hms(10, 0, 5));
@@ -218,7 +220,7 @@ TEST_F(SoundTest, MissingOrBrokenWaveIsSilenceAndTheScheduleGoesOn) {
   WriteWave("cracked", std::string("RIFF\x10\0\0\0WAVEfmt \xff\0\0\0", 20));
   std::vector<std::string> names = {"nothere", "cracked", "bell"};
   e.view.SceneStartSeconds = 0;
-  for (const std::string& n : names) ASSERT_TRUE(AddSound(e, Entry('r', 1, 1, 1, 0, 0, n.c_str())));
+  for (const std::string& n : names) ASSERT_TRUE(Add(Entry('r', 1, 1, 1, 0, 0, n.c_str())));
   EXPECT_EQ(Run(0, 3).size(), 3u);
   ASSERT_EQ(records.size(), 3u);
   // Newest first: bell, cracked, nothere.
@@ -232,19 +234,19 @@ TEST_F(SoundTest, MissingOrBrokenWaveIsSilenceAndTheScheduleGoesOn) {
 }
 
 TEST_F(SoundTest, DeviceOpensOnlyWhenSoundIsEnabledAndPresent) {
-  EXPECT_FALSE(CloseSound(e));
+  EXPECT_FALSE(CloseSound(e.sound, e.backend));
   e.app.settings.SoundEnabled = 0;
-  EXPECT_FALSE(OpenSound(e));
+  EXPECT_FALSE(OpenSound(e.sound, e.backend, e.app.settings.SoundEnabled != 0));
   EXPECT_FALSE(PlayWave(e, e.script.ImagesFolder + "wav/bell.wav")) << "closed device: silence";
   EXPECT_TRUE(records.back().find("result=closed") != std::string::npos);
 
   HeadlessBackend noDevice(Quiet(false));
   e.backend = &noDevice;
   e.app.settings.SoundEnabled = 1;
-  EXPECT_FALSE(OpenSound(e));
+  EXPECT_FALSE(OpenSound(e.sound, e.backend, e.app.settings.SoundEnabled != 0));
   EXPECT_FALSE(PlayWave(e, e.script.ImagesFolder + "wav/bell.wav"));
   e.backend = &backend;
-  EXPECT_TRUE(OpenSound(e));
+  EXPECT_TRUE(OpenSound(e.sound, e.backend, e.app.settings.SoundEnabled != 0));
   EXPECT_TRUE(PlayWave(e, e.script.ImagesFolder + "wav/bell.wav"));
   EXPECT_EQ(BackendPlays(), 1);
 }
