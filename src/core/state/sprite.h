@@ -184,7 +184,6 @@ struct Sprite {
 
   bool IsIdleOrFrozen() const { return state == Idle || state == Frozen; }
   bool IsVisible() const { return state == Running || state == Frozen; }
-  bool IsRunning() const { return state == Running; }
 
   // Ticks per frame from frameCount, duration, everyTick and steps; fails for no frames.
   bool ComputeFrameInterval();
