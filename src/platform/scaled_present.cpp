@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace fp {
 namespace {
@@ -36,25 +39,37 @@ void WidenRow(const uint32_t* source, int32_t count, uint32_t* target, int32_t s
   }
 }
 
-// a and b mixed, b weighing w of 256: red and blue together, then green (0x00RRGGBB).
+// a and b mixed, b weighing w of 256, in each of the four bytes: two bytes at a time, each in a
+// 16-bit field (a byte's a (256 - w) + b w fits).
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   const uint32_t v = 256 - w;
   const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-  const uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
-  return rb | g;
+  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+  return rb | ag;
 }
 
 // count pixels from `from` (one apart by `stride`) weighed by `weights` (of 256 in all).
 inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t* weights, int32_t count) {
   uint32_t rb = 0;
-  uint32_t g = 0;
+  uint32_t ag = 0;
   for (int32_t k = 0; k < count; ++k) {
     const uint32_t p = from[k * stride];
     rb += (p & 0xFF00FFu) * weights[k];
-    g += (p & 0x00FF00u) * weights[k];
+    ag += ((p >> 8) & 0xFF00FFu) * weights[k];
   }
-  return ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0x00FF00u);
+  return ((rb >> 8) & 0xFF00FFu) | (ag & 0xFF00FF00u);
 }
+
+// The loops at one vector width: two rows mixed, the second weighing w of 256; one row along x
+// through two taps for each target index x in [from, to): source[first[x]] and
+// source[second[x]], the second weighing weight[x] (pairWeight[x] for the vector loops, which
+// run while x < vectorEnd).
+struct ScalerLoops {
+  int vectorBytes;
+  void (*mixRows)(const uint32_t* a, const uint32_t* b, uint32_t w, int32_t count, uint32_t* out);
+  void (*mixColumns)(const uint32_t* source, const int32_t* first, const int32_t* second, const uint16_t* weight,
+                     const uint32_t* pairWeight, int32_t vectorEnd, int32_t from, int32_t to, uint32_t* out);
+};
 
 #if defined(__SSE2__)
 // Four pixels a and b mixed, b weighing the 16-bit weights wLow (for the first two pixels, each
@@ -72,9 +87,8 @@ inline __m128i Mix4(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
 }
 #endif
 
-// Two rows mixed, the second weighing w of 256.
-void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
-             uint32_t* __restrict out) {
+void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
+               uint32_t* __restrict out) {
   int32_t x = 0;
 #if defined(__SSE2__)
   const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
@@ -87,30 +101,122 @@ void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_
   for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
-// One row along x through two taps for each target index: source[a[x]] and source[b[x]], the
-// second weighing w[x], for the target indices [from, to).
-void MixColumns(const uint32_t* __restrict source, const int32_t* a, const int32_t* b, const uint16_t* w,
-                int32_t from, int32_t to, uint32_t* __restrict out) {
+void MixColumns16(const uint32_t* __restrict source, const int32_t* first, const int32_t* second,
+                  const uint16_t* weight, const uint32_t* /*pairWeight*/, int32_t /*vectorEnd*/, int32_t from,
+                  int32_t to, uint32_t* __restrict out) {
   int32_t x = from;
 #if defined(__SSE2__)
   for (; x + 4 <= to; x += 4) {
-    const __m128i pa = _mm_setr_epi32(static_cast<int>(source[a[x]]), static_cast<int>(source[a[x + 1]]),
-                                      static_cast<int>(source[a[x + 2]]), static_cast<int>(source[a[x + 3]]));
-    const __m128i pb = _mm_setr_epi32(static_cast<int>(source[b[x]]), static_cast<int>(source[b[x + 1]]),
-                                      static_cast<int>(source[b[x + 2]]), static_cast<int>(source[b[x + 3]]));
-    const __m128i w4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + x));  // w0 w1 w2 w3
-    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);                              // w0 w0 w1 w1 ...
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Mix4(pa, pb, _mm_unpacklo_epi32(pairs, pairs),
-                                                           _mm_unpackhi_epi32(pairs, pairs)));
+    const __m128i pa =
+        _mm_setr_epi32(static_cast<int>(source[first[x]]), static_cast<int>(source[first[x + 1]]),
+                       static_cast<int>(source[first[x + 2]]), static_cast<int>(source[first[x + 3]]));
+    const __m128i pb =
+        _mm_setr_epi32(static_cast<int>(source[second[x]]), static_cast<int>(source[second[x + 1]]),
+                       static_cast<int>(source[second[x + 2]]), static_cast<int>(source[second[x + 3]]));
+    const __m128i w4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight + x));  // w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);                                   // w0 w0 w1 w1 ...
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     Mix4(pa, pb, _mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)));
     out += 4;
   }
 #endif
-  for (; x < to; ++x) *out++ = Mix(source[a[x]], source[b[x]], w[x]);
+  for (; x < to; ++x) *out++ = Mix(source[first[x]], source[second[x]], weight[x]);
+}
+
+constexpr ScalerLoops kLoops16{16, MixRows16, MixColumns16};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FP_SCALER_AVX2 1
+#define FP_AVX2 __attribute__((target("avx2")))
+
+// Eight pixels a and b mixed, b weighing w of 256, in 16-bit lanes: a + (b - a) w / 256, rounded
+// down like the scalar Mix. The weights come as 128 w (wLow for the pixels unpacked low, wHigh
+// for the high), so that the high half of 2 (b - a) times 128 w is that quotient's floor.
+FP_AVX2 inline __m256i Mix8(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i aLo = _mm256_unpacklo_epi8(a, zero);
+  const __m256i aHi = _mm256_unpackhi_epi8(a, zero);
+  __m256i dLo = _mm256_sub_epi16(_mm256_unpacklo_epi8(b, zero), aLo);
+  __m256i dHi = _mm256_sub_epi16(_mm256_unpackhi_epi8(b, zero), aHi);
+  dLo = _mm256_add_epi16(dLo, dLo);
+  dHi = _mm256_add_epi16(dHi, dHi);
+  return _mm256_packus_epi16(_mm256_add_epi16(aLo, _mm256_mulhi_epi16(dLo, wLow)),
+                             _mm256_add_epi16(aHi, _mm256_mulhi_epi16(dHi, wHigh)));
+}
+
+FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
+                       uint32_t* __restrict out) {
+  int32_t x = 0;
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w << 7));
+  for (; x + 8 <= count; x += 8) {
+    const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+    const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Mix8(pa, pb, weight, weight));
+  }
+  for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
+}
+
+// Eight target pixels from the eight source pixels at first[x]: each lane picks its first tap
+// and the one after it (whose weight is 0 when the first stands alone).
+FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const int32_t* first, const int32_t* second,
+                          const uint16_t* weight, const uint32_t* pairWeight, int32_t vectorEnd, int32_t from,
+                          int32_t to, uint32_t* __restrict out) {
+  int32_t x = from;
+  const __m256i one = _mm256_set1_epi32(1);
+  for (; x + 8 <= to && x < vectorEnd; x += 8) {
+    const int32_t base = first[x];
+    const __m256i lane =
+        _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x)), _mm256_set1_epi32(base));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + base));
+    const __m256i a = _mm256_permutevar8x32_epi32(pixels, lane);
+    const __m256i b = _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(lane, one));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairWeight + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        Mix8(a, b, _mm256_unpacklo_epi32(w, w), _mm256_unpackhi_epi32(w, w)));
+    out += 8;
+  }
+  for (; x < to; ++x) *out++ = Mix(source[first[x]], source[second[x]], weight[x]);
+}
+
+constexpr ScalerLoops kLoops32{32, MixRows32, MixColumns32};
+#endif
+
+bool HasAvx2() {
+#ifdef FP_SCALER_AVX2
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+const ScalerLoops*& CurrentLoops() {
+#ifdef FP_SCALER_AVX2
+  static const ScalerLoops* current = HasAvx2() ? &kLoops32 : &kLoops16;
+#else
+  static const ScalerLoops* current = &kLoops16;
+#endif
+  return current;
 }
 
 int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>((a + b - 1) / b); }
 
 }  // namespace
+
+int ScalerVectorBytes() { return CurrentLoops()->vectorBytes; }
+
+bool SetScalerVectorBytes(int bytes) {
+  if (bytes == 16) {
+    CurrentLoops() = &kLoops16;
+    return true;
+  }
+#ifdef FP_SCALER_AVX2
+  if (bytes == 32 && HasAvx2()) {
+    CurrentLoops() = &kLoops32;
+    return true;
+  }
+#endif
+  return false;
+}
 
 std::string ToString(PresentScale scale) { return std::to_string(scale.num) + "/" + std::to_string(scale.den); }
 
@@ -265,12 +371,30 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
   first.clear();
   second.clear();
   secondWeight.clear();
-  if (twoTaps) {
-    for (const Tap& t : taps) {
-      first.push_back(t.first);
-      second.push_back(t.count == 2 ? t.first + 1 : t.first);
-      secondWeight.push_back(t.count == 2 ? weights[static_cast<size_t>(t.weight) + 1] : 0);
+  pairWeight.clear();
+  home.assign(static_cast<size_t>(source), -1);
+  vectorEnd = 0;
+  if (!twoTaps) return true;
+  for (const Tap& t : taps) {
+    int32_t a = t.first;
+    uint32_t w = t.count == 2 ? weights[static_cast<size_t>(t.weight) + 1] : 0;
+    if (w == 256) {  // all on the second: it alone
+      ++a;
+      w = 0;
     }
+    first.push_back(a);
+    second.push_back(w != 0 ? a + 1 : a);
+    secondWeight.push_back(static_cast<uint16_t>(w));
+    pairWeight.push_back((w << 7) | (w << 23));
+    if (w == 0 && home[static_cast<size_t>(a)] < 0) home[static_cast<size_t>(a)] = static_cast<int32_t>(first.size()) - 1;
+  }
+  // Eight from x read first[x] + [0, 8): the lanes of one load.
+  for (; vectorEnd + 8 <= target; ++vectorEnd) {
+    const auto x = static_cast<size_t>(vectorEnd);
+    if (first[x] + 8 > source) break;
+    bool fits = true;
+    for (size_t k = 1; k < 8 && fits; ++k) fits = first[x + k] >= first[x] && first[x + k] + 1 - first[x] < 8;
+    if (!fits) break;
   }
   return true;
 }
@@ -294,7 +418,7 @@ bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t t
   if (sourceWidth < 1 || sourceHeight < 1 || targetWidth < 1 || targetHeight < 1) return false;
   if (scale.num < 1 || scale.den < 1 || scale.den > 64 * static_cast<int64_t>(scale.num)) return false;
   if (!m_x.Build(sourceWidth, targetWidth, scale) || !m_y.Build(sourceHeight, targetHeight, scale)) return false;
-  int32_t rows = 1;
+  int32_t rows = 2;
   for (const Tap& t : m_y.taps) rows = std::max(rows, t.count);
   m_rows.assign(static_cast<size_t>(rows), std::vector<uint32_t>(static_cast<size_t>(targetWidth)));
   m_rowOf.assign(static_cast<size_t>(rows), -1);
@@ -310,7 +434,8 @@ bool SharpScaler::Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t tar
 
 void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const {
   if (m_x.twoTaps) {
-    MixColumns(source, m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), from, to, out);
+    CurrentLoops()->mixColumns(source, m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
+                               m_x.pairWeight.data(), m_x.vectorEnd, from, to, out);
     return;
   }
   const Tap* taps = m_x.taps.data();
@@ -327,21 +452,47 @@ void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uin
   }
 }
 
-gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect) {
-  const gdi::RECT none{0, 0, 0, 0};
-  if (!m_ready || source.bits == nullptr || target.bits == nullptr || source.width != m_sourceWidth ||
-      source.height != m_sourceHeight || target.width != m_targetWidth || target.height != m_targetHeight) {
-    return none;
+void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
+                               int32_t tRight, int32_t tBottom) {
+  const ScalerLoops& loops = *CurrentLoops();
+  const auto width = static_cast<size_t>(tRight - tLeft);
+  auto targetRow = [&](int32_t y) {
+    return reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) + tLeft;
+  };
+  // A source row scaled along x goes straight into the target row that shows it alone when the
+  // rectangle has one, else into a spare row; the rows mixed from it read it there.
+  int32_t rowOf[2] = {-1, -1};
+  const uint32_t* rowAt[2] = {nullptr, nullptr};
+  auto scaled = [&](int32_t j) {
+    const auto slot = static_cast<size_t>(j & 1);
+    if (rowOf[slot] != j) {
+      const int32_t home = m_y.home[static_cast<size_t>(j)];
+      uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data();
+      loops.mixColumns(reinterpret_cast<const uint32_t*>(source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
+                       m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.pairWeight.data(),
+                       m_x.vectorEnd, tLeft, tRight, out);
+      rowOf[slot] = j;
+      rowAt[slot] = out;
+    }
+    return rowAt[slot];
+  };
+  for (int32_t y = tTop; y < tBottom; ++y) {
+    const auto i = static_cast<size_t>(y);
+    uint32_t* out = targetRow(y);
+    const uint32_t w = m_y.secondWeight[i];
+    const uint32_t* a = scaled(m_y.first[i]);
+    if (w == 0) {
+      if (a != out) std::memcpy(out, a, width * 4);
+    } else {
+      const uint32_t* b = scaled(m_y.second[i]);
+      loops.mixRows(a, b, w, static_cast<int32_t>(width), out);
+    }
   }
-  const int32_t left = std::max<int32_t>(rect.left, 0);
-  const int32_t top = std::max<int32_t>(rect.top, 0);
-  const int32_t right = std::min<int32_t>(rect.right, source.width);
-  const int32_t bottom = std::min<int32_t>(rect.bottom, source.height);
-  if (left >= right || top >= bottom) return none;
-  int32_t tLeft = 0, tRight = 0, tTop = 0, tBottom = 0;
-  m_x.TargetRange(left, right, tLeft, tRight);
-  m_y.TargetRange(top, bottom, tTop, tBottom);
-  if (tLeft >= tRight || tTop >= tBottom) return none;
+}
+
+void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
+                               int32_t tRight, int32_t tBottom) {
+  const ScalerLoops& loops = *CurrentLoops();
   const int32_t width = tRight - tLeft;
   const auto slots = static_cast<int32_t>(m_rows.size());
   std::fill(m_rowOf.begin(), m_rowOf.end(), -1);
@@ -364,34 +515,80 @@ gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& targe
     } else if (t.count == 2) {
       const uint32_t* a = row(t.first);
       const uint32_t* b = row(t.first + 1);
-      MixRows(a, b, m_y.weights[static_cast<size_t>(t.weight) + 1], width, out);
+      const uint16_t w = m_y.weights[static_cast<size_t>(t.weight) + 1];
+      if (w == 256) {
+        std::memcpy(out, b, static_cast<size_t>(width) * 4);
+      } else {
+        loops.mixRows(a, b, w, width, out);
+      }
     } else {
       for (int32_t k = 0; k < t.count; ++k) rows[k] = row(t.first + k);
       const uint16_t* weights = m_y.weights.data() + t.weight;
       for (int32_t x = 0; x < width; ++x) {
         uint32_t rb = 0;
-        uint32_t g = 0;
+        uint32_t ag = 0;
         for (int32_t k = 0; k < t.count; ++k) {
           const uint32_t p = rows[k][x];
           rb += (p & 0xFF00FFu) * weights[k];
-          g += (p & 0x00FF00u) * weights[k];
+          ag += ((p >> 8) & 0xFF00FFu) * weights[k];
         }
-        out[x] = ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0x00FF00u);
+        out[x] = ((rb >> 8) & 0xFF00FFu) | (ag & 0xFF00FF00u);
       }
     }
+  }
+}
+
+gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect) {
+  const gdi::RECT none{0, 0, 0, 0};
+  if (!m_ready || source.bits == nullptr || target.bits == nullptr || source.width != m_sourceWidth ||
+      source.height != m_sourceHeight || target.width != m_targetWidth || target.height != m_targetHeight) {
+    return none;
+  }
+  const int32_t left = std::max<int32_t>(rect.left, 0);
+  const int32_t top = std::max<int32_t>(rect.top, 0);
+  const int32_t right = std::min<int32_t>(rect.right, source.width);
+  const int32_t bottom = std::min<int32_t>(rect.bottom, source.height);
+  if (left >= right || top >= bottom) return none;
+  int32_t tLeft = 0, tRight = 0, tTop = 0, tBottom = 0;
+  m_x.TargetRange(left, right, tLeft, tRight);
+  m_y.TargetRange(top, bottom, tTop, tBottom);
+  if (tLeft >= tRight || tTop >= tBottom) return none;
+  if (m_x.twoTaps && m_y.twoTaps) {
+    ScaleTwoTaps(source, target, tLeft, tTop, tRight, tBottom);
+  } else {
+    ScaleAnyTaps(source, target, tLeft, tTop, tRight, tBottom);
   }
   return {tLeft, tTop, tRight, tBottom};
 }
 
+void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target, const std::vector<gdi::RECT>& rects,
+                             std::vector<gdi::RECT>& shown) {
+  shown.clear();
+  m_joined.clear();
+  constexpr size_t kLookBack = 64;  // a band's rectangles, and the band above
+  for (const gdi::RECT& r : rects) {
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    bool joined = false;
+    for (size_t k = m_joined.size(); k > 0 && k + kLookBack > m_joined.size() && !joined; --k) {
+      gdi::RECT& j = m_joined[k - 1];
+      if (j.left == r.left && j.right == r.right && j.bottom == r.top) {
+        j.bottom = r.bottom;
+        joined = true;
+      }
+    }
+    if (!joined) m_joined.push_back(r);
+  }
+  for (const gdi::RECT& r : m_joined) {
+    const gdi::RECT t = ScaleRect(source, target, r);
+    if (t.right > t.left && t.bottom > t.top) shown.push_back(t);
+  }
+}
+
 std::vector<gdi::RECT> SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
                                                const std::vector<gdi::RECT>& rects) {
-  std::vector<gdi::RECT> out;
-  out.reserve(rects.size());
-  for (const gdi::RECT& r : rects) {
-    gdi::RECT t = ScaleRect(source, target, r);
-    if (t.right > t.left && t.bottom > t.top) out.push_back(t);
-  }
-  return out;
+  std::vector<gdi::RECT> shown;
+  ScaleRects(source, target, rects, shown);
+  return shown;
 }
 
 }  // namespace fp

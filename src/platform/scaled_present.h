@@ -51,6 +51,13 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
 std::vector<gdi::RECT> EnlargeRects(const PixelRows& source, const PixelRows& target, int32_t scale,
                                     const std::vector<gdi::RECT>& rects);
 
+// The sharp scaler's row loops work in vector registers of 16 bytes (SSE2 on every x86-64) or
+// 32 bytes (AVX2, chosen at start when the processor has it); both give the same pixels.
+int ScalerVectorBytes();
+// Chooses the width (16 or 32); answers false, changing nothing, when this processor or build
+// lacks it. For tests and benches.
+bool SetScalerVectorBytes(int bytes);
+
 // The sharp scaler for one picture size, window size and factor; its tables are made once.
 class SharpScaler {
  public:
@@ -64,6 +71,11 @@ class SharpScaler {
   // depends on a pixel of the rectangle, and no other. The source and target must have the
   // configured sizes. Answers the target rectangle written (empty when nothing was).
   gdi::RECT ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect);
+  // All rectangles; `shown` gets the target rectangles written. A rectangle continuing the one
+  // above it with the same columns (a region's bands) is scaled with it, so that the rows at
+  // the seam are made once.
+  void ScaleRects(const PixelRows& source, const PixelRows& target, const std::vector<gdi::RECT>& rects,
+                  std::vector<gdi::RECT>& shown);
   std::vector<gdi::RECT> ScaleRects(const PixelRows& source, const PixelRows& target,
                                     const std::vector<gdi::RECT>& rects);
 
@@ -85,12 +97,25 @@ class SharpScaler {
     std::vector<int32_t> first;
     std::vector<int32_t> second;
     std::vector<uint16_t> secondWeight;
+    // The second's weight times 128 in both halves, for the vector loops.
+    std::vector<uint32_t> pairWeight;
+    // Vector loops take eight target indices from x while x < vectorEnd: the eight read
+    // source indices within the eight from first[x].
+    int32_t vectorEnd = 0;
+    // Per source index, a target index that shows it alone (-1 when none does).
+    std::vector<int32_t> home;
     // The target indices [from, to) that read the source indices [first, last).
     void TargetRange(int32_t first, int32_t last, int32_t& from, int32_t& to) const;
     bool Build(int32_t source, int32_t target, PresentScale scale);
   };
   // Row y of the source, scaled along x for the target columns [from, to), into `out`.
   void ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const;
+  // The target rectangle [tLeft, tRight) x [tTop, tBottom), when both axes read two taps at most.
+  void ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop, int32_t tRight,
+                    int32_t tBottom);
+  // Any taps.
+  void ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop, int32_t tRight,
+                    int32_t tBottom);
 
   Axis m_x;
   Axis m_y;
@@ -101,6 +126,7 @@ class SharpScaler {
   // Source rows scaled along x, kept while later target rows read them.
   std::vector<std::vector<uint32_t>> m_rows;
   std::vector<int32_t> m_rowOf;
+  std::vector<gdi::RECT> m_joined;
 };
 
 }  // namespace fp

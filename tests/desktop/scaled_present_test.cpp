@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -255,6 +256,190 @@ TEST(SharpScaler, ADirtyRectangleAloneWritesWhatTheWholePictureWouldAndNothingEl
     // The rectangle is no larger than the change: each of its edges holds a changed pixel.
     for (bool side : changedOnEachSide) EXPECT_TRUE(side);
   }
+}
+
+// ---- Against a plain reference: every target pixel from its taps, one axis after the other -----
+
+// One target index on one axis: the source indices it reads from `first`, and their weights.
+struct RefTaps {
+  int32_t first = 0;
+  std::vector<uint32_t> weights;
+};
+
+// The filter written out plainly. Enlarging by f = num / den: the picture enlarged k times
+// (k = f rounded up) with nearest neighbour, sampled linearly at the target pixel's centre,
+// the weight of 256 in all rounded to the nearest. Reducing: a triangle of 1/f source pixels on
+// each side of the centre, edge pixels standing in for what lies beyond, weights rounded down
+// with the rest going one each to the largest remainders.
+std::vector<RefTaps> ReferenceTaps(int32_t source, int32_t target, PresentScale scale) {
+  std::vector<RefTaps> out(static_cast<size_t>(target));
+  const int64_t num = scale.num, den = scale.den;
+  for (int32_t x = 0; x < target; ++x) {
+    RefTaps& t = out[static_cast<size_t>(x)];
+    if (num >= den) {
+      const int64_t k = (num + den - 1) / den;
+      // The centre in the enlarged picture's pixels: (x + 1/2) k / f - 1/2 = n / d.
+      const int64_t n = (2 * x + 1) * k * den - num, d = 2 * num;
+      const int64_t last = k * source - 1;
+      const int64_t left = std::min(n / d, last), right = std::min(left + 1, last);
+      const int64_t toRight = ((n % d) * 256 + d / 2) / d;
+      std::vector<uint32_t> w(static_cast<size_t>(source), 0);
+      w[static_cast<size_t>(left / k)] += static_cast<uint32_t>(256 - toRight);
+      w[static_cast<size_t>(right / k)] += static_cast<uint32_t>(toRight);
+      size_t a = 0;
+      while (w[a] == 0) ++a;
+      size_t b = w.size();
+      while (w[b - 1] == 0) --b;
+      t.first = static_cast<int32_t>(a);
+      t.weights.assign(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b));
+      continue;
+    }
+    const double f = static_cast<double>(num) / static_cast<double>(den);
+    const double u = (x + 0.5) / f - 0.5;
+    const double r = 1.0 / f;
+    const int32_t lo = static_cast<int32_t>(std::floor(u - r)) + 1;
+    const int32_t hi = static_cast<int32_t>(std::ceil(u + r)) - 1;
+    const int32_t first = std::clamp(lo, 0, source - 1);
+    const int32_t last = std::clamp(hi, 0, source - 1);
+    std::vector<double> w(static_cast<size_t>(last - first + 1), 0.0);
+    for (int32_t i = lo; i <= hi; ++i)
+      w[static_cast<size_t>(std::clamp(i, 0, source - 1) - first)] += std::max(0.0, 1.0 - std::fabs(i - u) / r);
+    double total = 0;
+    for (double v : w) total += v;
+    std::vector<size_t> order(w.size());
+    t.weights.resize(w.size());
+    uint32_t given = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+      t.weights[i] = static_cast<uint32_t>(std::floor(w[i] * 256.0 / total));
+      given += t.weights[i];
+      order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return w[a] * 256.0 / total - t.weights[a] > w[b] * 256.0 / total - t.weights[b];
+    });
+    for (size_t i = 0; given < 256; ++i, ++given) ++t.weights[order[i]];
+    t.first = first;
+  }
+  return out;
+}
+
+// Each of the four bytes weighed and rounded down.
+uint32_t Weigh(const std::vector<uint32_t>& pixels, const std::vector<uint32_t>& weights) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t sum = 0;
+    for (size_t k = 0; k < pixels.size(); ++k) sum += ((pixels[k] >> shift) & 0xFF) * weights[k];
+    out |= (sum >> 8) << shift;
+  }
+  return out;
+}
+
+struct Reference {
+  Reference(int32_t sourceW, int32_t sourceH, int32_t targetW, int32_t targetH, PresentScale scale)
+      : x(ReferenceTaps(sourceW, targetW, scale)), y(ReferenceTaps(sourceH, targetH, scale)) {}
+  // The whole picture scaled: along x, then along y.
+  Picture Scale(Picture& source, int32_t targetW, int32_t targetH) const {
+    Picture across(targetW, source.height, 0, false);
+    std::vector<uint32_t> pixels;
+    for (int32_t j = 0; j < source.height; ++j)
+      for (int32_t i = 0; i < targetW; ++i) {
+        const RefTaps& t = x[static_cast<size_t>(i)];
+        pixels.clear();
+        for (size_t k = 0; k < t.weights.size(); ++k) pixels.push_back(source.At(t.first + static_cast<int32_t>(k), j));
+        across.At(i, j) = Weigh(pixels, t.weights);
+      }
+    Picture out(targetW, targetH, 0, false);
+    for (int32_t j = 0; j < targetH; ++j)
+      for (int32_t i = 0; i < targetW; ++i) {
+        const RefTaps& t = y[static_cast<size_t>(j)];
+        pixels.clear();
+        for (size_t k = 0; k < t.weights.size(); ++k) pixels.push_back(across.At(i, t.first + static_cast<int32_t>(k)));
+        out.At(i, j) = Weigh(pixels, t.weights);
+      }
+    return out;
+  }
+  // Whether target index i reads a source index in [from, to).
+  static bool Reads(const RefTaps& t, int32_t from, int32_t to) {
+    return t.first < to && t.first + static_cast<int32_t>(t.weights.size()) > from;
+  }
+  std::vector<RefTaps> x, y;
+};
+
+TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth) {
+  struct Case {
+    const char* name;
+    int32_t targetW, targetH;
+    PresentScale scale;
+  } cases[] = {
+      {"1.8", 333, 190, {9, 5}},      {"2.4", 301, 170, {12, 5}},    {"3.6", 410, 230, {18, 5}},
+      {"1.05 (taps too far apart for one load)", 260, 90, {21, 20}},  {"1.28", 200, 120, {32, 25}},
+      {"0.8", 160, 120, {4, 5}},      {"0.4", 130, 90, {2, 5}},      {"whole 2", 120, 64, {2, 1}},
+  };
+  std::vector<int> widths;
+  const int before = ScalerVectorBytes();
+  for (int bytes : {16, 32})
+    if (SetScalerVectorBytes(bytes)) widths.push_back(bytes);
+  SetScalerVectorBytes(before);
+  ASSERT_FALSE(widths.empty());
+  uint32_t seed = 12345;
+  auto next = [&](int32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    PictureSizeFor(c.targetW, c.targetH, c.scale, w, h);
+    const Reference reference(w, h, c.targetW, c.targetH, c.scale);
+    for (int bytes : widths) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bytes) + "-byte vectors");
+      ASSERT_TRUE(SetScalerVectorBytes(bytes));
+      SharpScaler scaler;
+      ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
+      for (int frame = 0; frame < 12; ++frame) {
+        Picture source(w, h, 3, false);
+        for (uint32_t& p : source.data) p = static_cast<uint32_t>(next(1 << 16)) << 16 | static_cast<uint32_t>(next(1 << 16));
+        // Rectangles anywhere (some reaching out of the picture), the whole picture once, and a
+        // region's bands: a stack sharing its columns, beside a rectangle of another width.
+        std::vector<gdi::RECT> rects;
+        if (frame == 0) {
+          rects.push_back({0, 0, w, h});
+        } else {
+          for (int n = 1 + next(4); n > 0; --n) {
+            const int32_t x0 = next(w + 4) - 2, y0 = next(h + 4) - 2;
+            rects.push_back({x0, y0, x0 + 1 + next(w / 3), y0 + 1 + next(h / 3)});
+          }
+          const int32_t x0 = next(w / 2), x1 = x0 + 1 + next(w / 2);
+          for (int32_t y0 = next(h / 2), k = 0; k < 3; ++k) {
+            const int32_t y1 = std::min(h, y0 + 1 + next(6));
+            rects.push_back({x0, y0, x1, y1});
+            if (k == 1 && x1 + 2 < w) rects.push_back({x1 + 2, y0, w, y1});
+            y0 = y1;
+          }
+        }
+        Picture want = reference.Scale(source, c.targetW, c.targetH);
+        Picture target(c.targetW, c.targetH, 2, false);  // every pixel untouched
+        std::vector<gdi::RECT> shown;
+        scaler.ScaleRects(source.Rows(), target.Rows(), rects, shown);
+        Picture oneByOne(c.targetW, c.targetH, 0, false);
+        for (const gdi::RECT& r : rects) scaler.ScaleRect(source.Rows(), oneByOne.Rows(), r);
+        for (int32_t y = 0; y < c.targetH; ++y)
+          for (int32_t x = 0; x < c.targetW; ++x) {
+            // A pixel is written when it reads a pixel of a dirty rectangle, and answered as shown.
+            bool reads = false;
+            for (const gdi::RECT& r : rects)
+              reads = reads || (Reference::Reads(reference.x[static_cast<size_t>(x)], r.left, r.right) &&
+                                Reference::Reads(reference.y[static_cast<size_t>(y)], r.top, r.bottom));
+            bool inShown = false;
+            for (const gdi::RECT& r : shown) inShown = inShown || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            ASSERT_EQ(inShown, reads) << "frame " << frame << " at " << x << "," << y;
+            const uint32_t expected = reads ? want.At(x, y) : kUntouched;
+            ASSERT_EQ(target.At(x, y), expected) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(oneByOne.At(x, y), expected) << "one by one, frame " << frame << " at " << x << "," << y;
+          }
+      }
+    }
+  }
+  SetScalerVectorBytes(before);
 }
 
 TEST(SharpScaler, RefusesWhatItCannotScale) {
