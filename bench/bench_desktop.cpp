@@ -5,9 +5,10 @@
 // BM_FrameShown: a whole frame (composed, then its dirty rectangles shown on the window's
 // surface) at 1920 x 1080 and 3840 x 2160, unscaled (/1: the scene 800 x 600 in a wide border)
 // beside filled by the sharp scaler (/0: 1.8 and 3.6 times); the goal is a filled frame costing at
-// most 1.5 times the unscaled one.
+// most 1.5 times the unscaled one. "present_us" is the part spent showing the frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,8 @@ void BM_FrameShown(benchmark::State& state) {
   PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), physicalW, physicalH, physicalW * 4};
   SharpScaler scaler;
   if (!unscaled) scaler.Configure(w, h, physicalW, physicalH, scale);
+  std::vector<gdi::RECT> shown;
+  std::chrono::steady_clock::duration presentTime{};
   int64_t area = 0;
   int64_t shownArea = 0;
   int64_t count = 0;
@@ -178,10 +181,15 @@ void BM_FrameShown(benchmark::State& state) {
     }
     gdi::Bitmap* picture = window->Picture();
     PixelRows source{picture->Bits(), picture->Width(), picture->Height(), picture->Pitch()};
-    std::vector<gdi::RECT> shown =
-        unscaled ? EnlargeRects(source, target, 1, run.rects) : scaler.ScaleRects(source, target, run.rects);
+    const auto start = std::chrono::steady_clock::now();
+    if (unscaled) {
+      shown = EnlargeRects(source, target, 1, run.rects);
+    } else {
+      scaler.ScaleRects(source, target, run.rects, shown);
+    }
     benchmark::DoNotOptimize(shown.data());
     benchmark::ClobberMemory();
+    presentTime += std::chrono::steady_clock::now() - start;
     area += Area(run.rects);
     shownArea += Area(shown);
     ++count;
@@ -189,6 +197,9 @@ void BM_FrameShown(benchmark::State& state) {
   state.SetLabel(ToString(scale));
   state.counters["dirty_px"] = count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
   state.counters["shown_px"] = count > 0 ? static_cast<double>(shownArea) / static_cast<double>(count) : 0;
+  // The part of the frame spent showing it (copied or scaled into the surface), in microseconds.
+  state.counters["present_us"] =
+      count > 0 ? std::chrono::duration<double, std::micro>(presentTime).count() / static_cast<double>(count) : 0;
 }
 
 // The worst frame filled: the whole picture through the sharp scaler.
