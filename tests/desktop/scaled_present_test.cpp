@@ -379,7 +379,6 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
   const int before = ScalerVectorBytes();
   for (int bytes : {16, 32})
     if (SetScalerVectorBytes(bytes)) widths.push_back(bytes);
-  SetScalerVectorBytes(before);
   ASSERT_FALSE(widths.empty());
   uint32_t seed = 12345;
   auto next = [&](int32_t below) {
@@ -390,51 +389,66 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
     int32_t w = 0, h = 0;
     PictureSizeFor(c.targetW, c.targetH, c.scale, w, h);
     const Reference reference(w, h, c.targetW, c.targetH, c.scale);
-    for (int bytes : widths) {
-      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bytes) + "-byte vectors");
-      ASSERT_TRUE(SetScalerVectorBytes(bytes));
-      SharpScaler scaler;
-      ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
-      for (int frame = 0; frame < 12; ++frame) {
-        Picture source(w, h, 3, false);
-        for (uint32_t& p : source.data) p = static_cast<uint32_t>(next(1 << 16)) << 16 | static_cast<uint32_t>(next(1 << 16));
-        // Rectangles anywhere (some reaching out of the picture), the whole picture once, and a
-        // region's bands: a stack sharing its columns, beside a rectangle of another width.
-        std::vector<gdi::RECT> rects;
-        if (frame == 0) {
-          rects.push_back({0, 0, w, h});
-        } else {
-          for (int n = 1 + next(4); n > 0; --n) {
-            const int32_t x0 = next(w + 4) - 2, y0 = next(h + 4) - 2;
-            rects.push_back({x0, y0, x0 + 1 + next(w / 3), y0 + 1 + next(h / 3)});
-          }
-          const int32_t x0 = next(w / 2), x1 = x0 + 1 + next(w / 2);
-          for (int32_t y0 = next(h / 2), k = 0; k < 3; ++k) {
-            const int32_t y1 = std::min(h, y0 + 1 + next(6));
-            rects.push_back({x0, y0, x1, y1});
-            if (k == 1 && x1 + 2 < w) rects.push_back({x1 + 2, y0, w, y1});
-            y0 = y1;
-          }
+    SharpScaler scaler;
+    ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
+    for (int frame = 0; frame < 12; ++frame) {
+      Picture source(w, h, 3, false);
+      for (uint32_t& p : source.data) p = static_cast<uint32_t>(next(1 << 16)) << 16 | static_cast<uint32_t>(next(1 << 16));
+      // Rectangles anywhere (some reaching out of the picture), the whole picture once, and a
+      // region's bands: a stack sharing its columns (in some frames a row apart at the last),
+      // beside a rectangle of another width.
+      std::vector<gdi::RECT> rects;
+      if (frame == 0) {
+        rects.push_back({0, 0, w, h});
+      } else {
+        for (int n = 1 + next(4); n > 0; --n) {
+          const int32_t x0 = next(w + 4) - 2, y0 = next(h + 4) - 2;
+          rects.push_back({x0, y0, x0 + 1 + next(w / 3), y0 + 1 + next(h / 3)});
         }
-        Picture want = reference.Scale(source, c.targetW, c.targetH);
-        Picture target(c.targetW, c.targetH, 2, false);  // every pixel untouched
+        const int32_t x0 = next(w / 2), x1 = x0 + 1 + next(w / 2);
+        for (int32_t y0 = next(h / 2), k = 0; k < 3; ++k) {
+          const int32_t y1 = std::min(h, y0 + 1 + next(6));
+          rects.push_back({x0, y0, x1, y1});
+          if (k == 1 && x1 + 2 < w) rects.push_back({x1 + 2, y0, w, y1});
+          y0 = k == 1 ? y1 + frame % 2 : y1;
+        }
+      }
+      // What the frame must write: every pixel that reads a pixel of a dirty rectangle.
+      Picture want = reference.Scale(source, c.targetW, c.targetH);
+      std::vector<bool> reads(static_cast<size_t>(c.targetW) * static_cast<size_t>(c.targetH), false);
+      for (int32_t y = 0; y < c.targetH; ++y)
+        for (int32_t x = 0; x < c.targetW; ++x) {
+          bool r = false;
+          for (const gdi::RECT& d : rects)
+            r = r || (Reference::Reads(reference.x[static_cast<size_t>(x)], d.left, d.right) &&
+                      Reference::Reads(reference.y[static_cast<size_t>(y)], d.top, d.bottom));
+          reads[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x)] = r;
+          if (!r) want.At(x, y) = kUntouched;
+        }
+      for (int bytes : widths) {
+        SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame) + ", " + std::to_string(bytes) +
+                     "-byte vectors");
+        ASSERT_TRUE(SetScalerVectorBytes(bytes));
+        Picture target(c.targetW, c.targetH, 0, false);  // every pixel untouched
         std::vector<gdi::RECT> shown;
         scaler.ScaleRects(source.Rows(), target.Rows(), rects, shown);
         Picture oneByOne(c.targetW, c.targetH, 0, false);
         for (const gdi::RECT& r : rects) scaler.ScaleRect(source.Rows(), oneByOne.Rows(), r);
+        std::vector<bool> inShown(reads.size(), false);
+        for (const gdi::RECT& r : shown)
+          for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+              inShown[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x)] = true;
         for (int32_t y = 0; y < c.targetH; ++y)
           for (int32_t x = 0; x < c.targetW; ++x) {
-            // A pixel is written when it reads a pixel of a dirty rectangle, and answered as shown.
-            bool reads = false;
-            for (const gdi::RECT& r : rects)
-              reads = reads || (Reference::Reads(reference.x[static_cast<size_t>(x)], r.left, r.right) &&
-                                Reference::Reads(reference.y[static_cast<size_t>(y)], r.top, r.bottom));
-            bool inShown = false;
-            for (const gdi::RECT& r : shown) inShown = inShown || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-            ASSERT_EQ(inShown, reads) << "frame " << frame << " at " << x << "," << y;
-            const uint32_t expected = reads ? want.At(x, y) : kUntouched;
-            ASSERT_EQ(target.At(x, y), expected) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(oneByOne.At(x, y), expected) << "one by one, frame " << frame << " at " << x << "," << y;
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x);
+            const uint32_t expected = want.At(x, y);
+            if (target.At(x, y) != expected || oneByOne.At(x, y) != expected || inShown[i] != reads[i]) {
+              SetScalerVectorBytes(before);
+              FAIL() << "at " << x << "," << y << ": want " << std::hex << expected << ", together " << target.At(x, y)
+                     << ", one by one " << oneByOne.At(x, y) << "; written " << reads[i] << ", answered as shown "
+                     << inShown[i];
+            }
           }
       }
     }
