@@ -207,10 +207,11 @@ void StopStar(Engine& e) {
   e.view.StarStarted = false;
 }
 
-bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
-  StarState& s = e.effects.star;
-  gdi::SelectClipRgn(windowDc, nullptr);
+namespace {
 
+// Moves the box one step (not on the first frame) and takes the previous and the new box, their
+// union and the move, in window coordinates.
+void MoveBox(StarState& s) {
   s.previousBox = BoxRect(s);
   if (s.firstFrame) {
     s.newBox = s.previousBox;
@@ -223,98 +224,142 @@ bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
     s.moveY = s.newBox.top - s.previousBox.top;
   }
   gdi::UnionRect(&s.dirty, &s.previousBox, &s.newBox);
-  const int dirtyWidth = s.dirty.right - s.dirty.left;
-  const int dirtyHeight = s.dirty.bottom - s.dirty.top;
+}
 
-  if (s.firstFrame) FillBlank(e, windowDc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+// The off-screen surface of one frame, selected into its own context.
+struct FrameSurface {
+  gdi::HBITMAP picture = nullptr;
+  gdi::HDC dc = nullptr;
+  gdi::HBITMAP previous = nullptr;
+};
 
-  gdi::HBITMAP surface = gdi::CreateCompatibleBitmap(windowDc, dirtyWidth + 1, dirtyHeight + 1);
-  gdi::HDC mdc = surface != nullptr ? gdi::CreateCompatibleDC(windowDc) : nullptr;
-  if (surface == nullptr || mdc == nullptr) {
+// Makes the surface of width x height filled with the blank colour. Without one, the first
+// failure only switches to the slow refresh and a second one is reported; either way the
+// answer is false and the opening ends.
+bool MakeFrameSurface(Engine& e, gdi::DC* windowDc, int width, int height, FrameSurface& out) {
+  out.picture = gdi::CreateCompatibleBitmap(windowDc, width, height);
+  out.dc = out.picture != nullptr ? gdi::CreateCompatibleDC(windowDc) : nullptr;
+  if (out.picture == nullptr || out.dc == nullptr) {
     if (e.view.SlowRefresh) {
-      if (surface == nullptr) {
-        ReportApiFailure(e, "CreateCompatibleBitmap()", failure::kStarMaskPicture, "NewMask",
-                         kMaskBuildTime);
+      if (out.picture == nullptr) {
+        ReportApiFailure(e, "CreateCompatibleBitmap()", failure::kStarMaskPicture, "NewMask", kMaskBuildTime);
       } else {
-        ReportApiFailure(e, "CreateCompatibleDC()", failure::kStarMaskContext, "NewMask",
-                         kMaskBuildTime);
+        ReportApiFailure(e, "CreateCompatibleDC()", failure::kStarMaskContext, "NewMask", kMaskBuildTime);
       }
     } else {
       e.view.SlowRefresh = true;
     }
-    if (surface != nullptr) gdi::DeleteObject(surface);
+    if (out.picture != nullptr) gdi::DeleteObject(out.picture);
+    out.picture = nullptr;
     return false;
   }
-  gdi::HBITMAP oldPicture = gdi::SelectObject(mdc, surface);
-  FillBlank(e, mdc, 0, 0, dirtyWidth + 1, dirtyHeight + 1);
+  out.previous = gdi::SelectObject(out.dc, out.picture);
+  FillBlank(e, out.dc, 0, 0, width, height);
+  return true;
+}
 
-  // The box's place in the surface.
-  const int boxX = s.newBox.left - s.dirty.left;
-  const int boxY = s.newBox.top - s.dirty.top;
+void FreeFrameSurface(FrameSurface& f) {
+  gdi::SelectClipRgn(f.dc, nullptr);
+  gdi::SelectObject(f.dc, f.previous);
+  gdi::DeleteDC(f.dc);
+  gdi::DeleteObject(f.picture);
+  f = FrameSurface{};
+}
+
+// The star turned one step back, over the scene of the whole dirty rectangle; the surface stays
+// clipped to the star for what is drawn after it.
+void DrawStarInto(Engine& e, StarState& s, gdi::HDC mdc) {
+  s.StarAngle = (s.StarAngle + 63) % 64;
+  const int cx = s.boxWidth / 2 + s.x + s.offX - s.dirty.left;
+  const int cy = s.boxHeight / 2 + s.y + s.offY + s.extraY - s.dirty.top;
+  gdi::HRGN star = PolyStar(e, cx, cy, s.StarAngle, kNewStarPlaces);
+  if (star == nullptr) return;
+  Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()", failure::kNewStarClip, "NewStarclip");
+  gdi::DeleteObject(star);
   gdi::DC* compose = e.draw.ComposeSurface;
+  if (compose == nullptr) return;
+  Check(e, gdi::BitBlt(mdc, 0, 0, s.dirty.right - s.dirty.left, s.dirty.bottom - s.dirty.top, compose,
+                       s.dirty.left, s.dirty.top, gdi::SRCCOPY) != 0,
+        "BitBlt()", failure::kNewStarCopy, "NewStarmdc");
+}
 
-  if (s.variant == StarVariant::NewStar) {
-    s.StarAngle = (s.StarAngle + 63) % 64;
-    const int cx = s.boxWidth / 2 + s.x + s.offX - s.dirty.left;
-    const int cy = s.boxHeight / 2 + s.y + s.offY + s.extraY - s.dirty.top;
-    gdi::HRGN star = PolyStar(e, cx, cy, s.StarAngle, kNewStarPlaces);
-    if (star != nullptr) {
-      Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()",
-            failure::kNewStarClip, "NewStarclip");
-      gdi::DeleteObject(star);
-      if (compose != nullptr) {
-        Check(e,
-              gdi::BitBlt(mdc, 0, 0, dirtyWidth, dirtyHeight, compose, s.dirty.left, s.dirty.top,
-                          gdi::SRCCOPY) != 0,
-              "BitBlt()", failure::kNewStarCopy, "NewStarmdc");
-      }
-    }
-  } else {
-    Sprite& picture = e.scene.SaverList;
-    if (picture.frames != nullptr) {
-      picture.currentFrame += 1;
-      if (picture.currentFrame > FrameTotal(picture)) picture.currentFrame = 1;
-      if (compose != nullptr) {
-        Check(e,
-              gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left,
-                          s.newBox.top, gdi::SRCCOPY) != 0,
-              "BitBlt()", failure::kStarPictureCopy, "TSmdcBlt");
-      }
-      DrawSprite(e, picture, boxX, boxY, mdc);
-    }
+// The picture's next frame drawn with its mask over the scene under the new box, at (boxX, boxY)
+// in the surface.
+void DrawPictureInto(Engine& e, const StarState& s, gdi::HDC mdc, int boxX, int boxY) {
+  Sprite& picture = e.scene.SaverList;
+  if (picture.frames == nullptr) return;
+  picture.currentFrame += 1;
+  if (picture.currentFrame > FrameTotal(picture)) picture.currentFrame = 1;
+  if (gdi::DC* compose = e.draw.ComposeSurface; compose != nullptr) {
+    Check(e, gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left, s.newBox.top,
+                         gdi::SRCCOPY) != 0,
+          "BitBlt()", failure::kStarPictureCopy, "TSmdcBlt");
   }
+  DrawSprite(e, picture, boxX, boxY, mdc);
+}
 
-  // The opening's own items: started, advanced and drawn only here.
+// The opening's own items: started, advanced and drawn only here, with the box's place in the
+// surface as their origin.
+void DrawOpeningItems(Engine& e, gdi::DC* windowDc, gdi::HDC mdc, int boxX, int boxY) {
   for (Sprite* q = e.scene.SaverList.next; q != nullptr;) {
     Sprite* following = q->next;
     if (StartCheck(e, *q, windowDc)) Tick(e, *q, windowDc);
     q = following;
   }
-  for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next) {
-    DrawSprite(e, *q, boxX, boxY, mdc);
-  }
-  // An item that failed to start has put up the error screen: the box is not drawn over it.
-  const bool stopped = e.view.ErrorStopped;
+  for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next) DrawSprite(e, *q, boxX, boxY, mdc);
+}
 
-  if (stopped) {
-    // the window keeps the error screen
-  } else if (e.app.runMode == Preview) {
+// Copies the surface to the window: in a preview the box stays at the window's top-left corner
+// while the scene slides under it; elsewhere the whole surface goes to the dirty rectangle's
+// place. Answers the window rectangle it covered.
+gdi::RECT ShowSurface(Engine& e, const StarState& s, gdi::DC* windowDc, gdi::HDC mdc, int width, int height) {
+  if (e.app.runMode == Preview) {
     const int fromX = s.moveX > 0 ? s.moveX : 0;
     const int fromY = s.moveY > 0 ? s.moveY : 0;
-    Check(
-        e,
-        gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
-        "BitBlt()", failure::kStarShowWhole, "TSDCblt");
-  } else {
-    Check(e,
-          gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, dirtyWidth + 1, dirtyHeight + 1, mdc, 0,
-                      0, gdi::SRCCOPY) != 0,
-          "BitBlt()", failure::kStarShowDirty, "TSDCblt");
+    Check(e, gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
+          "BitBlt()", failure::kStarShowWhole, "TSDCblt");
+    return {0, 0, s.boxWidth, s.boxHeight};
   }
-  gdi::SelectClipRgn(mdc, nullptr);
-  gdi::SelectObject(mdc, oldPicture);
-  gdi::DeleteDC(mdc);
-  gdi::DeleteObject(surface);
+  Check(e, gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, width, height, mdc, 0, 0, gdi::SRCCOPY) != 0,
+        "BitBlt()", failure::kStarShowDirty, "TSDCblt");
+  return {s.dirty.left, s.dirty.top, s.dirty.left + width, s.dirty.top + height};
+}
+
+gdi::RECT WholeScreen(const Engine& e) { return {0, 0, e.app.ScreenWidth, e.app.ScreenHeight}; }
+
+}  // namespace
+
+bool NewStarFrame(Engine& e, gdi::DC* windowDc) {
+  StarState& s = e.effects.star;
+  s.shown = {};
+  gdi::SelectClipRgn(windowDc, nullptr);
+  MoveBox(s);
+  if (s.firstFrame) {
+    FillBlank(e, windowDc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
+    s.shown = WholeScreen(e);
+  }
+
+  // One pixel more than the dirty rectangle each way, in the blank colour.
+  const int width = s.dirty.right - s.dirty.left + 1;
+  const int height = s.dirty.bottom - s.dirty.top + 1;
+  FrameSurface surface;
+  if (!MakeFrameSurface(e, windowDc, width, height, surface)) return false;
+
+  // The box's place in the surface.
+  const int boxX = s.newBox.left - s.dirty.left;
+  const int boxY = s.newBox.top - s.dirty.top;
+  if (s.variant == StarVariant::NewStar) {
+    DrawStarInto(e, s, surface.dc);
+  } else {
+    DrawPictureInto(e, s, surface.dc, boxX, boxY);
+  }
+  DrawOpeningItems(e, windowDc, surface.dc, boxX, boxY);
+  // An item that failed to start has put up the error screen: the box is not drawn over it.
+  if (!e.view.ErrorStopped) {
+    const gdi::RECT covered = ShowSurface(e, s, windowDc, surface.dc, width, height);
+    if (!s.firstFrame) s.shown = covered;
+  }
+  FreeFrameSurface(surface);
   return true;
 }
 
@@ -333,12 +378,19 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
                        kOldStarClearPlaces);
   }
   s.StarAngle = (s.StarAngle + 1) % 64;
+  const gdi::RECT oldBox = BoxRect(s);
   ReflectAxis(s.x, s.vx, s.areaWidth, s.boxWidth);
   ReflectAxis(s.y, s.vy, s.areaHeight, s.boxHeight);
   s.previousBox = s.newBox;
   s.newBox = BoxRect(s);
   gdi::HRGN newStar = PolyStar(e, s.boxWidth / 2 + s.newBox.left, s.boxHeight / 2 + s.newBox.top,
                                s.StarAngle, kOldStarNewPlaces);
+  // Both stars lie inside their boxes.
+  if (s.firstFrame) {
+    s.shown = WholeScreen(e);
+  } else {
+    gdi::UnionRect(&s.shown, &oldBox, &s.newBox);
+  }
   if (!s.firstFrame && oldStar != nullptr && newStar != nullptr) {
     Check(e, gdi::CombineRgn(oldStar, oldStar, newStar, gdi::RGN_DIFF) != gdi::ERROR,
           "CombineRgn()", failure::kStarNotClear, "NotClear");
@@ -347,7 +399,8 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
     gdi::HBRUSH oldBrush = gdi::SelectObject(windowDc, BlankBrush(e));
     gdi::HPEN oldPen = gdi::SelectObject(windowDc, BlankPen(e));
     if (Check(e, gdi::SelectClipRgn(windowDc, oldStar) != gdi::ERROR, "SelectClipRgn()",
-              failure::kStarClearClip, "StarClearpDC")) {
+              failure::kStarClearClip,
+              "StarClearpDC")) {
       gdi::Rectangle(windowDc, 0, 0, screenWidth, screenHeight);
     }
     if (oldPen != nullptr) gdi::SelectObject(windowDc, oldPen);
@@ -355,11 +408,11 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
   }
   if (newStar != nullptr) {
     if (Check(e, gdi::SelectClipRgn(windowDc, newStar) != gdi::ERROR, "SelectClipRgn()",
-              failure::kStarClip, "StarpDC") &&
+              failure::kStarClip,
+              "StarpDC") &&
         e.draw.ComposeSurface != nullptr) {
-      Check(e,
-            gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
-                        e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
+      Check(e, gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
+                           e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
             "BitBlt()", failure::kStarCopy, "StarpDC");
     }
   }

@@ -90,8 +90,9 @@ void NumLockBlanking(Engine& e, gdi::DC* pDC) {
   }
 }
 
-// What this frame drew on the window, for the backend to show: the dirty region's rectangles,
-// and the whole screen when the borders, a repaint or the star opening drew on it.
+// What this frame drew on the window, for the backend to show: the dirty region's rectangles
+// or, while the star opening runs, its box; the whole screen when the borders, a repaint or the
+// opening's first frame drew on all of it.
 bool WholeScreenRecorded(const Engine& e) {
   const gdi::RECT whole{0, 0, e.app.ScreenWidth, e.app.ScreenHeight};
   for (const auto& r : e.scene.lastDirtyRects)
@@ -99,8 +100,7 @@ bool WholeScreenRecorded(const Engine& e) {
   return false;
 }
 
-void RecordDirtyRects(Engine& e, gdi::HRGN region, bool full) {
-  e.scene.lastFrameFull = e.scene.lastFrameFull || full;
+void RecordDirtyRects(Engine& e, gdi::HRGN region) {
   if (region && !WholeScreenRecorded(e)) {
     const auto& rects = gdi::RegionRects(region);
     e.scene.lastDirtyRects.insert(e.scene.lastDirtyRects.end(), rects.begin(), rects.end());
@@ -109,6 +109,18 @@ void RecordDirtyRects(Engine& e, gdi::HRGN region, bool full) {
 
 void RecordWholeScreen(Engine& e) {
   if (!WholeScreenRecorded(e)) e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
+}
+
+// What the star opening's frame drew on the window: its box (the whole screen on its first
+// frame). The scene's own changes outside the box stay hidden under the blanking.
+void RecordStarFrame(Engine& e) {
+  const gdi::RECT& shown = e.effects.star.shown;
+  if (gdi::IsRectEmpty(&shown)) return;
+  if (shown == gdi::RECT{0, 0, e.app.ScreenWidth, e.app.ScreenHeight}) {
+    RecordWholeScreen(e);
+  } else if (!WholeScreenRecorded(e)) {
+    e.scene.lastDirtyRects.push_back(shown);
+  }
 }
 
 }  // namespace
@@ -163,12 +175,12 @@ void PaintBackground(Engine& e) {
   }
 }
 
-void Present(Engine& e, gdi::DC* pDC) {
+bool Present(Engine& e, gdi::DC* pDC) {
   ViewState& v = e.view;
   if (v.StarStarted && !v.ModalActive) {
     if (StarFrame(e, pDC)) {
-      RecordWholeScreen(e);
-      return;
+      RecordStarFrame(e);
+      return true;
     }
     v.FullRedraw = true;
     v.TrueSaverMark = v.ClockSeconds;
@@ -184,6 +196,7 @@ void Present(Engine& e, gdi::DC* pDC) {
                      gdi::SRCCOPY))
       CheckBitBlt(e, failure::kPresentScreen, "NoStar");
   }
+  return false;
 }
 
 namespace {
@@ -337,11 +350,12 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded, co
     CheckSelectClipRgn(e, failure::kComposeClipRemoved, "Clip-pm_dc-NULL");
   if (!v.FullRedraw && gdi::SelectClipRgn(pDC, D) == gdi::ERROR)
     RegionFailure(e, "SelectClipRgn()", failure::kPresentClip, "ComplexClippDC");
-  RecordDirtyRects(e, D, v.FullRedraw);
-  DeleteRegion(D);
+  e.scene.lastFrameFull = e.scene.lastFrameFull || v.FullRedraw;
 
   const bool starWasRunning = v.StarStarted;
-  Present(e, pDC);
+  // The dirty region reaches the window unless the star opening showed the frame instead.
+  if (!Present(e, pDC)) RecordDirtyRects(e, D);
+  DeleteRegion(D);
   gdi::SetBkColor(compose, oldComposeBk);
   gdi::SetTextColor(compose, oldComposeText);
   gdi::SetBkColor(d.ImageSurface, oldImageBk);

@@ -7,8 +7,9 @@ struct Engine;
 void UpdateView(Engine& e, gdi::DC* dc, bool repaintOnly);
 // Builds one frame in ComposeSurface and copies its dirty region to the window.
 void Compose(Engine& e, gdi::DC* dc);
-// Copies ComposeSurface to the window (or lets the star opening draw its frame).
-void Present(Engine& e, gdi::DC* dc);
+// Copies ComposeSurface to the window, or lets the star opening draw its frame: true when the
+// opening did (it has recorded what it drew).
+bool Present(Engine& e, gdi::DC* dc);
 // Fills the scene rectangle of ComposeSurface with the plain background and/or the backdrop.
 void PaintBackground(Engine& e);
 // Frees both render lists.

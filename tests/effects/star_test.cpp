@@ -7,6 +7,7 @@
 
 #include "effects/star.h"
 #include "effects_fixture.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 namespace {
@@ -96,6 +97,52 @@ TEST_F(StarTest, FirstNewStarFrameBlanksTheScreenAndShowsTheStarAtAngle63) {
   EXPECT_EQ(window.at(cx + 8, cy + 8), Code(cx + 8, cy + 8));
   EXPECT_EQ(Count(kOldScreen), 0);
   EXPECT_NEAR(VisibleScene(), visible, visible / 100) << "the old box is blanked as the star moves";
+}
+
+// Each frame says which part of the window it drew on (the frame loop presents only that): the
+// whole screen on the first frame, then a rectangle around the old and the new box that holds
+// every pixel the frame changed.
+TEST_F(StarTest, EachFrameDrawsOnlyInsideThePartItShows) {
+  struct Case {
+    const char* name;
+    StarVariant variant;
+    RunMode mode;
+  } cases[] = {{"new star", StarVariant::NewStar, Saver},
+               {"old star", StarVariant::OldStar, Saver},
+               {"picture", StarVariant::Picture, Saver},
+               {"preview", StarVariant::NewStar, Preview}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.app.runMode = c.mode;
+    window.picture().Fill(kOldScreen);
+    Sprite& picture = e.scene.SaverList;
+    if (c.variant == StarVariant::Picture) test::GiveFrames(picture, 2, 30, 20, {0x100000, 0x200000});
+    ConfigureStar(e, c.variant == StarVariant::OldStar, c.variant == StarVariant::NewStar, 8, 8);
+    StartStar(e, window.dc(), 640, 480, 0, 0, 0);
+    ASSERT_EQ(star().variant, c.variant);
+    ASSERT_TRUE(StarFrame(e, window.dc()));
+    EXPECT_EQ(star().shown, (gdi::RECT{0, 0, 640, 480}));
+    for (int frame = 1; frame < 40; ++frame) {
+      SCOPED_TRACE(frame);
+      std::unique_ptr<gdi::Bitmap> before(gdi::CreateBitmap(640, 480, 1, 32, nullptr));
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) before->Set(x, y, window.at(x, y));
+      ASSERT_TRUE(StarFrame(e, window.dc()));
+      const gdi::RECT shown = star().shown;
+      EXPECT_LE(shown.right - shown.left, star().boxWidth + 8 + 1);
+      EXPECT_LE(shown.bottom - shown.top, star().boxHeight + 8 + 1);
+      int changed = 0, outside = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          if (window.at(x, y) == before->Get(x, y)) continue;
+          ++changed;
+          outside += !gdi::PtInRect(&shown, gdi::POINT{x, y});
+        }
+      EXPECT_GT(changed, 0);
+      EXPECT_EQ(outside, 0) << "pixels changed outside the part shown";
+    }
+    UnloadFrames(picture);
+  }
 }
 
 TEST_F(StarTest, ClampedBounceStopsExactlyAtTheEdges) {

@@ -2,6 +2,8 @@
 // show with a virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/time_base.h"
 #include "headless_run.h"
 
@@ -347,6 +349,52 @@ TEST(TrueSaver, StartsOnTheFirstTickAtWhichMoreThanTheDelayHasPassed) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->ClockSeconds - first->TrueSaverMark, 301);
   EXPECT_EQ(first->tick, 3010);
+}
+
+// Once the opening's first frame has blanked the screen, a frame presents only the union of the
+// star's old and new box: the scene's changes elsewhere stay hidden and are not handed on. What
+// the screen shows is still exactly what was drawn on the window, on every tick.
+TEST(TrueSaver, TheOpeningPresentsOnlyItsBoxAfterTheFirstFrame) {
+  struct Case {
+    const char* name;
+    bool builtInShow;  // the gold star picture over the animated room; else the plain star
+    int32_t screenWidth, screenHeight;
+  } cases[] = {{"built-in show", true, 1024, 768}, {"plain star", false, 800, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunConfig config = SaverAt(12, 24, 21, 30, 0);
+    if (c.builtInShow) config.script.clear();
+    config.backend.screenWidth = c.screenWidth;
+    config.backend.screenHeight = c.screenHeight;
+    config.settings.TrueSaverEnabled = 1;
+    config.settings.TrueSaverDelay = 5;
+    config.ticks = 130;
+    config.checkScreen = true;
+    config.afterSceneReady = [](Engine& e) { e.effects.star.gateSetName.clear(); };
+    HeadlessRun run(config);
+    run.Run();
+    ASSERT_TRUE(run.started);
+    const StarState& star = run.engine->effects.star;
+    const int32_t maxWidth = star.boxWidth + std::abs(star.vx) + 1;
+    const int32_t maxHeight = star.boxHeight + std::abs(star.vy) + 1;
+    int starTicks = 0;
+    for (const testing::TickRecord& r : run.ticks) {
+      SCOPED_TRACE(r.tick);
+      EXPECT_TRUE(r.screenShowsWindow) << "the screen shows what the window holds";
+      if (!r.StarStarted) continue;
+      if (++starTicks == 1) {
+        // The first frame blanks the whole screen, and all of it is presented.
+        EXPECT_EQ(r.presented, (std::vector<gdi::RECT>{{0, 0, c.screenWidth, c.screenHeight}}));
+        continue;
+      }
+      ASSERT_FALSE(r.presented.empty()) << "the star moves and turns on every frame";
+      gdi::RECT bounds = r.presented[0];
+      for (const gdi::RECT& p : r.presented) gdi::UnionRect(&bounds, &bounds, &p);
+      EXPECT_LE(bounds.right - bounds.left, maxWidth);
+      EXPECT_LE(bounds.bottom - bounds.top, maxHeight);
+    }
+    EXPECT_GT(starTicks, 40);
+  }
 }
 
 TEST(TrueSaver, PreviewForcesFiveSeconds) {

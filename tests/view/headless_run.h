@@ -1,6 +1,7 @@
 #pragma once
 // A headless run of the engine for the scenario tests: a fresh engine, a headless backend with a
 // virtual clock, an application that makes the window of a run mode, and a record of every tick.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,9 @@ struct TickRecord {
   int32_t TrueSaverMark = 0;
   bool StarStarted = false;
   std::vector<gdi::RECT> presented;
+  // What the screen shows equals everything drawn on the window (nothing drawn was left
+  // unpresented); filled only when RunConfig::checkScreen is set.
+  bool screenShowsWindow = false;
 };
 
 struct RunConfig {
@@ -43,7 +47,22 @@ struct RunConfig {
   // The scene the window reads, from a script file of its own, so that the frame loop is tried
   // independently of the built-in show. Empty: the built-in script.
   std::string script = "size 640 480\nfadepat fadpat 320 320\nprepare 1\n";
+  // Compare the presented screen with the window's picture after every tick.
+  bool checkScreen = false;
 };
+
+// The two pictures hold the same pixels.
+inline bool SamePixels(const gdi::Bitmap* a, const gdi::Bitmap* b) {
+  if (a == nullptr || b == nullptr || a->Width() != b->Width() || a->Height() != b->Height() ||
+      a->IsMono() != b->IsMono())
+    return false;
+  for (int y = 0; y < a->Height(); ++y) {
+    const gdi::Pixel* ra = a->Row32(y);
+    const gdi::Pixel* rb = b->Row32(y);
+    if (!std::equal(ra, ra + a->Width(), rb)) return false;
+  }
+  return true;
+}
 
 // The scene-ready hook of the scenario tests, on each window kind.
 template <typename Base>
@@ -146,6 +165,8 @@ struct HeadlessRun {
       r.TrueSaverMark = v.TrueSaverMark;
       r.StarStarted = v.StarStarted;
       r.presented = backend->TakePresented();
+      if (m_config.checkScreen && engine->mainWindow != nullptr)
+        r.screenShowsWindow = SamePixels(backend->Screen(), engine->mainWindow->Picture());
       ticks.push_back(r);
     };
     started = app.InitInstance();

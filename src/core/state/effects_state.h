@@ -66,6 +66,9 @@ struct StarState {
   gdi::RECT dirty;
   int32_t moveX = 0;
   int32_t moveY = 0;
+  // The part of the window the last frame drew on (the whole screen on the first frame, empty
+  // when it drew nothing): all that frame needs presented.
+  gdi::RECT shown;
 };
 
 // ---- Clock values kept for the scene ---------------------------------------------------------
