@@ -287,6 +287,13 @@ Prepared PrepareBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int s
   const bool usesSource = RopUsesSource(rop);
   if (usesSource && (src == nullptr || src->SelectedBitmap() == nullptr)) return Prepared::Failed;
   if (w <= 0 || h <= 0) return Prepared::Nothing;
+  // From here on, picture coordinates on both sides.
+  x = DeviceX(*dst, x);
+  y = DeviceY(*dst, y);
+  if (usesSource) {
+    sx = DeviceX(*src, sx);
+    sy = DeviceY(*src, sy);
+  }
 
   j = BlitJob{};
   j.dst = dst->SelectedBitmap();

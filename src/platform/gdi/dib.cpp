@@ -192,6 +192,8 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
       destHeight > kLimit || std::abs(xSrc) > kLimit || std::abs(ySrc) > kLimit ||
       srcWidth > kLimit || srcHeight > kLimit)
     return 0;
+  xDest = DeviceX(*dc, xDest);
+  yDest = DeviceY(*dc, yDest);
   // The source rectangle in top-down rows; a bottom-up picture measures ySrc from its bottom.
   const int srcTop = bottomUp ? height - (ySrc + srcHeight) : ySrc;
   Bitmap* target = dc->SelectedBitmap();

@@ -50,11 +50,10 @@ bool Clipped(const DC& dc, int x, int y) {
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (dc == nullptr || dc->SelectedBitmap() == nullptr) return FALSE;
-  constexpr int kLimit = 1 << 29;
-  left = std::clamp(left, -kLimit, kLimit);
-  right = std::clamp(right, -kLimit, kLimit);
-  top = std::clamp(top, -kLimit, kLimit);
-  bottom = std::clamp(bottom, -kLimit, kLimit);
+  left = DeviceX(*dc, std::clamp(left, -kCoordLimit, kCoordLimit));
+  right = DeviceX(*dc, std::clamp(right, -kCoordLimit, kCoordLimit));
+  top = DeviceY(*dc, std::clamp(top, -kCoordLimit, kCoordLimit));
+  bottom = DeviceY(*dc, std::clamp(bottom, -kCoordLimit, kCoordLimit));
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const Pen* pen = dc->SelectedPen();
@@ -84,12 +83,17 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (dc == nullptr || rect == nullptr || brush == nullptr || dc->SelectedBitmap() == nullptr)
     return 0;
   BrushSource source;
-  if (MakeBrushSource(*dc, brush, &source)) FillWithBrush(*dc, *rect, source);
+  const RECT r{DeviceX(*dc, rect->left), DeviceY(*dc, rect->top), DeviceX(*dc, rect->right),
+               DeviceY(*dc, rect->bottom)};
+  if (MakeBrushSource(*dc, brush, &source)) FillWithBrush(*dc, r, source);
   return 1;
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  if (dc == nullptr || Clipped(*dc, x, y)) return CLR_INVALID;
+  if (dc == nullptr) return CLR_INVALID;
+  x = DeviceX(*dc, x);
+  y = DeviceY(*dc, y);
+  if (Clipped(*dc, x, y)) return CLR_INVALID;
   Pixel v = dc->DrawValue(color);
   dc->SelectedBitmap()->Set(x, y, v);
   if (dc->SelectedBitmap()->IsMono()) return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
@@ -97,7 +101,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  if (dc == nullptr || Clipped(*dc, x, y)) return CLR_INVALID;
+  if (dc == nullptr) return CLR_INVALID;
+  x = DeviceX(*dc, x);
+  y = DeviceY(*dc, y);
+  if (Clipped(*dc, x, y)) return CLR_INVALID;
   Pixel v = dc->SelectedBitmap()->Get(x, y);
   if (dc->SelectedBitmap()->IsMono()) return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
   return PixelToColor(v);
@@ -124,7 +131,10 @@ BOOL LineTo(HDC dc, int x, int y) {
   if (std::llabs(static_cast<long long>(x) - from.x) > kLongest ||
       std::llabs(static_cast<long long>(y) - from.y) > kLongest)
     return TRUE;
-  int x0 = from.x, y0 = from.y;
+  // The walk in picture coordinates.
+  int x0 = DeviceX(*dc, from.x), y0 = DeviceY(*dc, from.y);
+  x = DeviceX(*dc, x);
+  y = DeviceY(*dc, y);
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int stepX = x0 < x ? 1 : -1, stepY = y0 < y ? 1 : -1;
   int err = dx + dy;

@@ -285,6 +285,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
   const TEXTMETRIC& tm = font->Metrics();
   constexpr int kLimit = 1 << 29;
   if (std::abs(x) > kLimit || std::abs(y) > kLimit || length > (1 << 20)) return TRUE;
+  x = DeviceX(*dc, x);
+  y = DeviceY(*dc, y);
   int width = TextWidth(*font, text, length);
   UINT align = dc->TextAlign();
   if ((align & TA_CENTER) == TA_CENTER) {

@@ -497,6 +497,8 @@ class Region : public GdiObject {
   // The same from a list the caller keeps, reusing this region's storage.
   void AssignCopy(const std::vector<RECT>& banded);
   void AssignRect(const RECT& r);  // one rectangle, or empty
+  // Moves every rectangle by (dx, dy), in place.
+  void Offset(int dx, int dy);
 
  private:
   std::vector<RECT> m_rects;
@@ -530,6 +532,9 @@ class DC {
   int BkMode() const { return m_bkMode; }
   UINT TextAlign() const { return m_textAlign; }
   POINT CurrentPosition() const { return m_position; }
+  // Where the context's (0, 0) lies in its picture: a point (x, y) given to a drawing call is
+  // pixel (x + origin.x, y + origin.y) of the picture (SetViewportOrgEx).
+  POINT Origin() const { return m_origin; }
   // The clip: nullptr means none (the whole picture).
   const Region* ClipRegion() const { return m_clip.get(); }
   // Pixel value of a colour as drawn into this context's picture: palette mapping on palette
@@ -552,6 +557,7 @@ class DC {
   int m_bkMode = OPAQUE;
   UINT m_textAlign = TA_LEFT | TA_TOP;
   POINT m_position;
+  POINT m_origin;
   struct RegionDeleter {
     void operator()(Region* r) const;
   };
@@ -614,6 +620,13 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 int SetBkMode(HDC dc, int mode);  // answer the previous, 0 on failure
 UINT SetTextAlign(HDC dc, UINT align);  // answer the previous, GDI_ERROR on failure
+// Moves the context's coordinates: the point (x, y) of the picture becomes the context's
+// (0, 0), so that a picture smaller than the area it stands for is drawn in the area's own
+// coordinates. Every drawing call, the clip region (given and answered in the context's
+// coordinates, kept where it lies on the picture) and both sides of a copy follow it; pattern
+// brushes stay tiled from the picture's own corner. x and y within +-2^29.
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL GetViewportOrgEx(HDC dc, POINT* origin);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
@@ -679,7 +692,8 @@ BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL EqualRgn(HRGN a, HRGN b);
 // The region's rectangles (banded); empty for nullptr.
 const std::vector<RECT>& RegionRects(HRGN rgn);
-// Sets dc's clip to a copy of rgn (nullptr: no clip). Answers the clip type or ERROR.
+// Sets dc's clip to a copy of rgn (nullptr: no clip), rgn in dc's coordinates (see
+// SetViewportOrgEx). Answers the clip type or ERROR.
 int SelectClipRgn(HDC dc, HRGN rgn);
 // Copy of dc's clip into rgn: 1 if there is one, 0 if none, -1 on error.
 int GetClipRgn(HDC dc, HRGN rgn);

@@ -48,10 +48,20 @@ struct DcAccess {
   static int& BkMode(DC& dc) { return dc.m_bkMode; }
   static UINT& TextAlign(DC& dc) { return dc.m_textAlign; }
   static POINT& Position(DC& dc) { return dc.m_position; }
+  static POINT& Origin(DC& dc) { return dc.m_origin; }
   static void SetClip(DC& dc, Region* r) { dc.m_clip.reset(r); }
   static Region* ReleaseClip(DC& dc) { return dc.m_clip.release(); }
   static Region* Clip(DC& dc) { return dc.m_clip.get(); }
 };
+
+// Coordinates of a drawing call moved by the context's origin. Values beyond +-2^29 are held
+// there first, so no sum overflows; nothing that far out lands on a picture anyway.
+constexpr int kCoordLimit = 1 << 29;
+inline int ClampCoord(long long v) {
+  return static_cast<int>(v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v));
+}
+inline int DeviceX(const DC& dc, int x) { return dc.Origin().x == 0 ? x : ClampCoord(static_cast<long long>(x) + dc.Origin().x); }
+inline int DeviceY(const DC& dc, int y) { return dc.Origin().y == 0 ? y : ClampCoord(static_cast<long long>(y) + dc.Origin().y); }
 
 // A region no longer used (deleted, or a context's clip given up): kept with its storage for
 // the next region made, or freed.

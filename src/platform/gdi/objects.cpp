@@ -720,4 +720,16 @@ UINT SetTextAlign(HDC dc, UINT align) {
   return previous;
 }
 
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
+  if (dc == nullptr || x < -kCoordLimit || x > kCoordLimit || y < -kCoordLimit || y > kCoordLimit) return FALSE;
+  if (previous != nullptr) *previous = dc->Origin();
+  DcAccess::Origin(*dc) = POINT{x, y};
+  return TRUE;
+}
+BOOL GetViewportOrgEx(HDC dc, POINT* origin) {
+  if (dc == nullptr || origin == nullptr) return FALSE;
+  *origin = dc->Origin();
+  return TRUE;
+}
+
 }  // namespace fp::gdi

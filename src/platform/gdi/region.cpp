@@ -160,6 +160,12 @@ void Region::AssignRect(const RECT& r) {
   m_box = m_rects.empty() ? RECT{} : r;
 }
 
+void Region::Offset(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  for (RECT& r : m_rects) OffsetRect(&r, dx, dy);
+  if (!m_rects.empty()) OffsetRect(&m_box, dx, dy);
+}
+
 void Region::AssignCopy(const std::vector<RECT>& banded) {
   if (&banded != &m_rects) m_rects.assign(banded.begin(), banded.end());
   m_box = RECT{};
@@ -340,6 +346,8 @@ int SelectClipRgn(HDC dc, HRGN rgn) {
     DcAccess::SetClip(*dc, clip);
   }
   clip->AssignCopy(rgn->Rects());
+  // Kept on the picture: moved by the origin.
+  clip->Offset(dc->Origin().x, dc->Origin().y);
   return clip->Type();
 }
 
@@ -347,6 +355,7 @@ int GetClipRgn(HDC dc, HRGN rgn) {
   if (dc == nullptr || rgn == nullptr) return -1;
   if (dc->ClipRegion() == nullptr) return 0;
   rgn->AssignCopy(dc->ClipRegion()->Rects());
+  rgn->Offset(-dc->Origin().x, -dc->Origin().y);
   return 1;
 }
 
