@@ -159,9 +159,11 @@ class Scene {
   // Copies the last frame's dirty rectangles row by row from the compose picture to the window.
   void CopyDirty() {
     const gdi::Bitmap* src = m_e.draw.ComposeSurface->SelectedBitmap();
+    // The compose picture holds the scene's part of the window, from its origin on.
+    const gdi::POINT o = m_e.draw.ComposeSurface->Origin();
     for (const auto& r : m_e.scene.lastDirtyRects)
       for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(m_picture->Row32(y) + r.left, src->Row32(y) + r.left,
+        std::memcpy(m_picture->Row32(y) + r.left, src->Row32(y + o.y) + r.left + o.x,
                     sizeof(uint32_t) * size_t(r.right - r.left));
   }
 

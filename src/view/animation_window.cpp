@@ -239,6 +239,8 @@ void AnimationWindow::ChangeDay(gdi::DC* dc) {
     return;
   }
   StartScene(e, dc);
+  // The new day's script may give the scene another size (its placement stays).
+  FitComposeToScene(e, dc);
   if (v.StarStarted) {
     StopStar(e);
     v.StarStarted = false;

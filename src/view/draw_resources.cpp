@@ -30,7 +30,60 @@ constexpr FontSpec kFonts[kFontCount] = {
     {19, gdi::FW_BOLD, gdi::FF_ROMAN, failure::kFont6},
 };
 
+// The part of the screen the scene covers: all that the composition picture holds, since
+// nothing of it outside the scene is ever shown (the borders are painted on the window itself).
+// A scene without a size yet is given the whole screen.
+gdi::RECT ComposeArea(const Engine& e) {
+  const ViewState& v = e.view;
+  const gdi::RECT screen{0, 0, e.app.ScreenWidth, e.app.ScreenHeight};
+  if (v.SceneWidth <= 0 || v.SceneHeight <= 0) return screen;
+  const gdi::RECT scene{v.SceneOffsetX, v.SceneOffsetY, v.SceneOffsetX + v.SceneWidth,
+                        v.SceneOffsetY + v.SceneHeight};
+  gdi::RECT area;
+  if (!gdi::IntersectRect(&area, &scene, &screen)) return screen;
+  return area;
+}
+
+// A composition picture for the scene's part of the screen, selected with the context's origin
+// on that part's corner, so that the frame is still drawn in window coordinates. Answers false
+// (the context keeps what it had) when the picture cannot be made.
+bool MakeComposePicture(Engine& e, gdi::DC* dc, const gdi::RECT& area) {
+  DrawResources& d = e.draw;
+  gdi::HBITMAP picture = gdi::CreateCompatibleBitmap(dc, area.right - area.left, area.bottom - area.top);
+  if (!picture) return false;
+  if (d.ComposeSurface) gdi::SelectObject(d.ComposeSurface, picture);
+  if (d.composePicture) gdi::DeleteObject(d.composePicture);
+  d.composePicture = picture;
+  if (d.ComposeSurface) gdi::SetViewportOrgEx(d.ComposeSurface, -area.left, -area.top, nullptr);
+  return true;
+}
+
+// The whole composition picture in the background colour.
+void FillCompose(DrawResources& d, const gdi::RECT& area) {
+  if (!d.ComposeSurface) return;
+  gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
+  gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
+  gdi::Rectangle(d.ComposeSurface, area.left, area.top, area.right, area.bottom);
+  if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
+  if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
+}
+
 }  // namespace
+
+bool FitComposeToScene(Engine& e, gdi::DC* dc) {
+  DrawResources& d = e.draw;
+  if (!d.ComposeSurface) return false;
+  const gdi::RECT area = ComposeArea(e);
+  gdi::POINT origin;
+  gdi::GetViewportOrgEx(d.ComposeSurface, &origin);
+  const gdi::Bitmap* current = d.composePicture;
+  if (current && current->Width() == area.right - area.left && current->Height() == area.bottom - area.top &&
+      origin.x == -area.left && origin.y == -area.top)
+    return true;
+  if (!MakeComposePicture(e, dc, area)) return false;
+  FillCompose(d, area);
+  return true;
+}
 
 bool Initialise(Engine& e, gdi::DC* dc) {
   DrawResources& d = e.draw;
@@ -72,10 +125,8 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   d.FadeColourSurface = gdi::CreateCompatibleDC(dc);
   d.FadeMaskSurface = gdi::CreateCompatibleDC(dc);
 
-  const int screenW = e.app.ScreenWidth;
-  const int screenH = e.app.ScreenHeight;
-  d.composePicture = gdi::CreateCompatibleBitmap(dc, screenW, screenH);
-  if (d.ComposeSurface && d.composePicture) gdi::SelectObject(d.ComposeSurface, d.composePicture);
+  const gdi::RECT composeArea = ComposeArea(e);
+  MakeComposePicture(e, dc, composeArea);
 
   d.blankBrush = gdi::CreateSolidBrush(d.BlankColour);
   d.backgroundBrush = gdi::CreateSolidBrush(d.BackgroundColour);
@@ -84,13 +135,7 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   d.blankPen = gdi::CreatePen(gdi::PS_SOLID, 1, d.BlankColour);
   d.borderPen = gdi::CreatePen(gdi::PS_SOLID, 1, d.BorderColour);
 
-  if (d.ComposeSurface) {
-    gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
-    gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
-    gdi::Rectangle(d.ComposeSurface, 0, 0, screenW, screenH);
-    if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
-    if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
-  }
+  FillCompose(d, composeArea);
 
   if (e.scene.BackdropSprite.frames && d.BackdropSurface) {
     d.previousBackdropPicture = gdi::SelectObject(d.BackdropSurface, e.scene.BackdropSprite.frames->image);

@@ -54,6 +54,53 @@ TEST_F(DrawResourcesTest, InitialiseMakesEverySurfaceFontAndBrush) {
   EXPECT_EQ(e.draw.FadeBrushes[0], nullptr);
 }
 
+// The compose picture holds the scene's part of the screen only, and is still drawn in window
+// coordinates; a later size (a day's script) remakes it, the same size keeps it.
+TEST_F(DrawResourcesTest, TheComposePictureHoldsOnlyTheScenesPartOfTheScreen) {
+  struct Case {
+    const char* name;
+    int32_t x, y, w, h;      // the scene on the 64 x 48 screen
+    gdi::RECT part;          // what the picture holds
+  } cases[] = {{"inside", 12, 9, 40, 30, {12, 9, 52, 39}},
+               {"larger than the screen", -20, -16, 100, 80, {0, 0, kW, kH}},
+               {"partly above", 30, -10, 50, 30, {30, 0, kW, 20}},
+               {"no size yet", 0, 0, 0, 0, {0, 0, kW, kH}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.draw.BackgroundColour = gdi::RGB(10, 20, 30);
+    e.view.SceneOffsetX = c.x;
+    e.view.SceneOffsetY = c.y;
+    e.view.SceneWidth = c.w;
+    e.view.SceneHeight = c.h;
+    ASSERT_TRUE(Initialise(e, windowDc));
+    gdi::DC* compose = e.draw.ComposeSurface;
+    const gdi::Bitmap* picture = compose->SelectedBitmap();
+    ASSERT_EQ(picture, e.draw.composePicture);
+    EXPECT_EQ(picture->Width(), c.part.right - c.part.left);
+    EXPECT_EQ(picture->Height(), c.part.bottom - c.part.top);
+    EXPECT_EQ(picture->Get(picture->Width() - 1, picture->Height() - 1), 0x0A141Eu) << "filled";
+    gdi::SetPixel(compose, c.part.left, c.part.top, gdi::RGB(1, 2, 3));
+    EXPECT_EQ(picture->Get(0, 0), 0x010203u) << "the part's corner in window coordinates";
+    EXPECT_EQ(gdi::GetPixel(compose, c.part.left - 1, c.part.top), gdi::CLR_INVALID);
+    ASSERT_TRUE(FitComposeToScene(e, windowDc));
+    EXPECT_EQ(compose->SelectedBitmap(), picture) << "the same part keeps its picture";
+    Destroy(e);
+  }
+  e.view.SceneOffsetX = 8;
+  e.view.SceneOffsetY = 8;
+  e.view.SceneWidth = 16;
+  e.view.SceneHeight = 16;
+  ASSERT_TRUE(Initialise(e, windowDc));
+  e.view.SceneWidth = 32;
+  ASSERT_TRUE(FitComposeToScene(e, windowDc));
+  const gdi::Bitmap* grown = e.draw.ComposeSurface->SelectedBitmap();
+  EXPECT_EQ(grown->Width(), 32);
+  EXPECT_EQ(grown, e.draw.composePicture);
+  gdi::SetPixel(e.draw.ComposeSurface, 39, 8, gdi::RGB(4, 5, 6));
+  EXPECT_EQ(grown->Get(31, 0), 0x040506u);
+  Destroy(e);
+}
+
 TEST_F(DrawResourcesTest, MissingFadePatternSetFailsAndStops) {
   e.script.fadePatternSetName = "";
   EXPECT_FALSE(Initialise(e, windowDc));
