@@ -137,14 +137,14 @@ bool MakeScenePalette(Engine& e, gdi::DC* dc, const gdi::BITMAPINFO* changed) {
   return true;
 }
 
-bool ShouldDither(const Engine& e, int32_t n) {
-  return e.gfx.SixteenColourMode && n != 2 && (n != 16 || e.gfx.DitherSwitch);
+bool ShouldDither(const GfxState& g, int32_t n) {
+  return g.SixteenColourMode && n != 2 && (n != 16 || g.DitherSwitch);
 }
 
-bool Dither16(Engine& e, int32_t width, int32_t height, const uint8_t* src,
+bool Dither16(const Rgb16* colours16, int32_t width, int32_t height, const uint8_t* src,
               const gdi::RGBQUAD* srcColours, int32_t srcColourCount, int32_t srcBitCount,
               uint8_t* out, int32_t outStride, gdi::RGBQUAD* outColours) {
-  const Rgb16* palette = e.gfx.Colours16;
+  const Rgb16* palette = colours16;
   outColours[0] = gdi::RGBQUAD{0, 0, 0, 0};
   for (int i = 1; i < 16; ++i) {
     outColours[i] = gdi::RGBQUAD{static_cast<gdi::BYTE>(palette[i].blue),

@@ -9,6 +9,8 @@
 namespace fp {
 
 struct Engine;
+struct GfxState;
+struct Rgb16;
 
 // The display's colours: the palette size of a palette device, else its number of colours; a
 // negative answer gives 65535 and 0 gives 4095. 16 once the first conversion found ZVTSS_16COL.
@@ -19,11 +21,11 @@ int32_t DeviceColourCount(Engine& e, gdi::DC* dc);
 bool CreateDIBPalette(Engine& e, const gdi::BITMAPINFO* info, gdi::Palette*& palette);
 
 // Dithers a 4- or 8-bit picture (rows of the source stride, `height` rows, in stored order) to a
-// 4-bit picture of outStride bytes per row by error diffusion onto Colours16. outColours
-// receives the 16 entries of the result: 0 black, 1..15 from Colours16. An index past the
-// source's colour table (srcColourCount entries) counts as black. False when the work arrays
-// cannot be allocated.
-bool Dither16(Engine& e, int32_t width, int32_t height, const uint8_t* src,
+// 4-bit picture of outStride bytes per row by error diffusion onto `colours16` (the 16 colours
+// in use, GfxState::Colours16). outColours receives the 16 entries of the result: 0 black, 1..15
+// from colours16. An index past the source's colour table (srcColourCount entries) counts as
+// black. False when the work arrays cannot be allocated.
+bool Dither16(const Rgb16* colours16, int32_t width, int32_t height, const uint8_t* src,
               const gdi::RGBQUAD* srcColours, int32_t srcColourCount, int32_t srcBitCount,
               uint8_t* out, int32_t outStride, gdi::RGBQUAD* outColours);
 
@@ -42,7 +44,7 @@ void ChangeColourTable(Engine& e, gdi::RGBQUAD* table, int32_t n, bool wantMask,
 // 16-colour mode); false when the conversion must fail (a code is recorded where there is one).
 bool MakeScenePalette(Engine& e, gdi::DC* dc, const gdi::BITMAPINFO* changed);
 
-// Whether a picture of n colours is dithered to 16 colours.
-bool ShouldDither(const Engine& e, int32_t n);
+// Whether a picture of n colours is dithered to 16 colours (by the display's classification).
+bool ShouldDither(const GfxState& g, int32_t n);
 
 }  // namespace fp

@@ -65,9 +65,9 @@ void Replace(gdi::Bitmap*& surface, gdi::Bitmap* made) {
 
 }  // namespace
 
-bool MakeMask(Engine& e, gdi::DC* dc, gdi::DC* pictureDc, gdi::Bitmap*& mask, int32_t width,
+bool MakeMask(GfxState& g, gdi::DC* dc, gdi::DC* pictureDc, gdi::Bitmap*& mask, int32_t width,
               int32_t height) {
-  int32_t& countdown = e.gfx.maskFailureCountdown;
+  int32_t& countdown = g.maskFailureCountdown;
   if (countdown > 1) {
     --countdown;
   } else if (countdown == 1) {
@@ -105,7 +105,7 @@ bool MakeMaskFromDIB(Engine& e, gdi::DC* dc, const uint8_t* pixels, std::size_t 
   } else if (gdi::StretchDIBitsBounded(memory, 0, 0, width, height, 0, 0, width, height, pixels,
                                        pixelsSize, info, gdi::DIB_RGB_COLORS, gdi::SRCCOPY) == -1) {
     ok = Fail(e, 73);
-  } else if (!MakeMask(e, dc, memory, mask, width, height)) {
+  } else if (!MakeMask(e.gfx, dc, memory, mask, width, height)) {
     ok = Fail(e, 31);
   }
   if (previous != nullptr) gdi::SelectObject(memory, previous);
@@ -234,8 +234,9 @@ bool DitherTo16Colours(Engine& e, const DibLayout& layout, InfoCopy& ditherInfo,
   dithered = Allocate(bytes);
   if (!dithered) return Fail(e, 66);
   std::memset(dithered.get(), 0, bytes);
-  Dither16(e, layout.width, layout.height, px.data, px.info->bmiColors, layout.colours,
-           layout.header.biBitCount, dithered.get(), stride4, ditherInfo.info.bmiColors);
+  Dither16(e.gfx.Colours16, layout.width, layout.height, px.data, px.info->bmiColors,
+           layout.colours, layout.header.biBitCount, dithered.get(), stride4,
+           ditherInfo.info.bmiColors);
   px.info = &ditherInfo.info;
   px.data = dithered.get();
   px.size = bytes;
@@ -275,7 +276,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
 
   // Run-length pixels are decoded here when they are dithered or masked from a copy.
   Pixels px{dib + layout.pixelOffset, layout.pixelBytes, &work.info};
-  const bool dither = ShouldDither(e, n) && layout.header.biBitCount >= 4;
+  const bool dither = ShouldDither(e.gfx, n) && layout.header.biBitCount >= 4;
   const bool ownDecoder = e.app.osKind != OsKind::WindowsNT && e.app.osKind != OsKind::Windows95;
   std::unique_ptr<uint8_t[]> decoded;
   if (layout.rle && (dither || maskFromCopy || ownDecoder) &&
@@ -294,7 +295,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
     return Fail(e, 71);
 
   // The mask from the drawn picture.
-  if (wantMask && !maskFromCopy && !MakeMask(e, dc, conv.memory, mask, width, height))
+  if (wantMask && !maskFromCopy && !MakeMask(e.gfx, dc, conv.memory, mask, width, height))
     return Fail(e, 36);
 
   // The context and the copies are released by `conv` and the buffers.

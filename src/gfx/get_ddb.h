@@ -9,6 +9,7 @@
 namespace fp {
 
 struct Engine;
+struct GfxState;
 class Window;
 
 // Converts the packed bitmap `dib` (40-byte header, colour table, pixels; `dibSize` bytes) into
@@ -21,7 +22,7 @@ bool GetDDB(Engine& e, Window* window, gdi::DC* dc, gdi::Bitmap*& image, const u
             std::size_t dibSize, gdi::Bitmap*& mask, bool wantMask);
 
 // Makes a mask from the picture selected into pictureDc (applies the mask-failure countdown).
-bool MakeMask(Engine& e, gdi::DC* dc, gdi::DC* pictureDc, gdi::Bitmap*& mask, int32_t width,
+bool MakeMask(GfxState& g, gdi::DC* dc, gdi::DC* pictureDc, gdi::Bitmap*& mask, int32_t width,
               int32_t height);
 
 // Draws the pixels into a temporary surface and makes the mask from it (failure codes 73 and 31).

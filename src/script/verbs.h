@@ -9,6 +9,8 @@ namespace fp {
 namespace gdi { class DC; }
 struct Engine;
 
+// A verb is handed the whole engine: the script describes the scene's lists, the placement, the
+// pictures, the effects' parameters and the sounds, and the verbs fill each of them.
 struct VerbCall {
   Engine& e;
   gdi::DC* dc;

@@ -34,7 +34,9 @@ class AnimationWindow : public ReportingWindow {
 
   Engine& GetEngine() { return m_e; }
 
-  // The scene build run on the first paint ("MyWndCreate").
+  // The scene build run on the first paint ("MyWndCreate"). It takes the whole engine: it
+  // selects the day, reads the script, places the scene, makes the drawing resources and starts
+  // the timer and the sound, in that order.
   bool MyWndCreate();
   // Gives up the scene and everything built for it (lists, sounds, drawing resources, datasets,
   // the star opening), as when the window goes.
@@ -44,6 +46,8 @@ class AnimationWindow : public ReportingWindow {
   int OnCreate(CREATESTRUCT* create) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;
+  // The frame loop. It works on the whole engine: one tick moves the clock, the scene, the
+  // sounds, the effects and the picture, in the order the frame pipeline gives them.
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void PostNcDestroy() override;

@@ -209,13 +209,13 @@ TEST(Sixteen, TwoColourPictureIsNeverDithered) {
   test::TestEngine t;
   t.e.gfx.SixteenColourMode = true;
   t.e.gfx.DitherSwitch = true;
-  EXPECT_FALSE(ShouldDither(t.e, 2));
-  EXPECT_TRUE(ShouldDither(t.e, 16));
-  EXPECT_TRUE(ShouldDither(t.e, 256));
+  EXPECT_FALSE(ShouldDither(t.e.gfx, 2));
+  EXPECT_TRUE(ShouldDither(t.e.gfx, 16));
+  EXPECT_TRUE(ShouldDither(t.e.gfx, 256));
   t.e.gfx.DitherSwitch = false;
-  EXPECT_FALSE(ShouldDither(t.e, 16));
+  EXPECT_FALSE(ShouldDither(t.e.gfx, 16));
   t.e.gfx.SixteenColourMode = false;
-  EXPECT_FALSE(ShouldDither(t.e, 256));
+  EXPECT_FALSE(ShouldDither(t.e.gfx, 256));
 }
 
 // Dither16 on hand-worked rows (standard 16 colours: 7 is (128,128,128), 8 is (192,192,192)).
@@ -226,8 +226,8 @@ std::vector<int> DitherRow(test::TestEngine& t, const std::vector<Rgb>& colours,
   const int stride = DIBStride(width, 4);
   std::vector<uint8_t> out(std::size_t(stride) * height, 0xFF);
   gdi::RGBQUAD outColours[16];
-  EXPECT_TRUE(Dither16(t.e, width, height, src.data(), table.data(), int(table.size()), 8,
-                       out.data(), stride, outColours));
+  EXPECT_TRUE(Dither16(t.e.gfx.Colours16, width, height, src.data(), table.data(),
+                       int(table.size()), 8, out.data(), stride, outColours));
   std::vector<int> result;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
