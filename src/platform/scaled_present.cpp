@@ -60,15 +60,24 @@ inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t*
   return ((rb >> 8) & 0xFF00FFu) | (ag & 0xFF00FF00u);
 }
 
+constexpr size_t kVectorGroupBytes = 96;
+
+// One axis's taps for the loops along x (see SharpScaler::Axis).
+struct ColumnTaps {
+  const int32_t* first;
+  const int32_t* second;
+  const uint16_t* weight;
+  const void* groups;  // SharpScaler::VectorGroup, eight target indices each
+  int32_t vectorEnd;
+};
+
 // The loops at one vector width: two rows mixed, the second weighing w of 256; one row along x
 // through two taps for each target index x in [from, to): source[first[x]] and
-// source[second[x]], the second weighing weight[x] (pairWeight[x] for the vector loops, which
-// run while x < vectorEnd).
+// source[second[x]], the second weighing weight[x].
 struct ScalerLoops {
   int vectorBytes;
   void (*mixRows)(const uint32_t* a, const uint32_t* b, uint32_t w, int32_t count, uint32_t* out);
-  void (*mixColumns)(const uint32_t* source, const int32_t* first, const int32_t* second, const uint16_t* weight,
-                     const uint32_t* pairWeight, int32_t vectorEnd, int32_t from, int32_t to, uint32_t* out);
+  void (*mixColumns)(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to, uint32_t* out);
 };
 
 #if defined(__SSE2__)
@@ -101,9 +110,11 @@ void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint3
   for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
-void MixColumns16(const uint32_t* __restrict source, const int32_t* first, const int32_t* second,
-                  const uint16_t* weight, const uint32_t* /*pairWeight*/, int32_t /*vectorEnd*/, int32_t from,
-                  int32_t to, uint32_t* __restrict out) {
+void MixColumns16(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from, int32_t to,
+                  uint32_t* __restrict out) {
+  const int32_t* first = taps.first;
+  const int32_t* second = taps.second;
+  const uint16_t* weight = taps.weight;
   int32_t x = from;
 #if defined(__SSE2__)
   for (; x + 4 <= to; x += 4) {
@@ -156,26 +167,34 @@ FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict 
   for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
-// Eight target pixels from the eight source pixels at first[x]: each lane picks its first tap
-// and the one after it (whose weight is 0 when the first stands alone).
-FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const int32_t* first, const int32_t* second,
-                          const uint16_t* weight, const uint32_t* pairWeight, int32_t vectorEnd, int32_t from,
-                          int32_t to, uint32_t* __restrict out) {
+// Eight target pixels from the eight source pixels at their group's base: each lane picks its
+// first tap and the one after it (whose weight is 0 when the first stands alone).
+FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from, int32_t to,
+                          uint32_t* __restrict out) {
+  struct alignas(32) Group {  // SharpScaler::VectorGroup
+    int16_t low[16];
+    int16_t high[16];
+    int32_t base;
+    uint8_t lane[8];
+  };
+  static_assert(sizeof(Group) == kVectorGroupBytes);
+  const auto* groups = static_cast<const Group*>(taps.groups);
+  auto one = [&](int32_t x) { return Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]); };
   int32_t x = from;
-  const __m256i one = _mm256_set1_epi32(1);
-  for (; x + 8 <= to && x < vectorEnd; x += 8) {
-    const int32_t base = first[x];
-    const __m256i lane =
-        _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x)), _mm256_set1_epi32(base));
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + base));
+  for (const int32_t head = std::min(to, (from + 7) & ~7); x < head; ++x) *out++ = one(x);
+  const __m256i next = _mm256_set1_epi32(1);
+  for (; x + 8 <= to && x < taps.vectorEnd; x += 8) {
+    const Group& g = groups[x >> 3];
+    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.lane)));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base));
     const __m256i a = _mm256_permutevar8x32_epi32(pixels, lane);
-    const __m256i b = _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(lane, one));
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairWeight + x));
+    const __m256i b = _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(lane, next));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        Mix8(a, b, _mm256_unpacklo_epi32(w, w), _mm256_unpackhi_epi32(w, w)));
+                        Mix8(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high))));
     out += 8;
   }
-  for (; x < to; ++x) *out++ = Mix(source[first[x]], source[second[x]], weight[x]);
+  for (; x < to; ++x) *out++ = one(x);
 }
 
 constexpr ScalerLoops kLoops32{32, MixRows32, MixColumns32};
@@ -371,7 +390,7 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
   first.clear();
   second.clear();
   secondWeight.clear();
-  pairWeight.clear();
+  groups.clear();
   home.assign(static_cast<size_t>(source), -1);
   vectorEnd = 0;
   if (!twoTaps) return true;
@@ -385,16 +404,30 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
     first.push_back(a);
     second.push_back(w != 0 ? a + 1 : a);
     secondWeight.push_back(static_cast<uint16_t>(w));
-    pairWeight.push_back((w << 7) | (w << 23));
     if (w == 0 && home[static_cast<size_t>(a)] < 0) home[static_cast<size_t>(a)] = static_cast<int32_t>(first.size()) - 1;
   }
-  // Eight from x read first[x] + [0, 8): the lanes of one load.
-  for (; vectorEnd + 8 <= target; ++vectorEnd) {
+  // Eights whose taps lie within one load of eight source pixels. The 16-bit lanes of eight
+  // pixels unpacked low are those of pixels 0, 1, 4 and 5 (four each), high 2, 3, 6 and 7.
+  static_assert(sizeof(VectorGroup) == kVectorGroupBytes);
+  constexpr int kLow[4] = {0, 1, 4, 5};
+  constexpr int kHigh[4] = {2, 3, 6, 7};
+  for (; vectorEnd + 8 <= target; vectorEnd += 8) {
     const auto x = static_cast<size_t>(vectorEnd);
-    if (first[x] + 8 > source) break;
-    bool fits = true;
-    for (size_t k = 1; k < 8 && fits; ++k) fits = first[x + k] >= first[x] && first[x + k] + 1 - first[x] < 8;
+    VectorGroup g{};
+    g.base = first[x];
+    bool fits = g.base + 8 <= source;
+    for (size_t k = 0; k < 8 && fits; ++k) {
+      const int32_t lane = first[x + k] - g.base;
+      fits = lane >= 0 && lane + 1 < 8;
+      g.lane[k] = static_cast<uint8_t>(lane);
+    }
     if (!fits) break;
+    for (int p = 0; p < 4; ++p)
+      for (int c = 0; c < 4; ++c) {
+        g.low[p * 4 + c] = static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kLow[p])] << 7);
+        g.high[p * 4 + c] = static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kHigh[p])] << 7);
+      }
+    groups.push_back(g);
   }
   return true;
 }
@@ -434,8 +467,9 @@ bool SharpScaler::Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t tar
 
 void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const {
   if (m_x.twoTaps) {
-    CurrentLoops()->mixColumns(source, m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
-                               m_x.pairWeight.data(), m_x.vectorEnd, from, to, out);
+    const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.groups.data(),
+                          m_x.vectorEnd};
+    CurrentLoops()->mixColumns(source, taps, from, to, out);
     return;
   }
   const Tap* taps = m_x.taps.data();
@@ -461,6 +495,8 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
   };
   // A source row scaled along x goes straight into the target row that shows it alone when the
   // rectangle has one, else into a spare row; the rows mixed from it read it there.
+  const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.groups.data(),
+                        m_x.vectorEnd};
   int32_t rowOf[2] = {-1, -1};
   const uint32_t* rowAt[2] = {nullptr, nullptr};
   auto scaled = [&](int32_t j) {
@@ -469,8 +505,7 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
       const int32_t home = m_y.home[static_cast<size_t>(j)];
       uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data();
       loops.mixColumns(reinterpret_cast<const uint32_t*>(source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
-                       m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.pairWeight.data(),
-                       m_x.vectorEnd, tLeft, tRight, out);
+                       taps, tLeft, tRight, out);
       rowOf[slot] = j;
       rowAt[slot] = out;
     }

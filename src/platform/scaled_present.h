@@ -87,6 +87,15 @@ class SharpScaler {
     int32_t count = 0;
     int32_t weight = 0;
   };
+  // Eight target indices for the vector loops: the second taps' weights (times 128) as the
+  // 16-bit lanes of pixels unpacked low and high, the first source index, and each index's
+  // first tap from there.
+  struct alignas(32) VectorGroup {
+    int16_t low[16];
+    int16_t high[16];
+    int32_t base;
+    uint8_t lane[8];
+  };
   struct Axis {
     std::vector<Tap> taps;          // per target index
     std::vector<uint16_t> weights;  // the taps' weights, in order
@@ -97,10 +106,9 @@ class SharpScaler {
     std::vector<int32_t> first;
     std::vector<int32_t> second;
     std::vector<uint16_t> secondWeight;
-    // The second's weight times 128 in both halves, for the vector loops.
-    std::vector<uint32_t> pairWeight;
-    // Vector loops take eight target indices from x while x < vectorEnd: the eight read
-    // source indices within the eight from first[x].
+    // The vector loops take the target indices in eights from a multiple of 8 below vectorEnd;
+    // each eight reads source indices within the eight from its base.
+    std::vector<VectorGroup> groups;
     int32_t vectorEnd = 0;
     // Per source index, a target index that shows it alone (-1 when none does).
     std::vector<int32_t> home;
