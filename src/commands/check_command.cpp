@@ -111,11 +111,11 @@ std::vector<FrameFault> CheckSetFrames(Engine& e, const std::string& setName, in
   std::vector<FrameFault> faults;
   if (e.app.ScreenFiles) {
     std::string name, path;
-    FirstFrameFileName(e, name, setName);
+    FirstFrameFileName(e.script.ImagesFolder, name, setName);
     std::vector<uint8_t> packed;
     for (int32_t i = 0; i < frameCount; ++i) {
       if (i > 0) NextFrameFileName(name);
-      const bool fits = FramePath(e, name, path);
+      const bool fits = FramePath(e.script.ImagesFolder, name, path);
       const char* why = nullptr;
       std::string text;
       if (!fits) {

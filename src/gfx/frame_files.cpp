@@ -5,12 +5,10 @@
 
 #include <cstring>
 
-#include "core/engine.h"
-
 namespace fp {
 
-bool FramePath(Engine& e, const std::string& name, std::string& path) {
-  path = e.script.ImagesFolder + name;
+bool FramePath(const std::string& imagesFolder, const std::string& name, std::string& path) {
+  path = imagesFolder + name;
   return path.size() < kFramePathSize;
 }
 
@@ -19,10 +17,11 @@ bool FrameFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-void FirstFrameFileName(Engine& e, std::string& name, const std::string& setName) {
+void FirstFrameFileName(const std::string& imagesFolder, std::string& name,
+                        const std::string& setName) {
   name = setName + "/" + setName + "1.bmp";
   std::string path;
-  if (FramePath(e, name, path) && FrameFileExists(path)) return;
+  if (FramePath(imagesFolder, name, path) && FrameFileExists(path)) return;
   name = setName + "/" + setName + "01.bmp";
 }
 
@@ -46,13 +45,13 @@ bool SetNameFitsPath(const std::string& setName) {
   return setName.find('\0') == std::string::npos;
 }
 
-int32_t CountFrameFiles(Engine& e, const std::string& setName) {
+int32_t CountFrameFiles(const std::string& imagesFolder, const std::string& setName) {
   if (!SetNameFitsPath(setName)) return 0;
   // The set's folder cannot hold more frames than it has entries, whatever the names are.
   int64_t entries = 0;
   {
     std::string folder;
-    if (!FramePath(e, setName, folder)) return 0;
+    if (!FramePath(imagesFolder, setName, folder)) return 0;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -61,9 +60,9 @@ int32_t CountFrameFiles(Engine& e, const std::string& setName) {
     ::closedir(dir);
   }
   std::string name, path;
-  FirstFrameFileName(e, name, setName);
+  FirstFrameFileName(imagesFolder, name, setName);
   int32_t count = 0;
-  while (count < entries && FramePath(e, name, path) && FrameFileExists(path)) {
+  while (count < entries && FramePath(imagesFolder, name, path) && FrameFileExists(path)) {
     ++count;
     NextFrameFileName(name);
   }

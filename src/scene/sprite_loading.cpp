@@ -133,8 +133,8 @@ Lending BorrowFrames(Engine& e, Sprite& sprite, bool resourceMode) {
 bool LoadFirstFrame(Engine& e, Sprite& sprite, SpriteFrame* first, const std::string& setName,
                     Window* window, gdi::DC* dc, bool wantMask, FrameSource& src) {
   if (!src.resourceMode) {
-    FirstFrameFileName(e, src.name, setName);
-    const bool fits = FramePath(e, src.name, src.path);
+    FirstFrameFileName(e.script.ImagesFolder, src.name, setName);
+    const bool fits = FramePath(e.script.ImagesFolder, src.name, src.path);
     if (!fits) RefuseLongPath(e);
     if (!fits || !first->LoadFromFile(e, window, dc, wantMask, src.path)) {
       ReportFrame(e, kLoadError, src.path);
@@ -171,7 +171,7 @@ bool LoadFollowingFrames(Engine& e, Sprite& sprite, SpriteFrame* first, Window* 
     bool ok;
     if (!src.resourceMode) {
       NextFrameFileName(src.name);
-      const bool fits = FramePath(e, src.name, src.path);
+      const bool fits = FramePath(e.script.ImagesFolder, src.name, src.path);
       if (!fits) RefuseLongPath(e);
       ok = fits && frame->LoadFromFile(e, window, dc, wantMask, src.path);
     } else {

@@ -43,7 +43,7 @@ bool ScriptSetNameValid(Engine& e, const std::string& setName) {
 }
 
 int32_t ScriptCountFrameFiles(Engine& e, const std::string& setName) {
-  return CountFrameFiles(e, setName);
+  return CountFrameFiles(e.script.ImagesFolder, setName);
 }
 
 bool ScriptLoadFrames(Engine& e, Sprite& s, const std::string& name, gdi::DC* dc, bool wantMask) {

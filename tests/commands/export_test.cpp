@@ -56,7 +56,7 @@ TEST(Export, ExportedSetLoadsAsTheBuiltInOne) {
   files.e.app.ScreenFiles = true;
   files.e.script.ImagesFolder = dir.str() + "/images/";
   Sprite fromFiles, fromResources;
-  fromFiles.frameCount = CountFrameFiles(files.e, "fire");
+  fromFiles.frameCount = CountFrameFiles(files.e.script.ImagesFolder, "fire");
   ASSERT_EQ(fromFiles.frameCount, 5);
   ASSERT_TRUE(LoadFrames(files.e, fromFiles, "fire", display.dc(), true)) << files.LastError();
   ASSERT_TRUE(LoadFrames(builtIn.e, fromResources, "fire", display.dc(), true));

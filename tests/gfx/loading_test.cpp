@@ -53,34 +53,34 @@ TEST(FrameFileNames, NextIncrementsTheNumberBeforeTheDot) {
 
 TEST_F(FrameFiles, FirstNameFallsBackToTwoDigits) {
   std::string name;
-  FirstFrameFileName(t.e, name, "twig");
+  FirstFrameFileName(t.e.script.ImagesFolder, name, "twig");
   EXPECT_EQ(name, "twig/twig01.bmp") << "written without checking that it exists";
   Add("twig/twig1.bmp");
-  FirstFrameFileName(t.e, name, "twig");
+  FirstFrameFileName(t.e.script.ImagesFolder, name, "twig");
   EXPECT_EQ(name, "twig/twig1.bmp");
 }
 
 TEST_F(FrameFiles, CountsOneDigitNames) {
   for (int i = 1; i <= 10; ++i) Add("twig/twig" + std::to_string(i) + ".bmp");
-  EXPECT_EQ(CountFrameFiles(t.e, "twig"), 10);
+  EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, "twig"), 10);
 }
 
 TEST_F(FrameFiles, CountsTwoDigitNames) {
   for (int i = 1; i <= 10; ++i) Add("twig/twig" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp");
-  EXPECT_EQ(CountFrameFiles(t.e, "twig"), 10);
+  EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, "twig"), 10);
 }
 
 TEST_F(FrameFiles, CountStopsAtTheFirstGap) {
   for (int i = 1; i <= 10; ++i)
     if (i != 5) Add("twig/twig" + std::to_string(i) + ".bmp");
-  EXPECT_EQ(CountFrameFiles(t.e, "twig"), 4);
-  EXPECT_EQ(CountFrameFiles(t.e, "nothere"), 0);
+  EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, "twig"), 4);
+  EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, "nothere"), 0);
 }
 
 TEST_F(FrameFiles, PathLongerThanTheFolderBufferIsNotCounted) {
   const std::string longName(90, 'q');
   Add(longName + "/" + longName + "1.bmp");
-  EXPECT_EQ(CountFrameFiles(t.e, longName), 0);
+  EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, longName), 0);
 }
 
 // A scene list with sprites hanging from its head, loading from the built-in resources.
@@ -290,7 +290,7 @@ TEST_F(FileLoading, LoadsTheDeclaredNumberOfFrames) {
   for (int i = 1; i <= 3; ++i)
     test::WriteFile(Path("twig/twig" + std::to_string(i) + ".bmp"), test::MakeFile(SmallDib(uint8_t(i)), 4));
   Sprite* a = Add("twig");
-  a->frameCount = CountFrameFiles(t.e, "twig");
+  a->frameCount = CountFrameFiles(t.e.script.ImagesFolder, "twig");
   ASSERT_EQ(a->frameCount, 3);
   ASSERT_TRUE(LoadFrames(t.e, *a, "twig", display.dc(), true)) << t.LastError();
   int n = 0;

@@ -39,7 +39,7 @@ class PictureMemory : public ::testing::Test {
     s->zOrder = int32_t(++count);
     s->owner = &head;
     InsertByZOrder(head, s);
-    s->frameCount = CountFrameFiles(t.e, set);
+    s->frameCount = CountFrameFiles(t.e.script.ImagesFolder, set);
     return s;
   }
 
