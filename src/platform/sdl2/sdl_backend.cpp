@@ -59,14 +59,16 @@ bool SdlBackend::Start(std::string& error) {
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+      std::strcmp(driver, "dummy") == 0) {
     error = std::string("no display (video driver ") + (driver != nullptr ? driver : "none") +
             " shows nothing); a window cannot be opened";
     return false;
   }
   m_isX11 = std::strcmp(driver, "x11") == 0;
   if (m_options.forceX11 && !m_isX11) {
-    error = std::string("the X11 video driver is needed to draw into a host's window (got ") + driver + ")";
+    error = std::string("the X11 video driver is needed to draw into a host's window (got ") +
+            driver + ")";
     return false;
   }
   SDL_DisplayMode mode;
@@ -78,7 +80,7 @@ bool SdlBackend::Start(std::string& error) {
 }
 
 LocalDateTime SdlBackend::LocalNow() {
-  struct timeval tv{};
+  struct timeval tv {};
   gettimeofday(&tv, nullptr);
   return LocalDateTimeAt(tv.tv_sec, static_cast<int32_t>(tv.tv_usec / 1000));
 }
@@ -104,7 +106,9 @@ void SdlBackend::DebugOutput(const std::string& text) {
 
 }  // namespace sdl
 
-std::unique_ptr<Backend> CreateSdlBackend(std::string& error) { return CreateSdlBackend(error, SdlBackendOptions{}); }
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+  return CreateSdlBackend(error, SdlBackendOptions{});
+}
 
 std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const SdlBackendOptions& options) {
   auto backend = std::make_unique<sdl::SdlBackend>(options);

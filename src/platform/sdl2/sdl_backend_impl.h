@@ -39,11 +39,14 @@ class SdlBackend : public Backend {
   int32_t ScreenHeight() override { return m_screenH; }
   std::vector<DisplayRect> Displays() override;
   void SetScreenSaverRunning(bool) override;
-  bool HasEnvironmentVariable(const std::string& name) override { return std::getenv(name.c_str()) != nullptr; }
+  bool HasEnvironmentVariable(const std::string& name) override {
+    return std::getenv(name.c_str()) != nullptr;
+  }
   void DebugOutput(const std::string& text) override;
 
   // Windows (sdl_window.cpp).
-  NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) override;
+  NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width,
+                                  int32_t& height) override;
   void DestroyNativeWindow(NativeHandle window) override;
   void ShowNativeWindow(NativeHandle window, bool show) override;
   bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) override;
@@ -52,7 +55,8 @@ class SdlBackend : public Backend {
   bool NativeClientSize(NativeHandle window, int32_t& width, int32_t& height) override;
   bool NativeSurfaceSize(NativeHandle window, int32_t& width, int32_t& height) override;
   void BlankOtherDisplays(NativeHandle window, uint32_t colour) override;
-  void Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) override;
+  void Present(NativeHandle window, const gdi::Bitmap& picture,
+               const std::vector<gdi::RECT>& rects) override;
   void SetCursor(CursorShape shape) override;
 
   // Input (sdl_input.cpp).
@@ -60,7 +64,8 @@ class SdlBackend : public Backend {
   bool WaitEvent(uint32_t untilTick, InputEvent& event) override;
 
   // Message boxes (sdl_message_box.cpp).
-  int MessageBox(NativeHandle owner, const std::string& text, const std::string& caption, uint32_t type) override;
+  int MessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
+                 uint32_t type) override;
 
   // Sound (sdl_audio.cpp).
   bool OpenAudio() override;
@@ -74,7 +79,7 @@ class SdlBackend : public Backend {
     bool foreign = false;
     NativeWindowId parent = 0;
     bool focused = false;
-    void* xDisplay = nullptr;         // SDL's X connection and the window's X id (X11 only)
+    void* xDisplay = nullptr;  // SDL's X connection and the window's X id (X11 only)
     uint64_t xWindow = 0;
     PresentScale scale;
     SharpScaler scaler;               // for factors that are not whole
@@ -89,7 +94,8 @@ class SdlBackend : public Backend {
   bool OwnWindowGone(const SdlWindow& w);
   static void FillBlank(SDL_Window* blank, uint32_t colour);
   static void DestroyBlanks(SdlWindow& w);
-  void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects);
+  void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture,
+                       const std::vector<gdi::RECT>& rects);
 
   // Input (sdl_input.cpp).
   NativeHandle HandleFor(uint32_t windowId);

@@ -13,7 +13,10 @@ int32_t VirtualKeyFromSdl(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + static_cast<int32_t>(sym - SDLK_a);
   if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<int32_t>(sym - SDLK_0);
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return VK_F1 + static_cast<int32_t>(sym - SDLK_F1);
-  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return VK_NUMPAD1 + static_cast<int32_t>(sym - SDLK_KP_1);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+    return VK_NUMPAD1 + static_cast<int32_t>(sym - SDLK_KP_1);
+  // One key a line, read as a table.
+  // clang-format off
   switch (sym) {
     case SDLK_SPACE: return VK_SPACE;
     case SDLK_RETURN: return VK_RETURN;
@@ -64,6 +67,7 @@ int32_t VirtualKeyFromSdl(SDL_Keycode sym) {
     case SDLK_BACKQUOTE: return VK_OEM_3;
     default: return 0xFF;  // a key without a code of its own is still a key
   }
+  // clang-format on
 }
 
 bool SdlBackend::KeyToggled(int32_t virtualKey) {
@@ -113,7 +117,8 @@ bool SdlBackend::WaitEvent(uint32_t untilTick, InputEvent& event) {
       continue;
     }
     if (CheckParents(event)) return true;
-    if (untilTick != kNoDeadline && static_cast<int32_t>(SDL_GetTicks() - untilTick) >= 0) return false;
+    if (untilTick != kNoDeadline && static_cast<int32_t>(SDL_GetTicks() - untilTick) >= 0)
+      return false;
     if (untilTick != kNoDeadline && timeout == 0) return false;
   }
 }
@@ -170,7 +175,9 @@ bool SdlBackend::Translate(const SDL_Event& ev, InputEvent& out) {
     case SDL_MOUSEBUTTONDOWN:
       out.window = HandleFor(ev.button.windowID);
       out.kind = InputKind::ButtonDown;
-      out.button = ev.button.button == SDL_BUTTON_MIDDLE ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+      out.button = ev.button.button == SDL_BUTTON_MIDDLE  ? 1
+                   : ev.button.button == SDL_BUTTON_RIGHT ? 2
+                                                          : 0;
       out.x = ev.button.x;
       out.y = ev.button.y;
       return true;
@@ -200,7 +207,8 @@ bool SdlBackend::Translate(const SDL_Event& ev, InputEvent& out) {
             SDL_UpdateWindowSurface(it->second.sdl);
           } else {
             for (SDL_Window* blank : it->second.blanks)
-              if (SDL_GetWindowID(blank) == ev.window.windowID) FillBlank(blank, it->second.blankColour);
+              if (SDL_GetWindowID(blank) == ev.window.windowID)
+                FillBlank(blank, it->second.blankColour);
           }
           return false;
         default:

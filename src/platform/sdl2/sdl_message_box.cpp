@@ -5,7 +5,8 @@
 
 namespace fp::sdl {
 
-int SdlBackend::MessageBox(NativeHandle owner, const std::string& text, const std::string& caption, uint32_t type) {
+int SdlBackend::MessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
+                           uint32_t type) {
   SDL_MessageBoxButtonData buttons[3];
   int count = 0;
   auto add = [&](int id, const char* label, uint32_t flags) {
@@ -33,7 +34,8 @@ int SdlBackend::MessageBox(NativeHandle owner, const std::string& text, const st
       add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
       break;
     default:
-      add(IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+      add(IDOK, "OK",
+          SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
       break;
   }
   SDL_MessageBoxData data{};

@@ -9,16 +9,19 @@
 
 namespace fp::sdl {
 
-NativeHandle SdlBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) {
+NativeHandle SdlBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width,
+                                            int32_t& height) {
   SdlWindow w;
-  constexpr uint32_t kPopup = 0x80000000u, kChild = 0x40000000u, kVisible = 0x10000000u, kTopmost = 0x8u;
+  constexpr uint32_t kPopup = 0x80000000u, kChild = 0x40000000u, kVisible = 0x10000000u,
+                     kTopmost = 0x8u;
   constexpr uint32_t kThickFrame = 0x00040000u;
   if (spec.parent != 0 && (spec.style & kChild) != 0) {
     // The preview draws into the host's window itself.
     int32_t pw = 0;
     int32_t ph = 0;
     if (!ForeignWindowSize(spec.parent, pw, ph)) return 0;
-    w.sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.parent)));
+    w.sdl =
+        SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.parent)));
     if (w.sdl == nullptr) return 0;
     w.foreign = true;
     w.parent = spec.parent;
@@ -54,7 +57,8 @@ NativeHandle SdlBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_
       px = layout.scene.x;
       py = layout.scene.y;
     }
-    w.sdl = SDL_CreateWindow("Frostpane", px, py, physical(spec.width), physical(spec.height), flags);
+    w.sdl =
+        SDL_CreateWindow("Frostpane", px, py, physical(spec.width), physical(spec.height), flags);
     if (w.sdl == nullptr) return 0;
     int sw = 0;
     int sh = 0;
@@ -97,7 +101,8 @@ void SdlBackend::DestroyNativeWindow(NativeHandle window) {
 void SdlBackend::ShowNativeWindow(NativeHandle window, bool show) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || it->second.foreign) return;
-  if (show) SDL_ShowWindow(it->second.sdl); else SDL_HideWindow(it->second.sdl);
+  if (show) SDL_ShowWindow(it->second.sdl);
+  else SDL_HideWindow(it->second.sdl);
 }
 
 bool SdlBackend::ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) {
@@ -136,16 +141,18 @@ void SdlBackend::BlankOtherDisplays(NativeHandle window, uint32_t colour) {
   w.blankColour = colour;
   DisplayLayout layout = LayoutDisplays(Displays(), PrimaryDisplay());
   for (const DisplayRect& r : layout.blanked) {
-    SDL_Window* blank = SDL_CreateWindow("Frostpane", r.x, r.y, r.w, r.h,
-                                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                                             SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* blank =
+        SDL_CreateWindow("Frostpane", r.x, r.y, r.w, r.h,
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                             SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (blank == nullptr) continue;
     w.blanks.push_back(blank);
     FillBlank(blank, colour);
   }
 }
 
-void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
+void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
+                         const std::vector<gdi::RECT>& rects) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || rects.empty() || !picture.Valid()) return;
   SDL_Window* win = it->second.sdl;
@@ -156,9 +163,9 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture, const 
     return;
   }
   // The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), 32, picture.Pitch(),
-      SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Bits()),
+                                                           picture.Width(), picture.Height(), 32,
+                                                           picture.Pitch(), SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   std::vector<SDL_Rect> shown;
@@ -173,7 +180,8 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture, const 
     if (SDL_IntersectRect(&sr, &bounds, &clipped)) shown.push_back(clipped);
   }
   SDL_FreeSurface(source);
-  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
+  if (!shown.empty())
+    SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
 }
 
 void SdlBackend::SetCursor(CursorShape shape) {
@@ -199,7 +207,8 @@ bool SdlBackend::SurfaceSize(SdlWindow& w, int& sw, int& sh) {
     if (pw != sw || ph != sh) {
       // SDL is not told when a foreign window changes size; made again from the host's window,
       // it takes the new size (and a window surface of that size).
-      SDL_Window* again = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.parent)));
+      SDL_Window* again =
+          SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.parent)));
       if (again == nullptr) return false;
       SDL_DestroyWindow(w.sdl);
       w.sdl = again;
@@ -226,7 +235,9 @@ bool SdlBackend::OwnWindowGone(const SdlWindow& w) {
 void SdlBackend::FillBlank(SDL_Window* blank, uint32_t colour) {
   SDL_Surface* surface = SDL_GetWindowSurface(blank);
   if (surface == nullptr) return;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  SDL_FillRect(
+      surface, nullptr,
+      SDL_MapRGB(surface->format, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
   SDL_UpdateWindowSurface(blank);
 }
 
@@ -237,8 +248,10 @@ void SdlBackend::DestroyBlanks(SdlWindow& w) {
 
 // The dirty rectangles scaled by the window's factor straight into its surface when that
 // holds 0x00RRGGBB pixels (the usual X11 visual), else through a staging surface of ours.
-void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
-  const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(), picture.Pitch()};
+void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture,
+                                 const std::vector<gdi::RECT>& rects) {
+  const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(),
+                         picture.Pitch()};
   auto scale = [&](const PixelRows& rows) {
     if (w.scale.Whole()) return EnlargeRects(source, rows, w.scale.num, rects);
     if (!w.scaler.Matches(source.width, source.height, rows.width, rows.height, w.scale) &&
@@ -261,11 +274,13 @@ void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::B
       w.staging = nullptr;
     }
     if (w.staging == nullptr) {
-      w.staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+      w.staging =
+          SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
       if (w.staging == nullptr) return;
       SDL_SetSurfaceBlendMode(w.staging, SDL_BLENDMODE_NONE);
     }
-    PixelRows rows{static_cast<uint8_t*>(w.staging->pixels), w.staging->w, w.staging->h, w.staging->pitch};
+    PixelRows rows{static_cast<uint8_t*>(w.staging->pixels), w.staging->w, w.staging->h,
+                   w.staging->pitch};
     shown = scale(rows);
     for (const gdi::RECT& r : shown) {
       SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -275,8 +290,10 @@ void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::B
   }
   std::vector<SDL_Rect> update;
   update.reserve(shown.size());
-  for (const gdi::RECT& r : shown) update.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
-  if (!update.empty()) SDL_UpdateWindowSurfaceRects(w.sdl, update.data(), static_cast<int>(update.size()));
+  for (const gdi::RECT& r : shown)
+    update.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  if (!update.empty())
+    SDL_UpdateWindowSurfaceRects(w.sdl, update.data(), static_cast<int>(update.size()));
 }
 
 }  // namespace fp::sdl
