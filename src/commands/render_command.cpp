@@ -23,7 +23,8 @@ namespace {
 // from the command line only (the user's stored settings would make runs differ).
 class RenderApp : public Application {
  public:
-  RenderApp(Engine& e, Backend& backend, const RenderOptions& o) : Application(backend), m_e(e), m_o(o) {}
+  RenderApp(Engine& e, Backend& backend, const RenderOptions& o)
+      : Application(backend), m_e(e), m_o(o) {}
 
   bool InitInstance() override {
     AppState& a = m_e.app;
@@ -54,7 +55,7 @@ class RenderApp : public Application {
 };
 
 bool MakeDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   return mkdir(path.c_str(), 0755) == 0;
 }
@@ -100,7 +101,10 @@ HeadlessBackend::Options BackendOptions(const RenderOptions& o, int64_t lastTick
 class PictureOutput {
  public:
   PictureOutput(const RenderOptions& o, HeadlessBackend& backend)
-      : m_o(o), m_backend(backend), m_toFolder(o.every > 0 && !o.clip), m_clipEvery(o.every > 0 ? o.every : 1) {}
+      : m_o(o),
+        m_backend(backend),
+        m_toFolder(o.every > 0 && !o.clip),
+        m_clipEvery(o.every > 0 ? o.every : 1) {}
 
   // Makes the folder of numbered pictures; false, with the reason in log, when it cannot.
   bool Prepare(std::ostream& log) {
@@ -131,7 +135,8 @@ class PictureOutput {
       // A run shorter than one frame interval still gives a clip: its last picture.
       if (m_clip.FrameCount() == 0 && !AddClipFrame()) m_failed = true;
       if (!m_clip.Close()) {
-        log << "frostpane render: cannot write " << (m_clip.Error().empty() ? m_o.out : m_clip.Error()) << "\n";
+        log << "frostpane render: cannot write "
+            << (m_clip.Error().empty() ? m_o.out : m_clip.Error()) << "\n";
         m_failed = true;
       }
     } else if (!m_o.out.empty() && !m_toFolder) {
@@ -151,7 +156,9 @@ class PictureOutput {
     if (screen == nullptr) return false;
     if (!m_clipOpened) {
       m_clipOpened = true;
-      if (!m_clip.Open(m_o.out, screen->Width(), screen->Height(), static_cast<uint16_t>(m_clipEvery), 10)) return false;
+      if (!m_clip.Open(m_o.out, screen->Width(), screen->Height(),
+                       static_cast<uint16_t>(m_clipEvery), 10))
+        return false;
     }
     return m_clip.AddFrame(*screen);
   }
@@ -169,7 +176,8 @@ class PictureOutput {
 
 int RunRender(const RenderOptions& o, std::ostream& log) { return RunRender(o, log, {}); }
 
-int RunRender(const RenderOptions& o, std::ostream& log, const std::function<void(const Engine&)>& inspect) {
+int RunRender(const RenderOptions& o, std::ostream& log,
+              const std::function<void(const Engine&)>& inspect) {
   const bool untilPrepared = o.ticks < 0;
   int64_t lastTick = untilPrepared ? RenderOptions::kDefaultTicksCap : o.ticks;
   HeadlessBackend backend(BackendOptions(o, lastTick));
@@ -202,8 +210,9 @@ int RunRender(const RenderOptions& o, std::ostream& log, const std::function<voi
       if (untilPrepared && lastTick == RenderOptions::kDefaultTicksCap &&
           (e.scene.PreparePhasesEnded > 0 || e.view.ErrorStopped)) {
         // The room is built (or the error screen stands): the day's arrivals, then the end.
-        lastTick = std::min<int64_t>(tick + (e.view.ErrorStopped ? 10 : RenderOptions::kTicksAfterPrepare),
-                                     RenderOptions::kDefaultTicksCap);
+        lastTick =
+            std::min<int64_t>(tick + (e.view.ErrorStopped ? 10 : RenderOptions::kTicksAfterPrepare),
+                              RenderOptions::kDefaultTicksCap);
         backend.SetEndMs(static_cast<uint32_t>(lastTick) * 100u);
       }
       if (inspect && tick == lastTick) inspect(e);

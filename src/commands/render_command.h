@@ -20,7 +20,8 @@ struct Engine;
 // no window could be made or the outputs could not be written).
 int RunRender(const RenderOptions& options, std::ostream& log);
 // The same run; `inspect` sees the engine after the last tick, while the scene still stands.
-int RunRender(const RenderOptions& options, std::ostream& log, const std::function<void(const Engine&)>& inspect);
+int RunRender(const RenderOptions& options, std::ostream& log,
+              const std::function<void(const Engine&)>& inspect);
 // The whole subcommand: argv[0] is the program, argv[1] "render".
 int RunRenderCommand(int argc, char** argv);
 

@@ -66,10 +66,12 @@ bool ParseSize(const char* text, int32_t& w, int32_t& h) {
 
 // A row for an option whose value one reader takes; `what` says what it must look like.
 LongOption WithValue(const char* name, const char* what, std::function<bool(const char*)> read) {
-  return LongOption{name, OptionValue::Required, [name, what, read](std::string_view v, std::string& why) {
+  return LongOption{name, OptionValue::Required,
+                    [name, what, read](std::string_view v, std::string& why) {
                       const std::string text(v);
                       if (read(text.c_str())) return true;
-                      why = std::string("bad --") + name + " \"" + text + "\"" + (*what ? " (" : "") + what + (*what ? ")" : "");
+                      why = std::string("bad --") + name + " \"" + text + "\"" +
+                            (*what ? " (" : "") + what + (*what ? ")" : "");
                       return false;
                     }};
 }
@@ -82,37 +84,48 @@ std::vector<LongOption> RenderOptionTable(RenderOptions& o, bool& ticksGiven) {
     return ticksGiven = true;
   };
   return {
-      {"help", OptionValue::None, [&o](std::string_view, std::string&) { return o.help = true; }, 'h'},
+      {"help", OptionValue::None, [&o](std::string_view, std::string&) { return o.help = true; },
+       'h'},
       WithValue("date", "YYYY-MM-DD", [&o](const char* v) { return ParseDate(v, o); }),
-      WithValue("time", "HH:MM[:SS]", [&o](const char* v) { return ParseClock(v, o.hour, o.minute, &o.second); }),
+      WithValue("time", "HH:MM[:SS]",
+                [&o](const char* v) { return ParseClock(v, o.hour, o.minute, &o.second); }),
       WithValue("tz", "", [&o](const char* v) { return (o.timeZone = v, true); }),
       WithValue("mode", "saver, preview or test",
-           [&o](const char* v) {
-             const std::string m = v;
-             if (m == "saver") o.mode = Saver;
-             else if (m == "preview") o.mode = Preview;
-             else if (m == "test") o.mode = Test;
-             else return false;
-             return true;
-           }),
-      WithValue("day", "0 to 30000", [&o](const char* v) { return ParseInt(v, o.testDay, 0, 30000); }),
+                [&o](const char* v) {
+                  const std::string m = v;
+                  if (m == "saver") o.mode = Saver;
+                  else if (m == "preview") o.mode = Preview;
+                  else if (m == "test") o.mode = Test;
+                  else return false;
+                  return true;
+                }),
+      WithValue("day", "0 to 30000",
+                [&o](const char* v) { return ParseInt(v, o.testDay, 0, 30000); }),
       WithValue("test-time", "HH:MM",
-           [&o](const char* v) { return o.testTime = ParseClock(v, o.testHours, o.testMinutes, nullptr); }),
-      WithValue("files", "", [&o](const char* v) { return (o.haveFiles = true, o.files = v, true); }),
-      WithValue("screen", "WxH", [&o](const char* v) { return ParseSize(v, o.screenWidth, o.screenHeight); }),
-      WithValue("seed", "", [&o](const char* v) { return o.haveSeed = ParseInt(v, o.seed, INT32_MIN, INT32_MAX); }),
+                [&o](const char* v) {
+                  return o.testTime = ParseClock(v, o.testHours, o.testMinutes, nullptr);
+                }),
+      WithValue("files", "",
+                [&o](const char* v) { return (o.haveFiles = true, o.files = v, true); }),
+      WithValue("screen", "WxH",
+                [&o](const char* v) { return ParseSize(v, o.screenWidth, o.screenHeight); }),
+      WithValue(
+          "seed", "",
+          [&o](const char* v) { return o.haveSeed = ParseInt(v, o.seed, INT32_MIN, INT32_MAX); }),
       {"set", OptionValue::Required,
        [&o](std::string_view v, std::string& why) {
          const SettingInfo* info = nullptr;
          int32_t value = 0;
-         if (!ParseSettingAssignment(v, info, value, why)) return (why = "bad --set: " + why, false);
+         if (!ParseSettingAssignment(v, info, value, why))
+           return (why = "bad --set: " + why, false);
          o.settings.emplace_back(info->name, value);
          return true;
        }},
       {"ticks", OptionValue::Required,
        [&o, duration](std::string_view v, std::string& why) {
          const std::string text(v);
-         if (!ParseInt(text.c_str(), o.ticks, 0, 100000000)) return (why = "bad --ticks \"" + text + "\"", false);
+         if (!ParseInt(text.c_str(), o.ticks, 0, 100000000))
+           return (why = "bad --ticks \"" + text + "\"", false);
          return duration(v, why);
        }},
       {"seconds", OptionValue::Required,
@@ -120,7 +133,8 @@ std::vector<LongOption> RenderOptionTable(RenderOptions& o, bool& ticksGiven) {
          const std::string text(v);
          char* end = nullptr;
          const double s = std::strtod(text.c_str(), &end);
-         if (text.empty() || *end != '\0' || !(s >= 0 && s <= 10000000)) return (why = "bad --seconds \"" + text + "\"", false);
+         if (text.empty() || *end != '\0' || !(s >= 0 && s <= 10000000))
+           return (why = "bad --seconds \"" + text + "\"", false);
          o.ticks = static_cast<int32_t>(s * 10 + 0.5);
          return duration(v, why);
        }},
@@ -134,13 +148,17 @@ std::vector<LongOption> RenderOptionTable(RenderOptions& o, bool& ticksGiven) {
       {"clip", OptionValue::None, [&o](std::string_view, std::string&) { return o.clip = true; }},
       WithValue("trace", "", [&o](const char* v) { return (o.trace = v, true); }),
       WithValue("env", "", [&o](const char* v) { return (o.environment.emplace_back(v), true); }),
-      WithValue("parent", "WxH", [&o](const char* v) { return (o.previewParent = 1, ParseSize(v, o.parentWidth, o.parentHeight)); }),
+      WithValue("parent", "WxH",
+                [&o](const char* v) {
+                  return (o.previewParent = 1, ParseSize(v, o.parentWidth, o.parentHeight));
+                }),
   };
 }
 
 // What no option says alone: the outputs that need each other.
 bool CheckOutputs(RenderOptions& o, std::string& error) {
-  if (!o.clip && o.out.size() > 5 && o.out.compare(o.out.size() - 5, 5, ".apng") == 0) o.clip = true;
+  if (!o.clip && o.out.size() > 5 && o.out.compare(o.out.size() - 5, 5, ".apng") == 0)
+    o.clip = true;
   if (o.clip && o.out.empty()) return (error = "--clip needs --out FILE", false);
   if (o.clip && o.every > 65535) return (error = "--clip takes --every 65535 at most", false);
   if (o.every > 0 && o.out.empty()) return (error = "--every needs --out DIR", false);

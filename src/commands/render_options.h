@@ -44,7 +44,8 @@ struct RenderOptions {
 };
 
 // Parses the options after "render"; false with a message on a usage error.
-bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
+bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
+                        std::string& error);
 const char* RenderUsage();
 
 }  // namespace fp

@@ -11,6 +11,8 @@
 namespace fp {
 namespace {
 
+// The names as the trace writes them, one a line.
+// clang-format off
 const char* KindName(SpriteKind kind) {
   switch (kind) {
     case Plain: return "Plain";
@@ -33,6 +35,7 @@ const char* StateName(SpriteState state) {
   }
   return "Unknown";
 }
+// clang-format on
 
 void AppendList(std::ostringstream& out, const Sprite& head) {
   out << '[';
@@ -43,9 +46,10 @@ void AppendList(std::ostringstream& out, const Sprite& head) {
     first = false;
     const char letter = TimingLetter(s->absRel);
     std::string absRel = letter != 0 ? std::string(1, letter) : std::string();
-    out << "{\"id\":" << s->id << ",\"label\":\"" << JsonEscape(s->label) << "\",\"set\":\"" << JsonEscape(s->setName)
-        << "\",\"kind\":\"" << KindName(s->kind) << "\",\"state\":\"" << StateName(s->state) << "\",\"absRel\":\""
-        << JsonEscape(absRel) << "\",\"currentFrame\":" << s->currentFrame << ",\"drawX\":" << s->drawX
+    out << "{\"id\":" << s->id << ",\"label\":\"" << JsonEscape(s->label) << "\",\"set\":\""
+        << JsonEscape(s->setName) << "\",\"kind\":\"" << KindName(s->kind) << "\",\"state\":\""
+        << StateName(s->state) << "\",\"absRel\":\"" << JsonEscape(absRel)
+        << "\",\"currentFrame\":" << s->currentFrame << ",\"drawX\":" << s->drawX
         << ",\"drawY\":" << s->drawY << ",\"fadeLevel\":" << s->fadeLevel << '}';
   }
   out << ']';
@@ -58,11 +62,21 @@ std::string JsonEscape(const std::string& text) {
   out.reserve(text.size() + 8);
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -80,12 +94,13 @@ std::string JsonEscape(const std::string& text) {
 std::string TickTraceLine(const Engine& e, int64_t tick, const std::vector<gdi::RECT>& dirty) {
   std::ostringstream out;
   const ViewState& v = e.view;
-  out << "{\"tick\":" << tick << ",\"ClockSeconds\":" << v.ClockSeconds << ",\"SceneSeconds\":" << v.SceneSeconds
-      << ",\"CurrentDay\":" << v.CurrentDay << ",\"StarStarted\":" << (v.StarStarted ? "true" : "false")
-      << ",\"dirty\":[";
+  out << "{\"tick\":" << tick << ",\"ClockSeconds\":" << v.ClockSeconds
+      << ",\"SceneSeconds\":" << v.SceneSeconds << ",\"CurrentDay\":" << v.CurrentDay
+      << ",\"StarStarted\":" << (v.StarStarted ? "true" : "false") << ",\"dirty\":[";
   for (std::size_t i = 0; i < dirty.size(); ++i) {
     if (i > 0) out << ',';
-    out << '[' << dirty[i].left << ',' << dirty[i].top << ',' << dirty[i].right << ',' << dirty[i].bottom << ']';
+    out << '[' << dirty[i].left << ',' << dirty[i].top << ',' << dirty[i].right << ','
+        << dirty[i].bottom << ']';
   }
   out << "],\"SceneList\":";
   AppendList(out, e.scene.SceneList);
