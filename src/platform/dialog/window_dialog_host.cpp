@@ -10,7 +10,8 @@ namespace {
 // the mouse only acts on the window of that dialog.
 class DialogWindow : public Window {
  public:
-  DialogWindow(Dialog& dialog, WindowDialogHost& host) : m_dialog(dialog), m_host(host) {}
+  DialogWindow(Dialog& dialog, WindowDialogHost& host)
+      : m_dialog(dialog), m_host(host), m_mods(host.HeldModifiers()) {}
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     Dialog* top = m_host.Running().empty() ? nullptr : m_host.Running().back();
@@ -20,26 +21,26 @@ class DialogWindow : public Window {
     switch (message) {
       case WM_KEYDOWN: {
         int32_t key = static_cast<int32_t>(wParam);
-        if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) s_mods |= kModShift;
-        if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) s_mods |= kModCtrl;
+        if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) m_mods |= kModShift;
+        if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) m_mods |= kModCtrl;
         if (top == nullptr) return 0;
-        top->HandleEvent(DialogEvent::Key(key, s_mods & ~kModAlt));
+        top->HandleEvent(DialogEvent::Key(key, m_mods & ~kModAlt));
         // This window gets key codes only; the character they type is the keyboard's.
-        char c = (s_mods & kModCtrl) ? 0 : CharForKey(key, (s_mods & kModShift) != 0);
+        char c = (m_mods & kModCtrl) ? 0 : CharForKey(key, (m_mods & kModShift) != 0);
         if (c != 0 && !top->Ended()) top->HandleEvent(DialogEvent::Char(c));
         return 0;
       }
       case WM_SYSKEYDOWN: {
         int32_t key = static_cast<int32_t>(wParam);
         if (top != nullptr && key != VK_MENU && key != VK_LMENU && key != VK_RMENU) {
-          top->HandleEvent(DialogEvent::Key(key, s_mods | kModAlt));
+          top->HandleEvent(DialogEvent::Key(key, m_mods | kModAlt));
         }
         return 0;
       }
       case WM_KEYUP: {
         int32_t key = static_cast<int32_t>(wParam);
-        if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) s_mods &= ~kModShift;
-        if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) s_mods &= ~kModCtrl;
+        if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) m_mods &= ~kModShift;
+        if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) m_mods &= ~kModCtrl;
         return 0;
       }
       case WM_MOUSEMOVE:
@@ -79,10 +80,8 @@ class DialogWindow : public Window {
   // Repainting follows from the modal loop, which invalidates the window of a changed dialog.
   Dialog& m_dialog;
   WindowDialogHost& m_host;
-  static uint32_t s_mods;
+  uint32_t& m_mods;  // the host's: Shift and Ctrl outlive the window a key went down in
 };
-
-uint32_t DialogWindow::s_mods = 0;
 
 }  // namespace
 

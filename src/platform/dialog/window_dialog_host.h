@@ -32,9 +32,15 @@ class WindowDialogHost : public DialogHost {
   // The dialogs running now, innermost last (input goes to the last one).
   const std::vector<Dialog*>& Running() const { return m_running; }
 
+  // The Shift and Ctrl keys held now (kMod* bits), as the dialogs' windows saw them go down and
+  // up. Kept here, not in a window: a key may go down in one dialog's window and come up in
+  // another's (a dialog opened or closed in between).
+  uint32_t& HeldModifiers() { return m_mods; }
+
  private:
   bool m_backendMessageBoxes;
   std::vector<Dialog*> m_running;
+  uint32_t m_mods = 0;
 };
 
 }  // namespace fp::ui

@@ -15,8 +15,6 @@ constexpr PALETTEENTRY kVga16[16] = {
     {192, 192, 192, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},   {255, 255, 0, 0},
     {0, 0, 255, 0},     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0}};
 
-Device* g_default = nullptr;
-
 }  // namespace
 
 Device::Device(DeviceKind kind) : m_kind(kind) {
@@ -73,13 +71,14 @@ UINT Device::Realize(const Palette& palette) {
 }
 
 Device& DefaultDevice() {
-  static Device process;
-  return g_default != nullptr ? *g_default : process;
+  // The display, when no scope has put another device in its place.
+  static Device display;
+  return ScopedDefaultDevice::s_installed != nullptr ? *ScopedDefaultDevice::s_installed : display;
 }
 
-ScopedDefaultDevice::ScopedDefaultDevice(Device& device) : m_previous(g_default) {
-  g_default = &device;
+ScopedDefaultDevice::ScopedDefaultDevice(Device& device) : m_previous(s_installed) {
+  s_installed = &device;
 }
-ScopedDefaultDevice::~ScopedDefaultDevice() { g_default = m_previous; }
+ScopedDefaultDevice::~ScopedDefaultDevice() { s_installed = m_previous; }
 
 }  // namespace fp::gdi

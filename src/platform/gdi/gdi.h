@@ -350,6 +350,12 @@ class ScopedDefaultDevice {
   ScopedDefaultDevice& operator=(const ScopedDefaultDevice&) = delete;
 
  private:
+  friend Device& DefaultDevice();
+  // The device of the innermost scope (none: the display). The calls that use it have no
+  // context to name a device (CreateBitmap, the region calls, CreateFont), as the calls they
+  // are shaped after have none, so it is one for the process; scopes nest, each putting back
+  // the one it replaced.
+  static inline Device* s_installed = nullptr;
   Device* m_previous;
 };
 

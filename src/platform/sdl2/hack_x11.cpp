@@ -11,19 +11,25 @@
 namespace fp {
 namespace {
 
-XErrorHandler g_previous = nullptr;
-bool g_installed = false;
-volatile bool g_windowGone = false;
+// What the handlers know. Xlib's error handlers are one for the process and are handed no
+// pointer of ours (only the display and the error), so their state is process-wide too: the
+// handler installed before ours, whether ours is in place, and whether a window has gone.
+struct HandlerState {
+  XErrorHandler previous = nullptr;
+  bool installed = false;
+  volatile bool windowGone = false;
+};
+HandlerState g_handlers;
 
 int WindowGoneHandler(Display* display, XErrorEvent* event) {
   if (event->error_code == BadWindow || event->error_code == BadDrawable) {
-    g_windowGone = true;
+    g_handlers.windowGone = true;
     return 0;
   }
   // Once the window has gone, freeing what SDL made on it (a GC, a pixmap) fails too; those
   // errors belong to the same loss and must not reach Xlib's handler, which ends with status 1.
-  if (g_windowGone && (event->error_code == BadGC || event->error_code == BadPixmap)) return 0;
-  return g_previous != nullptr ? g_previous(display, event) : 0;
+  if (g_handlers.windowGone && (event->error_code == BadGC || event->error_code == BadPixmap)) return 0;
+  return g_handlers.previous != nullptr ? g_handlers.previous(display, event) : 0;
 }
 
 // The connection is lost; Xlib ends the process when this returns, so it ends it itself, at once
@@ -46,14 +52,14 @@ int ConnectionLostHandler(Display* display) {
 }  // namespace
 
 void InstallWindowGoneHandler() {
-  if (g_installed) return;
-  g_installed = true;
-  g_previous = XSetErrorHandler(WindowGoneHandler);
-  if (g_previous == WindowGoneHandler) g_previous = nullptr;
+  if (g_handlers.installed) return;
+  g_handlers.installed = true;
+  g_handlers.previous = XSetErrorHandler(WindowGoneHandler);
+  if (g_handlers.previous == WindowGoneHandler) g_handlers.previous = nullptr;
   XSetIOErrorHandler(ConnectionLostHandler);
 }
 
-bool X11WindowGone() { return g_windowGone; }
+bool X11WindowGone() { return g_handlers.windowGone; }
 
 void X11SyncQuietly(void* display) {
   if (display == nullptr) return;

@@ -12,7 +12,6 @@
 #include "platform/local_time.h"
 #include "platform/sdl2/hack_x11.h"
 #include "platform/sdl2/sdl_backend_impl.h"
-#include "platform/sdl2/x11_probe.h"
 #include "platform/stop_signals.h"
 
 namespace fp {
@@ -28,7 +27,7 @@ SdlBackend::~SdlBackend() {
     X11SyncQuietly(w.xDisplay);
   }
   m_windows.clear();
-  X11ProbeClose();
+  m_probe.Close();
   SDL_Quit();
 }
 

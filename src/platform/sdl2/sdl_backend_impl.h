@@ -18,6 +18,7 @@
 
 #include "platform/scaled_present.h"
 #include "platform/sdl2/sdl_backend.h"
+#include "platform/sdl2/x11_probe.h"
 
 namespace fp::sdl {
 
@@ -117,6 +118,7 @@ class SdlBackend : public Backend {
   SDL_AudioDeviceID m_audioDevice = 0;
   SDL_AudioSpec m_audioSpec{};
   uint32_t m_lastParentCheck = 0;
+  X11Probe m_probe;  // asks the server about host windows and our own
 };
 
 }  // namespace fp::sdl

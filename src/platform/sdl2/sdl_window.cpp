@@ -5,7 +5,6 @@
 
 #include "platform/sdl2/hack_x11.h"
 #include "platform/sdl2/sdl_backend_impl.h"
-#include "platform/sdl2/x11_probe.h"
 
 namespace fp::sdl {
 
@@ -106,7 +105,7 @@ void SdlBackend::ShowNativeWindow(NativeHandle window, bool show) {
 }
 
 bool SdlBackend::ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) {
-  return m_isX11 && X11WindowSize(id, width, height);
+  return m_isX11 && m_probe.WindowSize(id, width, height);
 }
 
 void SdlBackend::SetWindowPresentScale(NativeHandle window, PresentScale scale) {
@@ -229,7 +228,7 @@ PresentScale SdlBackend::Valid(PresentScale s) {
 bool SdlBackend::OwnWindowGone(const SdlWindow& w) {
   int32_t width = 0;
   int32_t height = 0;
-  return m_isX11 && w.xWindow != 0 && !X11WindowSize(w.xWindow, width, height);
+  return m_isX11 && w.xWindow != 0 && !m_probe.WindowSize(w.xWindow, width, height);
 }
 
 void SdlBackend::FillBlank(SDL_Window* blank, uint32_t colour) {

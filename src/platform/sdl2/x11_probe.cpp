@@ -5,7 +5,8 @@
 namespace fp {
 namespace {
 
-Display* g_display = nullptr;
+// Set by RecordError while a probe waits for its answer. Xlib's error handler is one for the
+// process and is handed no pointer of ours, so what it records must be process-wide too.
 bool g_error = false;
 
 int RecordError(Display*, XErrorEvent*) {
@@ -15,16 +16,21 @@ int RecordError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-bool X11WindowSize(uint64_t id, int32_t& width, int32_t& height) {
+bool X11Probe::Connect() {
+  if (m_display == nullptr) m_display = XOpenDisplay(nullptr);
+  return m_display != nullptr;
+}
+
+bool X11Probe::WindowSize(uint64_t id, int32_t& width, int32_t& height) {
   if (id == 0 || id > 0xFFFFFFFFu) return false;
-  if (g_display == nullptr) g_display = XOpenDisplay(nullptr);
-  if (g_display == nullptr) return false;
+  if (!Connect()) return false;
+  Display* display = static_cast<Display*>(m_display);
   g_error = false;
   // A window id that names nothing is an error event of the protocol, not a crash.
   auto* previous = XSetErrorHandler(RecordError);
   XWindowAttributes attrs{};
-  Status ok = XGetWindowAttributes(g_display, static_cast<::Window>(id), &attrs);
-  XSync(g_display, False);
+  Status ok = XGetWindowAttributes(display, static_cast<::Window>(id), &attrs);
+  XSync(display, False);
   XSetErrorHandler(previous);
   if (ok == 0 || g_error) return false;
   width = attrs.width;
@@ -32,15 +38,18 @@ bool X11WindowSize(uint64_t id, int32_t& width, int32_t& height) {
   return true;
 }
 
-uint64_t X11ProbeRootWindow() {
-  if (g_display == nullptr) g_display = XOpenDisplay(nullptr);
-  if (g_display == nullptr) return 0;
-  return static_cast<uint64_t>(DefaultRootWindow(g_display));
+void X11Probe::Close() {
+  if (m_display != nullptr) XCloseDisplay(static_cast<Display*>(m_display));
+  m_display = nullptr;
 }
 
-void X11ProbeClose() {
-  if (g_display != nullptr) XCloseDisplay(g_display);
-  g_display = nullptr;
+uint64_t X11ProbeRootWindow() {
+  // A connection for the one question: the root window's id stays the server's after it closes.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  const uint64_t root = static_cast<uint64_t>(DefaultRootWindow(display));
+  XCloseDisplay(display);
+  return root;
 }
 
 }  // namespace fp

@@ -5,8 +5,10 @@
 namespace fp {
 namespace {
 
-Application* g_current = nullptr;
-uint32_t g_lastError = 0;
+// The code the last failing call left for GetLastError. Like the system's own it belongs to the
+// thread, not to an application: the call that sets it and the report that reads it share no
+// object (the report has only the engine, and a test reports with no application at all).
+thread_local uint32_t t_lastError = 0;
 
 LPARAM PackPoint(int32_t x, int32_t y) {
   return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
@@ -357,8 +359,8 @@ void Window::PostNcDestroy() {}
 // Application
 // ---------------------------------------------------------------------------------------------
 
-Application::Application(Backend& backend) : m_backend(backend), m_previous(g_current) {
-  g_current = this;
+Application::Application(Backend& backend) : m_backend(backend), m_previous(s_current) {
+  s_current = this;
 }
 
 Application::~Application() {
@@ -368,10 +370,10 @@ Application::~Application() {
     Window* w = m_windows.back();
     if (!w->DestroyWindow()) RemoveWindow(w);
   }
-  if (g_current == this) g_current = m_previous;
+  if (s_current == this) s_current = m_previous;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() { return s_current; }
 
 int Application::Run() {
   if (!InitInstance()) return m_exitCode;
@@ -555,8 +557,8 @@ void SetScreenSaverRunning(bool running) {
   if (Application* app = Application::Current()) app->GetBackend().SetScreenSaverRunning(running);
 }
 
-uint32_t GetLastError() { return g_lastError; }
-void SetLastError(uint32_t code) { g_lastError = code; }
+uint32_t GetLastError() { return t_lastError; }
+void SetLastError(uint32_t code) { t_lastError = code; }
 
 void PostQuitMessage(int exitCode) {
   if (Application* app = Application::Current()) app->PostQuitMessage(exitCode);

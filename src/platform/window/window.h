@@ -278,6 +278,12 @@ class Application {
   void DispatchInput(const InputEvent& event);
   bool DispatchDueTimer();
 
+  // The application that is current: the one made last and not yet destroyed. The framework's
+  // free calls (MessageBox, SetCursor, PostQuitMessage, a window's creation) reach the backend
+  // through it, as the calls of the classic frameworks reach theirs, so it is one for the
+  // process; each application keeps the one it replaced and puts it back when it goes.
+  static inline Application* s_current = nullptr;
+
   Backend& m_backend;
   Application* m_previous = nullptr;
   Window* m_mainWindow = nullptr;
