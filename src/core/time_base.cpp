@@ -55,6 +55,7 @@ void SelectDayAndRestartClock(Engine& e) {
   v.Today = TodayFor(now, v.CalendarMode);
   if (v.CurrentDay == 0 || e.app.runMode == Saver || e.app.runMode == Preview) v.CurrentDay = v.Today;
   v.RealStartSeconds = now.SecondsOfDay();
+  v.RealStartEpochSeconds = now.epochSeconds;
   if (RealTimeClock(e)) {
     v.SceneStartSeconds = now.SecondsOfDay();
     v.StartHour = now.hour;
@@ -80,9 +81,13 @@ void AdvanceClock(Engine& e) {
     // Measured from the chosen start, not from SceneStartSeconds: the end of the prepare phase
     // moves that to the current time, and adding the elapsed time to it again would make the
     // clock jump forward by the length of the splash and the preparation.
+    // The elapsed real time is counted in seconds since 1970, not as a difference of times of
+    // day: across midnight that would turn the test clock back by a day, and at the end of
+    // summer time back by an hour.
     // In milliseconds, so that a shift of a few ticks (the workbench's pause and fast-forward)
     // counts from the real clock's millisecond.
-    const int64_t ms = (static_cast<int64_t>(now) + v.TestStartSeconds - v.RealStartSeconds) * 1000 + nowMs + v.testShiftMs;
+    const int64_t elapsed = local.epochSeconds - v.RealStartEpochSeconds;
+    const int64_t ms = (v.TestStartSeconds + elapsed) * 1000 + nowMs + v.testShiftMs;
     v.ClockSeconds = static_cast<int32_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
     if (v.ClockSeconds >= 86400) {
       e.app.testChoice.hours = 0;

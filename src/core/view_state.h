@@ -24,8 +24,11 @@ struct ViewState {
   int32_t SceneStartSeconds = 0;
   int32_t SceneSeconds = 0;
   int32_t RealStartSeconds = 0;
+  // The same moment as seconds since 1970: the real time elapsed since the start is measured
+  // from it, so that it runs on across midnight and a change of summer time.
+  int64_t RealStartEpochSeconds = 0;
   // Test time: the chosen start time of day. The test clock is this plus the real time elapsed
-  // since RealStartSeconds, whatever the scene engine does with SceneStartSeconds.
+  // since the scene start, whatever the scene engine does with SceneStartSeconds.
   int32_t TestStartSeconds = 0;
   // The workbench's pause and fast-forward move the test clock against the real one by this.
   int64_t testShiftMs = 0;

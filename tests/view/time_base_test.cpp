@@ -157,6 +157,50 @@ TEST_F(ClockTest, TestModeKeepsItsDayAndRunsOnTestTime) {
   EXPECT_EQ(e.view.CurrentDay, 24);
 }
 
+// The test clock counts the real time elapsed since the scene start, also when the wall clock
+// passes midnight or is put back an hour at the end of summer time meanwhile: it neither jumps
+// back a day (every item waiting for a time of day would wait a day longer) nor stands still.
+TEST(TestClock, CountsOnAcrossTheRealMidnightAndTheEndOfSummerTime) {
+  struct Case {
+    const char* name;
+    int32_t m, d, hh, mm;
+    const char* tz;
+    uint32_t advanceMs;
+    int32_t clock;
+    bool dayChange;
+  };
+  const char* cet = "CET-1CEST,M3.5.0,M10.5.0/3";
+  const Case cases[] = {
+      {"four hours across midnight", 12, 24, 22, 0, "UTC0", 4 * 3600000u, 22 * 3600, false},
+      {"one second past midnight", 12, 24, 23, 59, "UTC0", 61000, 18 * 3600 + 61, false},
+      {"on past the test day's end", 12, 24, 20, 0, "UTC0", 6 * 3600000u, 24 * 3600, true},
+      {"summer time ends meanwhile", 10, 25, 1, 30, cet, 2 * 3600000u, 20 * 3600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessBackend::Options o;
+    o.year = 2026;
+    o.month = c.m;
+    o.day = c.d;
+    o.hour = c.hh;
+    o.minute = c.mm;
+    o.timeZone = c.tz;
+    HeadlessBackend backend(o);
+    Engine e;
+    e.backend = &backend;
+    e.app.runMode = fp::Test;
+    e.app.testChoice.realTime = false;
+    e.app.testChoice.hours = 18;
+    e.view.CurrentDay = 31;
+    SelectDayAndRestartClock(e);
+    backend.Advance(c.advanceMs);
+    AdvanceClock(e);
+    EXPECT_EQ(e.view.ClockSeconds, c.clock);
+    EXPECT_EQ(e.view.SceneSeconds, c.clock - 18 * 3600);
+    EXPECT_EQ(e.view.DayChangeRequested, c.dayChange);
+  }
+}
+
 TEST(ScenePlacement, GravityCropsALargeSceneAndASmallOneIsCentred) {
   struct Case {
     const char* name;
