@@ -1,7 +1,9 @@
-// artgen --out DIR [--sheet FILE] [--jobs N]
-// Paints every sprite set in true colour, builds the shared palette,
-// quantises and writes DIR/<set>/<set><n>.bmp, DIR/wav/*.wav and, last,
-// DIR/manifest.txt ("<set> <firstId> <frames> <bpp>" per line, directory order).
+// artgen --out DIR [--sheet FILE] [--jobs N] [--fresh-palette] [--palette-table FILE]
+// Paints every sprite set in true colour, quantises the 8-bit sets to the shared palette
+// (palette_table.h; with --fresh-palette one built anew from all the art) and writes
+// DIR/<set>/<set><n>.bmp, DIR/wav/*.wav and, last, DIR/manifest.txt ("<set> <firstId> <frames>
+// <bpp>" per line, directory order). --palette-table FILE writes the entries of the palette used,
+// as palette_table.h holds them.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "catalogue.h"
 #include "image.h"
 #include "outputs.h"
+#include "palette_table.h"
 
 namespace fp::art {
 namespace {
@@ -84,8 +87,22 @@ bool WriteFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes
   return bool(f);
 }
 
+// The palette as the body of palette_table.h: eight entries a line.
+bool WritePaletteTable(const std::string& path, const Palette& pal) {
+  std::string text;
+  char entry[16];
+  for (int i = 0; i < 256; ++i) {
+    std::snprintf(entry, sizeof entry, "0x%06X,", unsigned(pal[i]));
+    text += (i % 8 == 0 ? "    " : " ") + std::string(entry) + (i % 8 == 7 ? "\n" : "");
+  }
+  std::ofstream f(path, std::ios::trunc);
+  f << text;
+  return bool(f);
+}
+
 int Run(int argc, char** argv) {
-  std::string outDir, sheet;
+  std::string outDir, sheet, paletteTable;
+  bool freshPalette = false;
   int jobs = 2;
   std::vector<std::string> only;  // sheet of just these sets
   int crop[4] = {0, 0, 0, 0};  // x y w h of the sheet to keep (for looking at one part)
@@ -100,12 +117,18 @@ int Run(int argc, char** argv) {
       for (int k = 0; k < 4; ++k) crop[k] = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
       jobs = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--fresh-palette")) {
+      freshPalette = true;
+    } else if (!std::strcmp(argv[i], "--palette-table") && i + 1 < argc) {
+      paletteTable = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE.png [--crop X Y W H] [--only SET]...] [--jobs N]\n");
+      std::fprintf(stderr,
+                   "usage: artgen [--out DIR] [--sheet FILE.png [--crop X Y W H] [--only SET]...] "
+                   "[--jobs N] [--fresh-palette] [--palette-table FILE]\n");
       return 2;
     }
   }
-  if (outDir.empty() && sheet.empty()) {
+  if (outDir.empty() && sheet.empty() && paletteTable.empty()) {
     std::fprintf(stderr, "artgen: nothing to do (give --out and/or --sheet)\n");
     return 2;
   }
@@ -130,19 +153,28 @@ int Run(int argc, char** argv) {
     painted[j.set][j.frame] = PaintFrame(sets[j.set], j.frame);
   });
 
-  // The shared palette: every 8-bit picture counts, small sprites weighted up
-  // so their few colours are not drowned by the backdrop.
-  std::vector<const TrueImage*> eight;
-  std::vector<double> weights;
-  for (size_t s = 0; s < sets.size(); ++s) {
-    if (sets[s].kind != Kind::Picture || sets[s].bpp != 8) continue;
-    double area = double(sets[s].w) * sets[s].h * sets[s].frames;
-    for (const TrueImage& img : painted[s]) {
-      eight.push_back(&img);
-      weights.push_back(1.0 / std::sqrt(area));
+  // The shared palette: the settled table, or one built from every 8-bit picture, small
+  // sprites weighted up so their few colours are not drowned by the backdrop.
+  Palette palette;
+  std::copy(std::begin(kFixedPalette), std::end(kFixedPalette), palette.begin());
+  if (freshPalette) {
+    std::vector<const TrueImage*> eight;
+    std::vector<double> weights;
+    for (size_t s = 0; s < sets.size(); ++s) {
+      if (sets[s].kind != Kind::Picture || sets[s].bpp != 8) continue;
+      double area = double(sets[s].w) * sets[s].h * sets[s].frames;
+      for (const TrueImage& img : painted[s]) {
+        eight.push_back(&img);
+        weights.push_back(1.0 / std::sqrt(area));
+      }
     }
+    palette = BuildSharedPalette(eight, weights);
   }
-  const SharedPalette shared(BuildSharedPalette(eight, weights));
+  if (!paletteTable.empty() && !WritePaletteTable(paletteTable, palette)) {
+    std::fprintf(stderr, "artgen: could not write %s\n", paletteTable.c_str());
+    return 1;
+  }
+  const SharedPalette shared(palette);
 
   std::vector<PaintedSet> result(sets.size());
   for (size_t s = 0; s < sets.size(); ++s) {
