@@ -2,6 +2,7 @@
 // page, the poor man, carol singers, the skater, the snowman and the fairy.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "draw.h"
 #include "painters.h"
@@ -665,27 +666,207 @@ void Paint_sings(cairo_t* cr, const FrameInfo& f) {
   StrokeLine(cr, Hex(0x2a2a2a), 0.7);
 }
 
-void Paint_surf(cairo_t* cr, const FrameInfo& f) {
-  const double ph = 2 * kPi * f.index / f.count;
-  Figure s;
-  s.x = 30, s.foot = 36, s.h = 34, s.walk = ph, s.stride = 0.45, s.lean = 0.4;
-  s.coat = Hex(0x2050a0), s.hat = Hex(0xd02030), s.legs = Hex(0x1e2a48), s.armOut = 0.8;
-  DrawFigure(cr, s);
-  // scarf streaming behind
-  double y = 36 - 25;
-  cairo_move_to(cr, 30, y);
-  cairo_curve_to(cr, 22, y + std::sin(ph * 2) * 2, 16, y - 1 + std::sin(ph * 2 + 1) * 2, 10,
-                 y + 1 + std::sin(ph * 2 + 2) * 2);
+// One leg of the skater: thigh and shin as tapered strokes, the boot at the ankle and the blade
+// under it, running along the foot (angle `foot`, 0 flat, positive toe up).
+struct SkaterLeg {
+  double hipX, hipY, kneeX, kneeY, ankleX, ankleY, foot;
+};
+
+void SkaterLegDraw(cairo_t* cr, const SkaterLeg& l, Rgb breeches, Rgb sock, Rgb blade) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  StrokeLine(cr, Hex(0xf0c020), 2.5);
+  cairo_move_to(cr, l.hipX, l.hipY);
+  cairo_line_to(cr, l.kneeX, l.kneeY);
+  StrokeLine(cr, breeches, 3.4);
+  cairo_move_to(cr, l.kneeX, l.kneeY);
+  cairo_line_to(cr, l.ankleX, l.ankleY);
+  StrokeLine(cr, sock, 2.6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  // skate blades
+  cairo_save(cr);
+  cairo_translate(cr, l.ankleX, l.ankleY);
+  cairo_rotate(cr, -l.foot);
+  // the laced boot, toe to the right
+  cairo_move_to(cr, -1.8, -1.6);
+  cairo_line_to(cr, 1.2, -1.6);
+  cairo_curve_to(cr, 3.2, -0.8, 4.4, 0.2, 4.4, 1.4);
+  cairo_line_to(cr, -2.2, 1.4);
+  cairo_close_path(cr);
+  Colour(cr, kBoot);
+  cairo_fill(cr);
+  // the blade: a strip of steel below the sole, curled up in front
+  cairo_move_to(cr, -3.6, 2.9);
+  cairo_line_to(cr, 5.4, 2.9);
+  cairo_curve_to(cr, 6.8, 2.9, 7.2, 1.6, 6.2, 1.0);
+  StrokeLine(cr, blade, 1.0);
+  cairo_move_to(cr, -1.2, 1.4);
+  cairo_line_to(cr, -1.2, 2.6);
+  cairo_move_to(cr, 3.2, 1.4);
+  cairo_line_to(cr, 3.2, 2.6);
+  StrokeLine(cr, Darker(blade, 0.35), 0.8);
+  cairo_restore(cr);
+}
+
+void Paint_surf(cairo_t* cr, const FrameInfo& f) {
+  // a skater gliding to the right on the frozen pond, bent forward from the hips: each leg in
+  // turn pushes out behind and lifts while the other glides under him, the arms swing against
+  // the legs, a long striped scarf streams back and the gliding blade cuts a line in the ice
+  const double ph = 2 * kPi * f.index / f.count;
+  const double ice = 37.5;
+  const Rgb coat = Hex(0x2a58a8), coatDark = Hex(0x1a3670), coatLit = Hex(0x5a88d0);
+  const Rgb breeches = Hex(0x3a3440), sock = Hex(0xe8e0d0), blade = Hex(0xe0e8f4);
+  const Rgb hat = Hex(0xc82434), scarfA = Hex(0xd83040), scarfB = Hex(0xf8f0e0);
+  // push of the near leg (k 0) and of the far one (k 1): 0 under the body .. 1 stretched out
+  const double push[2] = {std::max(0.0, std::sin(ph)), std::max(0.0, std::sin(ph + kPi))};
+  const double dip = 1.2 * std::max(push[0], push[1]);
+  const double hipX = 25, hipY = 20 + dip;
+  const double shX = hipX + 9.5, shY = hipY - 8;
+  const double headX = shX + 3.2, headY = shY - 4.6;
+  // the cut in the ice behind the gliding blade, and a puff of shaved ice off the pushing one
+  cairo_move_to(cr, 4, ice + 0.4);
+  cairo_line_to(cr, hipX - 2, ice + 0.4);
+  StrokeLine(cr, Hex(0xc8dcf0), 0.8);
+  auto legOf = [&](int k) {
+    const double e = push[k];
+    SkaterLeg l;
+    l.hipX = hipX - k * 0.8, l.hipY = hipY;
+    // gliding: knee bent forward over the blade; pushed: the leg stretched out back and up
+    l.kneeX = hipX + 5.5 - e * 12, l.kneeY = hipY + 8.5 - e * 2.5;
+    l.ankleX = hipX + 3 - e * 19.5, l.ankleY = ice - 3.2 - e * 5;
+    l.foot = e * 0.35;
+    return l;
+  };
   for (int k = 0; k < 2; ++k) {
-    double a = std::sin(ph + k * kPi) * s.stride;
-    double bx = s.x + std::sin(a) * 13 * 0.68, by = 36 - 16 * 0.68 + std::cos(a) * 13 * 0.68 + 2;
-    cairo_move_to(cr, bx - 3, by);
-    cairo_line_to(cr, bx + 4, by);
-    StrokeLine(cr, Hex(0xd8e0f0), 1);
+    const double e = push[k];
+    if (e < 0.15 || e > 0.75) continue;
+    const SkaterLeg l = legOf(k);
+    for (int i = 0; i < 3; ++i) {
+      EllipsePath(cr, l.ankleX - 5 - i * 2.2, ice - 1 - (i % 2) * 1.3, 0.8, 0.8);
+      Colour(cr, Hex(0xf4f8ff));
+      cairo_fill(cr);
+    }
+  }
+  // the scarf's long end streaming behind his neck, striped, its fringe fluttering
+  const double nx = shX + 1.2, ny = shY - 0.8;
+  for (int i = 0; i < 6; ++i) {
+    const double t0 = i / 6.0, t1 = (i + 1) / 6.0;
+    auto at = [&](double t, double& x, double& y) {
+      x = nx - t * 20;
+      y = ny + t * 4.5 + std::sin(ph * 2 - t * 6) * 2.2 * t;
+    };
+    double x0, y0, x1, y1;
+    at(t0, x0, y0);
+    at(t1, x1, y1);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    StrokeLine(cr, i % 2 ? scarfB : scarfA, 2.4 - t0 * 0.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    if (i == 5) {
+      for (int j = -1; j <= 1; ++j) {
+        cairo_move_to(cr, x1, y1 + j * 0.7);
+        cairo_line_to(cr, x1 - 2.2, y1 + j * 1.1 + std::sin(ph * 2 + j) * 0.6);
+      }
+      StrokeLine(cr, scarfA, 0.6);
+    }
+  }
+  // the far arm swings against the far leg, behind the body
+  auto hand = [&](double swing) {  // -1 back .. 1 forward
+    return std::pair<double, double>{shX + 1 + swing * 9, shY + 6.5 - std::abs(swing) * 1.5 +
+                                                              (swing < 0 ? -swing * 2.5 : 0)};
+  };
+  const double swingNear = std::sin(ph), swingFar = -swingNear;
+  {
+    auto [hx, hy] = hand(swingFar);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, shX - 0.5, shY + 0.5);
+    cairo_line_to(cr, hx, hy);
+    StrokeLine(cr, coatDark, 2.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    EllipsePath(cr, hx, hy, 1.3, 1.3);
+    Colour(cr, Hex(0x7a2020));
+    cairo_fill(cr);
+  }
+  // the far leg, a shade darker, then the near one
+  SkaterLegDraw(cr, legOf(1), Darker(breeches, 0.3), Darker(sock, 0.22), Darker(blade, 0.15));
+  SkaterLegDraw(cr, legOf(0), breeches, sock, blade);
+  // the jacket: bent forward from the hips, its skirt flaring behind
+  cairo_move_to(cr, hipX - 5, hipY + 1.5);
+  cairo_curve_to(cr, hipX - 5, hipY - 4, shX - 5, shY + 1, shX - 2.5, shY - 1.6);
+  cairo_line_to(cr, shX + 2.2, shY - 0.6);
+  cairo_curve_to(cr, shX + 3.4, shY + 3, hipX + 5, hipY - 2, hipX + 4.5, hipY + 2);
+  cairo_line_to(cr, hipX + 1, hipY + 3.2);
+  cairo_close_path(cr);
+  Colour(cr, coat);
+  cairo_fill_preserve(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  // lamplight on the back, shade on the belly: two flat bands
+  cairo_move_to(cr, hipX - 6, hipY - 1);
+  cairo_line_to(cr, shX - 4, shY - 3);
+  cairo_line_to(cr, shX - 1.5, shY - 3);
+  cairo_line_to(cr, hipX - 3.6, hipY + 0.5);
+  cairo_close_path(cr);
+  Colour(cr, coatLit);
+  cairo_fill(cr);
+  cairo_move_to(cr, shX + 3, shY + 1);
+  cairo_line_to(cr, hipX + 6, hipY);
+  cairo_line_to(cr, hipX + 6, hipY + 4);
+  cairo_line_to(cr, hipX + 2.5, hipY + 4);
+  cairo_line_to(cr, shX + 0.8, shY + 2.5);
+  cairo_close_path(cr);
+  Colour(cr, coatDark);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // a belt and the brass buttons down the front
+  cairo_move_to(cr, hipX - 4.6, hipY - 1.2);
+  cairo_line_to(cr, hipX + 4.2, hipY - 0.6);
+  StrokeLine(cr, Hex(0x2a1e1a), 1.2);
+  for (int i = 0; i < 2; ++i) {
+    EllipsePath(cr, shX + 1.2 - i * 2.6, shY + 3 + i * 3.2, 0.55, 0.55);
+    Colour(cr, Hex(0xf0c840));
+    cairo_fill(cr);
+  }
+  // the head, turned to where he is going: cheek, eye, a rosy nose; the scarf wound at the neck
+  EllipsePath(cr, headX, headY, 3.4, 3.2);
+  Colour(cr, kSkin);
+  cairo_fill(cr);
+  EllipsePath(cr, headX + 1.7, headY - 0.1, 0.55, 0.65);
+  Colour(cr, Hex(0x201818));
+  cairo_fill(cr);
+  EllipsePath(cr, headX + 3.2, headY + 0.9, 0.8, 0.7);
+  Colour(cr, Hex(0xe88878));
+  cairo_fill(cr);
+  cairo_move_to(cr, shX - 2.4, shY - 0.4);
+  cairo_curve_to(cr, shX - 1, shY - 1.8, shX + 2.2, shY - 1.6, shX + 3, shY - 0.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  StrokeLine(cr, scarfA, 2.3);
+  cairo_move_to(cr, shX - 0.2, shY - 1.1);
+  cairo_line_to(cr, shX + 1.2, shY - 1.0);
+  StrokeLine(cr, scarfB, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // a knitted cap pulled down over the ears, a white band and a bobble bouncing behind
+  cairo_move_to(cr, headX - 3.7, headY + 0.6);
+  cairo_curve_to(cr, headX - 4, headY - 4.6, headX + 2.4, headY - 5.2, headX + 3.1, headY - 1.6);
+  cairo_close_path(cr);
+  Colour(cr, hat);
+  cairo_fill(cr);
+  cairo_move_to(cr, headX - 3.8, headY + 0.3);
+  cairo_line_to(cr, headX + 3.1, headY - 1.7);
+  StrokeLine(cr, scarfB, 1.2);
+  const double bob = std::sin(ph * 2) * 0.5;
+  EllipsePath(cr, headX - 3.3, headY - 3.4 + bob, 1.4, 1.4);
+  Colour(cr, scarfB);
+  cairo_fill(cr);
+  // the near arm, in front of the body, with its red mitten
+  {
+    auto [hx, hy] = hand(swingNear);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, shX - 1.5, shY + 0.5);
+    cairo_line_to(cr, hx, hy);
+    StrokeLine(cr, coat, 2.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    EllipsePath(cr, hx, hy, 1.4, 1.4);
+    Colour(cr, Hex(0xb02028));
+    cairo_fill(cr);
   }
 }
 

@@ -153,7 +153,7 @@ std::span<const SetDef> Catalogue() {
 }
 
 bool PaintedFlat(std::string_view name) {
-  for (std::string_view n : {"knight", "pheart", "poorman", "sings", "wences"})
+  for (std::string_view n : {"knight", "pheart", "poorman", "sings", "surf", "wences"})
     if (n == name) return true;
   return false;
 }
