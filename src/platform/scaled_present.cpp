@@ -295,14 +295,19 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
   return {tLeft, tTop, tRight, tBottom};
 }
 
+void EnlargeRects(const PixelRows& source, const PixelRows& target, int32_t scale,
+                  const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown) {
+  shown.clear();
+  for (const gdi::RECT& r : rects) {
+    gdi::RECT t = EnlargeRect(source, target, scale, r);
+    if (t.right > t.left && t.bottom > t.top) shown.push_back(t);
+  }
+}
+
 std::vector<gdi::RECT> EnlargeRects(const PixelRows& source, const PixelRows& target, int32_t scale,
                                     const std::vector<gdi::RECT>& rects) {
   std::vector<gdi::RECT> out;
-  out.reserve(rects.size());
-  for (const gdi::RECT& r : rects) {
-    gdi::RECT t = EnlargeRect(source, target, scale, r);
-    if (t.right > t.left && t.bottom > t.top) out.push_back(t);
-  }
+  EnlargeRects(source, target, scale, rects, out);
   return out;
 }
 

@@ -47,7 +47,10 @@ void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale 
 // counts as 1.
 gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale, gdi::RECT rect);
 
-// All rectangles; answers the target rectangles written, for the window system's update call.
+// All rectangles; `shown` gets the target rectangles written, for the window system's update
+// call (a vector the caller keeps, so a steady frame allocates nothing).
+void EnlargeRects(const PixelRows& source, const PixelRows& target, int32_t scale,
+                  const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown);
 std::vector<gdi::RECT> EnlargeRects(const PixelRows& source, const PixelRows& target, int32_t scale,
                                     const std::vector<gdi::RECT>& rects);
 

@@ -20,7 +20,7 @@ namespace sdl {
 SdlBackend::~SdlBackend() {
   for (auto& [h, w] : m_windows) {
     DestroyBlanks(w);
-    if (w.staging != nullptr) SDL_FreeSurface(w.staging);
+    FreeSurfaces(w);
     SDL_DestroyWindow(w.sdl);
     // A window another client destroyed answers its last requests with errors: they arrive
     // now, while our handler is in place, not when SDL closes the display.

@@ -85,7 +85,10 @@ class SdlBackend : public Backend {
     PresentScale scale;
     SharpScaler scaler;               // for factors that are not whole
     SDL_Surface* staging = nullptr;   // the enlarged picture when the window's format is not ours
+    SDL_Surface* wrap = nullptr;      // the last presented picture's pixels, seen as a surface
     std::vector<SDL_Window*> blanks;  // the other displays, in the border colour
+    std::vector<gdi::RECT> shown;     // the enlarged rectangles of the frame being presented
+    std::vector<SDL_Rect> updates;    // the same, for the window system (kept: no allocation a frame)
     uint32_t blankColour = 0;
   };
 
@@ -95,6 +98,8 @@ class SdlBackend : public Backend {
   bool OwnWindowGone(const SdlWindow& w);
   static void FillBlank(SDL_Window* blank, uint32_t colour);
   static void DestroyBlanks(SdlWindow& w);
+  static SDL_Surface* PictureSurface(SdlWindow& w, const gdi::Bitmap& picture);
+  static void FreeSurfaces(SdlWindow& w);
   void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture,
                        const std::vector<gdi::RECT>& rects);
 

@@ -91,7 +91,7 @@ void SdlBackend::DestroyNativeWindow(NativeHandle window) {
   auto it = m_windows.find(window);
   if (it == m_windows.end()) return;
   DestroyBlanks(it->second);
-  if (it->second.staging != nullptr) SDL_FreeSurface(it->second.staging);
+  FreeSurfaces(it->second);
   SDL_DestroyWindow(it->second.sdl);
   X11SyncQuietly(it->second.xDisplay);
   m_windows.erase(it);
@@ -161,14 +161,10 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
     PresentEnlarged(it->second, target, picture, rects);
     return;
   }
-  // The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Bits()),
-                                                           picture.Width(), picture.Height(), 32,
-                                                           picture.Pitch(), SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* source = PictureSurface(it->second, picture);
   if (source == nullptr) return;
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  std::vector<SDL_Rect> shown;
-  shown.reserve(rects.size());
+  std::vector<SDL_Rect>& shown = it->second.updates;
+  shown.clear();
   for (const gdi::RECT& r : rects) {
     SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
     if (sr.w <= 0 || sr.h <= 0) continue;
@@ -178,9 +174,31 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
     SDL_Rect bounds{0, 0, target->w, target->h};
     if (SDL_IntersectRect(&sr, &bounds, &clipped)) shown.push_back(clipped);
   }
-  SDL_FreeSurface(source);
   if (!shown.empty())
     SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
+}
+
+// The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending. The surface that
+// shows its pixels is kept while the picture keeps its storage, so a frame makes none.
+SDL_Surface* SdlBackend::PictureSurface(SdlWindow& w, const gdi::Bitmap& picture) {
+  SDL_Surface* s = w.wrap;
+  if (s != nullptr && s->pixels == picture.Bits() && s->w == picture.Width() &&
+      s->h == picture.Height() && s->pitch == picture.Pitch()) {
+    return s;
+  }
+  if (s != nullptr) SDL_FreeSurface(s);
+  w.wrap = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Bits()),
+                                              picture.Width(), picture.Height(), 32,
+                                              picture.Pitch(), SDL_PIXELFORMAT_RGB888);
+  if (w.wrap != nullptr) SDL_SetSurfaceBlendMode(w.wrap, SDL_BLENDMODE_NONE);
+  return w.wrap;
+}
+
+void SdlBackend::FreeSurfaces(SdlWindow& w) {
+  if (w.staging != nullptr) SDL_FreeSurface(w.staging);
+  if (w.wrap != nullptr) SDL_FreeSurface(w.wrap);
+  w.staging = nullptr;
+  w.wrap = nullptr;
 }
 
 void SdlBackend::SetCursor(CursorShape shape) {
@@ -251,21 +269,25 @@ void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::B
                                  const std::vector<gdi::RECT>& rects) {
   const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(),
                          picture.Pitch()};
+  std::vector<gdi::RECT>& shown = w.shown;
+  shown.clear();
   auto scale = [&](const PixelRows& rows) {
-    if (w.scale.Whole()) return EnlargeRects(source, rows, w.scale.num, rects);
+    if (w.scale.Whole()) {
+      EnlargeRects(source, rows, w.scale.num, rects, shown);
+      return;
+    }
     if (!w.scaler.Matches(source.width, source.height, rows.width, rows.height, w.scale) &&
         !w.scaler.Configure(source.width, source.height, rows.width, rows.height, w.scale)) {
-      return std::vector<gdi::RECT>{};
+      return;
     }
-    return w.scaler.ScaleRects(source, rows, rects);
+    w.scaler.ScaleRects(source, rows, rects, shown);
   };
   const uint32_t format = target->format->format;
   const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-  std::vector<gdi::RECT> shown;
   if (direct) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     PixelRows rows{static_cast<uint8_t*>(target->pixels), target->w, target->h, target->pitch};
-    shown = scale(rows);
+    scale(rows);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   } else {
     if (w.staging != nullptr && (w.staging->w != target->w || w.staging->h != target->h)) {
@@ -280,15 +302,15 @@ void SdlBackend::PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::B
     }
     PixelRows rows{static_cast<uint8_t*>(w.staging->pixels), w.staging->w, w.staging->h,
                    w.staging->pitch};
-    shown = scale(rows);
+    scale(rows);
     for (const gdi::RECT& r : shown) {
       SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
       SDL_Rect dr = sr;
       SDL_BlitSurface(w.staging, &sr, target, &dr);
     }
   }
-  std::vector<SDL_Rect> update;
-  update.reserve(shown.size());
+  std::vector<SDL_Rect>& update = w.updates;
+  update.clear();
   for (const gdi::RECT& r : shown)
     update.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
   if (!update.empty())
