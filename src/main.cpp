@@ -18,7 +18,6 @@
 #include "app/startup.h"
 #include "commands/check_command.h"
 #include "commands/config_command.h"
-#include "commands/explain_command.h"
 #include "commands/export_command.h"
 #include "commands/idle_command.h"
 #include "commands/render_command.h"
@@ -214,12 +213,7 @@ int Main(int argc, char** argv) {
     }
     if (std::strcmp(first, "render") == 0) return fp::RunRenderCommand(argc, argv);
     if (std::strcmp(first, "author") == 0) return RunAuthor(argc, argv);
-    if (std::strcmp(first, "check") == 0) {
-      for (int i = 2; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--explain", 9) == 0) return fp::RunExplainCommand(argc, argv, std::cout);
-      }
-      return fp::RunCheckCommand(argc, argv);
-    }
+    if (std::strcmp(first, "check") == 0) return fp::RunCheckCommand(argc, argv);
     if (std::strcmp(first, "export") == 0) return fp::RunExportCommand(argc, argv);
     if (std::strcmp(first, "config") == 0) return fp::RunConfigCommand(argc, argv);
     if (std::strcmp(first, "idle") == 0) return fp::RunIdleCommand(argc, argv);

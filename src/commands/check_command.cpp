@@ -1,6 +1,7 @@
 #include "commands/check_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "commands/explain_command.h"
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "core/time_base.h"
@@ -30,13 +32,20 @@ namespace {
 
 const char kUsage[] =
     "usage: frostpane check [SCRIPT | --files PATH] [--time HH:MM] [--days A-B]\n"
+    "       frostpane check --explain LABEL_OR_LINE [SCRIPT | --files PATH] --day N --time HH:MM\n"
     "  SCRIPT        a script file; pictures come from the images/ folder beside it when there\n"
     "                is one (as the saver reads discrete files), else from the built-in ones\n"
     "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and images/\n"
     "  --time HH:MM  the time of day of the readings (default 12:00)\n"
-    "  --days A-B    the days to check (required for an Absolute calendar)\n"
+    "  --days A-B    the days to check (required for an Absolute calendar)\n"    "  --explain LABEL_OR_LINE\n"
+    "                why the item of that label (or declared on that line of the script) does\n"
+    "                or does not show on day N (--day) at HH:MM: the days it is read on, its\n"
+    "                state, start, trigger and kill key, what ended its run and when, its place\n"
+    "                and what covers it, from a headless run of the scene from that moment\n"
+    "  --day N       the day of --explain\n"
     "With no script, the built-in script is checked. Every frame of every set a day uses is read\n"
     "and checked the way the saver loads it; each failing picture is named once with its days.\n"
+    "--explain exits 0 when the item shows at that moment and 1 when it does not.\n"
     "An option's value follows it after a blank or an = sign.\n";
 
 bool ParseTimeOption(const char* text, int32_t& hours, int32_t& minutes) {
@@ -217,6 +226,9 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   calendarMode = e->view.CalendarMode;
   r.file = e->script.fileSource ? e->script.scriptFileName : "builtin";
   if (r.ok) r.sets = SetsOfTheScene(*e);
+  if (r.ok && o.labels) {
+    for (const Sprite* s = e->scene.SceneList.next; s != nullptr; s = s->next) r.labels.push_back(s->label);
+  }
   if (!r.ok) {
     const ScriptState& st = e->script;
     r.line = st.shownLineNumber;
@@ -232,7 +244,9 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   return r;
 }
 
-std::string DayList(const std::vector<int32_t>& days) {
+}  // namespace
+
+std::string DayListText(const std::vector<int32_t>& days) {
   std::string out = days.size() == 1 ? "day " : "days ";
   for (std::size_t i = 0; i < days.size();) {
     std::size_t j = i;
@@ -244,6 +258,8 @@ std::string DayList(const std::vector<int32_t>& days) {
   }
   return out;
 }
+
+namespace {
 
 // Checks the frames of every set the days use, each set once, and gives every day the faults of
 // its sets.
@@ -334,14 +350,14 @@ int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
     const DayCheck& r = *g.sample;
     out << r.file;
     if (r.line > 0) out << ':' << r.line;
-    out << ": " << r.message << " (" << DayList(g.days) << ")\n";
+    out << ": " << r.message << " (" << DayListText(g.days) << ")\n";
     out << "    " << r.lineText << "\n";
   }
   for (const PictureGroup& g : pictures) {
     const PictureFailure& p = *g.failure;
     // A set the built-in directory lacks has no file: it is named under the script.
     out << (p.where.empty() ? g.sample->file : p.where) << ": " << p.text << " ("
-        << DayList(g.days) << ")\n";
+        << DayListText(g.days) << ")\n";
     if (p.frame > 0) {
       out << "    frame " << p.frame << " of set " << p.set << "\n";
     } else {
@@ -356,12 +372,30 @@ int RunCheckCommand(int argc, char** argv) {
   int first = 1;
   if (first < argc && std::strcmp(argv[first], "check") == 0) ++first;
   bool help = false;
+  std::string explain;
+  int32_t day = 0;
+  bool timeGiven = false;
   const LongOption options[] = {
       {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
+      {"explain", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         if (v.empty()) return (why = "--explain needs an item's label or line", false);
+         return (explain = v, true);
+       }},
+      {"day", OptionValue::Required,
+       [&](std::string_view v, std::string& why) {
+         const std::string t(v);
+         char* end = nullptr;
+         const long d = std::strtol(t.c_str(), &end, 10);
+         if (t.empty() || *end != '\0' || d < 1 || d > 32000)
+           return (why = "--day wants a day number from 1 to 32000, not " + t, false);
+         day = static_cast<int32_t>(d);
+         return true;
+       }},
       {"files", OptionValue::Required, [&](std::string_view v, std::string&) { return (o.filesPath = v, true); }},
       {"time", OptionValue::Required,
        [&](std::string_view v, std::string& why) {
-         if (ParseTimeOption(std::string(v).c_str(), o.hours, o.minutes)) return true;
+         if (ParseTimeOption(std::string(v).c_str(), o.hours, o.minutes)) return timeGiven = true;
          return (why = "--time wants HH:MM, not " + std::string(v), false);
        }},
       {"days", OptionValue::Required,
@@ -388,6 +422,21 @@ int RunCheckCommand(int argc, char** argv) {
   }
   if (!o.scriptPath.empty() && !o.filesPath.empty()) {
     std::cerr << "frostpane check: give a SCRIPT or --files PATH, not both\n" << kUsage;
+    return 2;
+  }
+  if (!explain.empty()) {
+    if (day == 0 || !timeGiven || (o.scriptPath.empty() && o.filesPath.empty())) {
+      std::cerr << "frostpane check: --explain needs a script, --day and --time\n" << kUsage;
+      return 2;
+    }
+    ExplainRequest request;
+    request.item = explain;
+    request.day = day;
+    request.check = o;
+    return RunExplain(request, std::cout, std::cerr);
+  }
+  if (day != 0) {
+    std::cerr << "frostpane check: --day is the day of --explain\n" << kUsage;
     return 2;
   }
   std::vector<DayCheck> results;

@@ -17,6 +17,7 @@ struct CheckOptions {
   int32_t firstDay = 0;     // 0: the calendar's whole range
   int32_t lastDay = 0;
   bool pictures = true;     // false: the readings only, no frame checked
+  bool labels = false;      // true: each day's result lists the labels of the items read
 };
 
 // A set that a day's scene loads, with the number of frames the loader reads in the
@@ -45,6 +46,7 @@ struct DayCheck {
   std::string lineText;     // the offending line without its newline
   std::vector<SetUse> sets;                 // the sets the day's scene loads (a clean reading)
   std::vector<PictureFailure> pictures;     // the frames of those sets that would not load
+  std::vector<std::string> labels;          // the scene items' labels (CheckOptions::labels)
   bool Failed() const { return !ok || !pictures.empty(); }
 };
 
@@ -52,6 +54,8 @@ struct DayCheck {
 // the mode the script chose. False (with `error`) when the range cannot be decided.
 bool CheckScriptDays(const CheckOptions& options, std::vector<DayCheck>& results,
                      int32_t& calendarMode, std::string& error);
+// Days in a short form: "day 12", "days 1–24, 31".
+std::string DayListText(const std::vector<int32_t>& days);
 // Prints the failing days grouped by identical failures (script errors, then each failing
 // picture once with the days that use it); answers the number of failing days.
 int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results);

@@ -176,8 +176,7 @@ class PictureOutput {
 
 int RunRender(const RenderOptions& o, std::ostream& log) { return RunRender(o, log, {}); }
 
-int RunRender(const RenderOptions& o, std::ostream& log,
-              const std::function<void(const Engine&)>& inspect) {
+int RunRender(const RenderOptions& o, std::ostream& log, const RenderWatch& watch) {
   const bool untilPrepared = o.ticks < 0;
   int64_t lastTick = untilPrepared ? RenderOptions::kDefaultTicksCap : o.ticks;
   HeadlessBackend backend(BackendOptions(o, lastTick));
@@ -215,7 +214,7 @@ int RunRender(const RenderOptions& o, std::ostream& log,
                               RenderOptions::kDefaultTicksCap);
         backend.SetEndMs(static_cast<uint32_t>(lastTick) * 100u);
       }
-      if (inspect && tick == lastTick) inspect(e);
+      if (watch) watch(e, tick == lastTick);
     };
     if (!app.InitInstance()) {
       log << "frostpane render: the window could not be made\n";

@@ -19,9 +19,10 @@ struct Engine;
 // Runs the headless saver; answers the exit status (0, 3 when the error screen was shown, 1 when
 // no window could be made or the outputs could not be written).
 int RunRender(const RenderOptions& options, std::ostream& log);
-// The same run; `inspect` sees the engine after the last tick, while the scene still stands.
-int RunRender(const RenderOptions& options, std::ostream& log,
-              const std::function<void(const Engine&)>& inspect);
+// The same run; `watch` sees the engine after every tick, while the scene stands (`last` on the
+// run's last tick).
+using RenderWatch = std::function<void(const Engine& e, bool last)>;
+int RunRender(const RenderOptions& options, std::ostream& log, const RenderWatch& watch);
 // The whole subcommand: argv[0] is the program, argv[1] "render".
 int RunRenderCommand(int argc, char** argv);
 

@@ -150,6 +150,7 @@ void PixieFlightStep(Engine& e, Sprite& s, gdi::DC* dc) {
     }
   }
   if (end) {
+    NoteRunEnd(e, s, RunEndCause::RunOver);
     s.hovering = false;
     s.creatorFired = false;
     FireTrigger(e, s, dc, s.creatorTrigger);

@@ -117,6 +117,10 @@ bool BeginFadeOut(const SceneState& scene, Sprite& s) {
   return false;
 }
 
+void NoteRunEnd(const Engine& e, Sprite& s, RunEndCause cause, int32_t key, int32_t by) {
+  s.lastEnd = RunEnd{cause, e.view.ClockSeconds, key, by};
+}
+
 void Finish(Engine& e, Sprite& s, gdi::DC*) {
   if (s.reschedule && s.rescheduleMin > 0 && s.rescheduleMax > 0) {
     if (s.absRel == TimingMode::Triggered) s.absRel = TimingMode::Relative;
@@ -166,7 +170,8 @@ static void HoldPlace(Sprite& s) {
 }
 
 // The end of a run: the creator trigger, then a hold or fade-out, or the end.
-static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc) {
+static void EndOfRun(Engine& e, Sprite& s, gdi::DC* dc, RunEndCause cause) {
+  NoteRunEnd(e, s, cause);
   FireTrigger(e, s, dc, s.creatorTrigger);
   if (BeginFadeOut(e.scene, s)) {
     PlaceSprite(s);
@@ -248,8 +253,9 @@ static bool NextFrame(Engine& e, Sprite& s, gdi::DC* dc) {
     s.currentFrame += s.forward ? 1 : -1;
     return true;
   }
-  if (!CountPass(s) || !ModeMatches(e.scene, s)) {
-    EndOfRun(e, s, dc);
+  const bool more = CountPass(s);
+  if (!more || !ModeMatches(e.scene, s)) {
+    EndOfRun(e, s, dc, more ? RunEndCause::ModeChanged : RunEndCause::RunOver);
     return false;
   }
   if (!s.forward) {
@@ -281,8 +287,9 @@ static void StepOneFrameSet(Engine& e, Sprite& s, gdi::DC* dc) {
     const bool matches = ModeMatches(e.scene, s);
     const bool passOver = (s.duration > 0 && OneFramePassOver(e, s)) || !matches;
     if (passOver) {
-      if (!CountPass(s) || !ModeMatches(e.scene, s)) {
-        EndOfRun(e, s, dc);
+      const bool more = CountPass(s);
+      if (!more || !ModeMatches(e.scene, s)) {
+        EndOfRun(e, s, dc, more ? RunEndCause::ModeChanged : RunEndCause::RunOver);
         return;
       }
       s.timeBase += s.duration;

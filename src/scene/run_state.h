@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+
+#include "core/state/sprite.h"
 // The run states of one scene item: starting, advancing by one tick, passes, fades, the end of a
 // run. Every operation takes the window's drawing context, passed on to frame loading and triggers.
 namespace fp {
@@ -24,6 +26,8 @@ void Tick(Engine& e, Sprite& s, gdi::DC* dc);
 bool CountPass(Sprite& s);
 // Holds (Frozen) or begins the fade-out at the end of a run; true when a fade-out has begun.
 bool BeginFadeOut(const SceneState& scene, Sprite& s);
+// Records why the item's run ends now (Sprite::lastEnd), for the author's tools.
+void NoteRunEnd(const Engine& e, Sprite& s, RunEndCause cause, int32_t key = 0, int32_t by = 0);
 // The end of a run: reschedule, back to Idle, or Finished and released.
 void Finish(Engine& e, Sprite& s, gdi::DC* dc);
 // Place: drawX/drawY from x/y and the alignment, using the first frame's size.

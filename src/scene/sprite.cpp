@@ -44,6 +44,7 @@ void Sprite::Reset() {
   pathStartX = pathStartY = pathEndX = pathEndY = pathSteps = phaseStart = phaseEnd = 0;
   startPassed = pathPending = false;
   wordLength = textX = textY = textDelay = scrollLines = fontId = 0;
+  lastEnd = RunEnd{};
   next = nullptr;
   id = keepId;
   kind = keepKind;

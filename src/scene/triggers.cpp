@@ -74,6 +74,7 @@ void FireTrigger(Engine& e, Sprite& sprite, gdi::DC* dc, int32_t key) {
     }
     if (q->killTrigger == key && q->IsVisible() && !BeingStopped(e, q)) {
       // A stopped item fires its creator trigger first, while it is still shown.
+      NoteRunEnd(e, *q, RunEndCause::KillKey, key, &sprite == &list ? 0 : sprite.id);
       e.scene.stoppingItems.push_back(q);
       FireTrigger(e, *q, dc, q->creatorTrigger);
       if (!BeginFadeOut(e.scene, *q)) Finish(e, *q, dc);
@@ -134,6 +135,7 @@ void StartControl(Engine& e, Sprite& s, gdi::DC* dc) {
   FireTrigger(e, s, dc, s.duration);
   FireTrigger(e, s, dc, s.repeatCount);
   FireTrigger(e, s, dc, s.fadeOut);
+  NoteRunEnd(e, s, RunEndCause::Control);
   s.state = s.persistent ? Idle : Finished;
 }
 
@@ -213,7 +215,10 @@ void ApplyModify(Engine& e, Sprite& target, Sprite& m) {
 
   switch (op) {
     case 1:
-      if (target.IsVisible()) target.state = Idle;
+      if (target.IsVisible()) {
+        NoteRunEnd(e, target, RunEndCause::SetChanged, m.triggerIndex, m.id);
+        target.state = Idle;
+      }
       UnloadFrames(target);
       target.setName = value;
       break;

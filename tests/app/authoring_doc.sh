@@ -25,6 +25,10 @@ done
 echo "$last" | grep -q '"label":"candle"[^}]*"drawX":600,"drawY":240' || fail "the candle is not at 600, 240"
 at4=$(grep '"ClockSeconds"' "$work/trace.jsonl" | sed -n 40p)
 echo "$at4" | grep -q '"label":"candle","set":"candle","kind":"Simple","state":"Idle"' || fail "the candle runs before its five seconds"
+# The explanation the page shows is what check --explain printed.
+expected=$(awk '/^## 5\./{on=1} on && /^```text$/{t=1; next} t && /^```/{exit} t' "$here/docs/AUTHORING.md")
+[ -n "$expected" ] || fail "no explanation shown in section 5"
+[ "$expected" = "$(cat "$work/why.txt")" ] || { cat "$work/why.txt"; fail "check --explain did not print what the page shows"; }
 head -c 8 "$work/day10-clip.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "the clip is no PNG"
 grep -q 'acTL' "$work/day10-clip.png" || fail "the clip is not animated"
 echo "ok"

@@ -38,6 +38,23 @@ enum class TimingMode : char {
 // The letter of a timing mode (0 for None).
 constexpr char TimingLetter(TimingMode mode) { return static_cast<char>(mode); }
 
+// Why an item's last run ended, kept for the author's tools (`check --explain`); the run itself
+// never reads it.
+enum class RunEndCause : uint8_t {
+  None = 0,
+  RunOver,      // its passes, its duration or its flight were done
+  ModeChanged,  // the scene mode no longer allowed it
+  KillKey,      // another item fired its kill key
+  SetChanged,   // a modify gave it another set
+  Control,      // a control: it fired its keys
+};
+struct RunEnd {
+  RunEndCause cause = RunEndCause::None;
+  int32_t clock = 0;  // ClockSeconds when the end began (a fade-out follows it)
+  int32_t key = 0;    // the kill key, or the modify's trigger key
+  int32_t by = 0;     // id of the item that fired the key or of the modify; 0 for none
+};
+
 struct Sprite {
   // --- Identity and list links ---
   // Creation number (SceneState::NewSpriteId); the items of the main list are numbered 3, 4, ...
@@ -143,6 +160,7 @@ struct Sprite {
   int32_t fadeLevel = 0;      // 0 fully shown .. 10 gone
   int32_t fadeOutStep = 0;    // 0 no fade-out; 1..11 its ticks
   bool changed = false;       // a special picture was redrawn: the render list repaints it
+  RunEnd lastEnd;             // why and when the last run ended (NoteRunEnd)
 
   // --- Pixie path (SetUpPath, PixieFlightStep) ---
   int32_t startBearing = 0;  // the angles as bearings
