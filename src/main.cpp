@@ -35,6 +35,8 @@ const char kUsage[] =
     "       frostpane author DIR/ [--day N | --date D] [--time T]   the scene author's workbench\n"
     "       frostpane render [options]      a headless run: PNG frames and a trace (render --help)\n"
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
+    "       frostpane check --explain ITEM SCRIPT --day N --time HH:MM\n"
+    "                                       why an item (label or line) shows or not then\n"
     "       frostpane export [--force] DIR  write the built-in pictures, sounds and script\n"
     "                                       (refuses to replace files unless --force)\n"
     "       frostpane config [Name=Value]   show or change the settings\n"

@@ -343,5 +343,51 @@ TEST_F(Triggers, ModifyTextRestartsAShownText) {
   EXPECT_EQ(target->textY, 0);
 }
 
+// Each way a run ends leaves its cause, the clock, the key and the item whose key or modify it
+// was in lastEnd, where the end begins (a fade-out follows it).
+TEST_F(Triggers, EachEndOfARunRecordsItsCauseTimeKeyAndItem) {
+  ASSERT_TRUE(AddDatasetField(e, 0, "other"));
+  ASSERT_TRUE(EndDatasetRow(e, 0));
+  Sprite* killed = Add(Simple, 1, 2, 4, 4, "killed");
+  killed->killTrigger = 9;
+  killed->fadeOut = 1;
+  Sprite* passes = Add(Static, 2, 2, 4, 4, "passes");
+  passes->repeatCount = 1;
+  passes->everyTick = 1;
+  passes->ComputeFrameInterval();
+  Sprite* recast = Add(Simple, 3, 2, 4, 4, "recast");
+  Sprite* moded = Add(Static, 4, 1, 4, 4, "moded");
+  moded->duration = 100;
+  Sprite* ctl = Add(Control, 5, 0);
+  ctl->x = 9;
+  Sprite* killer = Add(Simple, 6, 1, 4, 4, "killer");
+  Sprite* m = AddModify("recast", 1, 0, -3, 30);
+  for (Sprite* s : {killed, passes, recast, moded, ctl, killer}) EXPECT_EQ(s->lastEnd.cause, RunEndCause::None);
+
+  Step();  // the control fires key 9 and ends; passes shows its first frame
+  EXPECT_EQ(ctl->lastEnd.cause, RunEndCause::Control);
+  EXPECT_EQ(killed->lastEnd.cause, RunEndCause::KillKey);
+  EXPECT_EQ(killed->lastEnd.key, 9);
+  EXPECT_EQ(killed->lastEnd.by, ctl->id);
+  EXPECT_EQ(killed->lastEnd.clock, e.view.ClockSeconds);
+  EXPECT_EQ(killed->state, Running) << "fading out";
+
+  for (int i = 0; i < 3 && passes->state == Running; ++i) Step();
+  EXPECT_EQ(passes->state, Finished);
+  EXPECT_EQ(passes->lastEnd.cause, RunEndCause::RunOver);
+
+  FireTrigger(e, *killer, windowDc, 30);
+  EXPECT_EQ(recast->state, Idle);
+  EXPECT_EQ(recast->lastEnd.cause, RunEndCause::SetChanged);
+  EXPECT_EQ(recast->lastEnd.key, 30);
+  EXPECT_EQ(recast->lastEnd.by, m->id);
+
+  ASSERT_EQ(moded->state, Running);
+  moded->modeDigit = 2;  // the scene mode is 0
+  Step();
+  EXPECT_EQ(moded->lastEnd.cause, RunEndCause::ModeChanged);
+  EXPECT_EQ(killer->lastEnd.cause, RunEndCause::None) << "still running";
+}
+
 }  // namespace
 }  // namespace fp::scenetest
