@@ -337,10 +337,9 @@ void AuthorWindow::StepDay(bool back) {
 }
 
 void AuthorWindow::FollowWindowSize() {
-  Backend* backend = CurrentBackend(m_e);
   int32_t width = 0;
   int32_t height = 0;
-  if (backend == nullptr || !backend->NativeClientSize(Handle(), width, height) || width <= 0 || height <= 0) return;
+  if (!NativeSizeNow(SizeUnits::Picture, width, height)) return;
   AppState& a = m_e.app;
   if (width == a.ScreenWidth && height == a.ScreenHeight) return;
   if (!ResizeClient(width, height)) return;

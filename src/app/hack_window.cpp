@@ -66,10 +66,7 @@ void HackWindow::FollowSize() {
   Backend* backend = CurrentBackend(m_e);
   int32_t physicalWidth = 0;
   int32_t physicalHeight = 0;
-  if (backend == nullptr || !backend->NativeSurfaceSize(Handle(), physicalWidth, physicalHeight) || physicalWidth <= 0 ||
-      physicalHeight <= 0) {
-    return;
-  }
+  if (backend == nullptr || !NativeSizeNow(SizeUnits::Screen, physicalWidth, physicalHeight)) return;
   // The factor follows the window too: a window grown past the scene is filled, one shrunk below
   // it shows the scene whole.
   AppState& a = m_e.app;

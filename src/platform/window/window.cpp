@@ -120,6 +120,19 @@ bool Window::ResizeClient(int32_t width, int32_t height) {
   return true;
 }
 
+bool Window::NativeSizeNow(SizeUnits units, int32_t& width, int32_t& height) const {
+  if (m_app == nullptr || !m_created) return false;
+  Backend& backend = m_app->m_backend;
+  int32_t w = 0;
+  int32_t h = 0;
+  const bool known = units == SizeUnits::Screen ? backend.NativeSurfaceSize(m_native, w, h)
+                                                : backend.NativeClientSize(m_native, w, h);
+  if (!known || w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 BOOL Window::ShowWindow(int command) {
   if (!m_created) return 0;
   bool wasVisible = m_visible;

@@ -157,6 +157,11 @@ class Window {
   // The native window's client area changed: a new (black) picture of that size, then WM_SIZE.
   // Answers false (keeping the old picture) when it cannot be made.
   bool ResizeClient(int32_t width, int32_t height);
+  // The native window's size now as the backend sees it (a window resized by its user or
+  // host): in screen pixels, or in picture pixels (through the window's enlargement). False when
+  // the backend does not know it or it is empty.
+  enum class SizeUnits { Screen, Picture };
+  bool NativeSizeNow(SizeUnits units, int32_t& width, int32_t& height) const;
   gdi::Bitmap* Picture() { return m_picture.get(); }
   const gdi::Bitmap* Picture() const { return m_picture.get(); }
 
