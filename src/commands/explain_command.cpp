@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "platform/text.h"
 #include "scene/frame_access.h"
 #include "scene/sprite.h"
+#include "script/interpret.h"
 
 namespace fp {
 namespace {
@@ -29,6 +31,7 @@ std::string LabelOnLine(const std::string& path, int line) {
     std::istringstream fields(text);
     std::string verb, name;
     fields >> verb >> name;
+    if (!IsItemVerb(verb)) return {};
     if (!name.empty() && name[0] == '(') {
       while (name.find(')') == std::string::npos && fields >> name) {
       }
@@ -210,6 +213,8 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
 
   // The days it is read on: the script read for every day of its calendar, as check reads it.
   CheckOptions readings = request.check;
+  readings.scriptPath = script;  // read as the run reads it: the pictures beside the script
+  readings.filesPath.clear();
   readings.pictures = false;
   readings.labels = true;
   std::vector<DayCheck> results;
@@ -221,7 +226,9 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
   if (!CheckScriptDays(readings, results, calendarMode, why)) {
     days = "read on: not listed (" + why + ")";
   } else {
+    std::vector<int32_t> failing;
     for (const DayCheck& r : results) {
+      if (!r.ok) failing.push_back(r.day);
       const bool has = std::any_of(r.labels.begin(), r.labels.end(),
                                    [&](const std::string& l) { return EqualNoCase(l, label); });
       if (!has) continue;
@@ -229,6 +236,7 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
       if (r.day == request.day) readToday = true;
     }
     days = readOn.empty() ? "read on no day of the calendar" : "read on " + DayListText(readOn);
+    if (!failing.empty()) days += " (the script does not read on " + DayListText(failing) + ": see frostpane check)";
   }
 
   RenderOptions o;
@@ -240,7 +248,7 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
   o.testHours = request.check.hours;
   o.testMinutes = request.check.minutes;
   o.haveFiles = true;
-  o.files = request.check.filesPath.empty() ? request.check.scriptPath : request.check.filesPath;
+  o.files = script;  // the command tail of a script file: its pictures are in images/ beside it
   // A finished item gives up its label: the run's items are followed by their ids, kept with
   // their names while they had them (ids are given again when a day change reads the script).
   SeenItems seen;

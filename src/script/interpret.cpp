@@ -254,6 +254,12 @@ void BuildImagesFolder(Engine& e) {
   e.script.ImagesFolder = folder;
 }
 
+bool IsItemVerb(std::string verb) {
+  for (char& c : verb)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return FindVerb(verb) == VerbItem;
+}
+
 bool InterpretTextFile(Engine& e, gdi::DC* dc, bool firstBuild) {
   if (!OpenScriptSource(e)) return false;
   StartReading(e, dc, !firstBuild);

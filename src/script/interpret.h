@@ -13,6 +13,8 @@ void BuildImagesFolder(Engine& e);
 // change (only the splash verb looks at it: only the first reading shows a splash). Answers
 // false with ScriptErrorText set; the caller then calls ReportScriptError.
 bool InterpretTextFile(Engine& e, gdi::DC* dc, bool firstBuild);
+// Whether a line's verb (any case) declares a scene item: simple, static, fly, control...
+bool IsItemVerb(std::string verb);
 // The script error message: "Error in script.txt: TEXT\n(LINE)\nPress a Key to abort!".
 std::string FormatScriptError(const Engine& e);
 // Shows the script error message (with the offending line) on the error screen.

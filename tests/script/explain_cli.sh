@@ -56,5 +56,6 @@ CASES
 grep -qF "state: running" "$work/out.txt" || { cat "$work/out.txt"; fail "--explain=fire: no state"; }
 "$bin" check --help | grep -q -- "--explain" || fail "check --help does not name --explain"
 "$bin" check --explain candle "$work/scene/Script.txt" >/dev/null 2>&1; [ $? -eq 2 ] || fail "no --day and --time: not a usage error"
+"$bin" check --explain 1 "$work/scene/Script.txt" --day 10 --time 18:00 >/dev/null 2>&1; [ $? -eq 2 ] || fail "line 1 (size) taken for an item"
 "$bin" check "$work/scene/Script.txt" --day 10 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--day without --explain: not a usage error"
 echo ok
