@@ -55,7 +55,10 @@ xvfb_start() {
   if [[ ${1:-} =~ ^[0-9]+$ ]]; then shift 2; fi
   local screen=${1:-800x600x24} ready n=""
   ready=$(mktemp "${TMPDIR:-/tmp}/xvfb-displayfd.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  # -noreset: a server whose last client leaves starts over (the idle time restarts, and a
+  # client connecting meanwhile is refused), which a desktop session, always holding a client,
+  # never does; the tests' short-lived clients (xdotool, probes) would otherwise race with it.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   # Generous: a loaded machine with many servers starting at once.
   local end=$(( $(date +%s) + 60 ))
