@@ -106,7 +106,8 @@ void BM_ComposeFrame(benchmark::State& state) {
     area += Area(run.rects);
     ++count;
   }
-  state.counters["dirty_px"] = count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
+  state.counters["dirty_px"] =
+      count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
 }
 
 void BM_PresentEnlarged(benchmark::State& state) {
@@ -122,7 +123,8 @@ void BM_PresentEnlarged(benchmark::State& state) {
   gdi::Bitmap* picture = window->Picture();
   PixelRows source{picture->Bits(), picture->Width(), picture->Height(), picture->Pitch()};
   std::vector<uint32_t> surface(static_cast<size_t>(kPhysicalWidth) * kPhysicalHeight);
-  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), kPhysicalWidth, kPhysicalHeight, kPhysicalWidth * 4};
+  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), kPhysicalWidth, kPhysicalHeight,
+                   kPhysicalWidth * 4};
   size_t i = 0;
   int64_t area = 0;
   int64_t count = 0;
@@ -144,7 +146,8 @@ void BM_PresentWholeScreen(benchmark::State& state) {
   std::vector<uint32_t> picture(static_cast<size_t>(w) * h, 0x336699);
   std::vector<uint32_t> surface(static_cast<size_t>(kPhysicalWidth) * kPhysicalHeight);
   PixelRows source{reinterpret_cast<uint8_t*>(picture.data()), w, h, w * 4};
-  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), kPhysicalWidth, kPhysicalHeight, kPhysicalWidth * 4};
+  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), kPhysicalWidth, kPhysicalHeight,
+                   kPhysicalWidth * 4};
   for (auto _ : state) {
     gdi::RECT r = EnlargeRect(source, target, scale, {0, 0, w, h});
     benchmark::DoNotOptimize(r);
@@ -156,7 +159,8 @@ void BM_FrameShown(benchmark::State& state) {
   const auto physicalW = static_cast<int32_t>(state.range(0));
   const auto physicalH = static_cast<int32_t>(state.range(1));
   const bool unscaled = state.range(2) == 1;
-  const PresentScale scale = unscaled ? PresentScale{} : ChoosePresentScale(physicalW, physicalH, kScaleFill, false);
+  const PresentScale scale =
+      unscaled ? PresentScale{} : ChoosePresentScale(physicalW, physicalH, kScaleFill, false);
   int32_t w = 0, h = 0;
   PictureSizeFor(physicalW, physicalH, scale, w, h);
   Run run(w, h);
@@ -195,11 +199,15 @@ void BM_FrameShown(benchmark::State& state) {
     ++count;
   }
   state.SetLabel(ToString(scale));
-  state.counters["dirty_px"] = count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
-  state.counters["shown_px"] = count > 0 ? static_cast<double>(shownArea) / static_cast<double>(count) : 0;
+  state.counters["dirty_px"] =
+      count > 0 ? static_cast<double>(area) / static_cast<double>(count) : 0;
+  state.counters["shown_px"] =
+      count > 0 ? static_cast<double>(shownArea) / static_cast<double>(count) : 0;
   // The part of the frame spent showing it (copied or scaled into the surface), in microseconds.
   state.counters["present_us"] =
-      count > 0 ? std::chrono::duration<double, std::micro>(presentTime).count() / static_cast<double>(count) : 0;
+      count > 0 ? std::chrono::duration<double, std::micro>(presentTime).count() /
+                      static_cast<double>(count)
+                : 0;
 }
 
 // The worst frame filled: the whole picture through the sharp scaler.
@@ -210,7 +218,8 @@ void BM_FillWholeScreen(benchmark::State& state) {
   int32_t w = 0, h = 0;
   PictureSizeFor(physicalW, physicalH, scale, w, h);
   std::vector<uint32_t> picture(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  for (size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
   std::vector<uint32_t> surface(static_cast<size_t>(physicalW) * static_cast<size_t>(physicalH));
   PixelRows source{reinterpret_cast<uint8_t*>(picture.data()), w, h, w * 4};
   PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), physicalW, physicalH, physicalW * 4};
@@ -230,7 +239,10 @@ BENCHMARK(BM_FrameShown)
     ->Args({3840, 2160, 1})
     ->Args({3840, 2160, 0})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillWholeScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeScreen)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentEnlarged)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentWholeScreen)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

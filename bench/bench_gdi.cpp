@@ -18,8 +18,12 @@ struct Pictures {
   HDC dst, img, msk;
   HBRUSH brush;
   Pictures(int width, int height)
-      : w(width), h(height), target(width, height, false), image(width, height, false),
-        mask(width, height, true), pattern(8, 8, false) {
+      : w(width),
+        h(height),
+        target(width, height, false),
+        image(width, height, false),
+        mask(width, height, true),
+        pattern(8, 8, false) {
     std::uint32_t seed = 1;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -133,7 +137,8 @@ void BM_ClippedCopy50(benchmark::State& state) {
     }
   }
   std::int64_t inside = 0;
-  for (const RECT& r : RegionRects(clip)) inside += std::int64_t(r.right - r.left) * (r.bottom - r.top) * 4;
+  for (const RECT& r : RegionRects(clip))
+    inside += std::int64_t(r.right - r.left) * (r.bottom - r.top) * 4;
   state.counters["rects"] = double(RegionRects(clip).size());
   SelectClipRgn(p.dst, clip);
   for (auto _ : state) {

@@ -52,7 +52,8 @@ std::vector<uint8_t> MakeDib(const std::vector<uint8_t>& pixels) {
   Put32(d, 0);
   Put32(d, 256);
   Put32(d, 0);
-  for (int i = 0; i < 256; ++i) d.insert(d.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
+  for (int i = 0; i < 256; ++i)
+    d.insert(d.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
   d.insert(d.end(), pixels.begin(), pixels.end());
   return d;
 }

@@ -30,8 +30,14 @@ constexpr int kSpriteSize = 48;
 // An uncompressed 8-bit two-colour bitmap file (the fade patterns).
 void WritePattern(const std::filesystem::path& path, int white) {
   std::vector<uint8_t> out;
-  auto put16 = [&](uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-  auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+  auto put16 = [&](uint32_t v) {
+    out.push_back(v & 0xFF);
+    out.push_back((v >> 8) & 0xFF);
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
   const uint32_t offset = 14 + 40 + 1024;
   out.push_back('B');
   out.push_back('M');
@@ -46,7 +52,8 @@ void WritePattern(const std::filesystem::path& path, int white) {
     for (int c = 0; c < 4; ++c) out.push_back(i == 1 && c < 3 ? 255 : 0);
   for (int i = 0; i < 64; ++i) out.push_back(((i * 37) % 64) < white ? 1 : 0);
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), out.size());
 }
 
 SpriteFrame* MakeFrames(int n, int w, int h, uint32_t seed) {
@@ -77,7 +84,8 @@ class Scene {
   Scene(int w, int h) : m_w(w), m_h(h) {
     m_dir = std::filesystem::temp_directory_path() / ("fpbench" + std::to_string(::getpid()));
     for (int k = 1; k <= 10; ++k)
-      WritePattern(m_dir / "images" / "fadpat" / ("fadpat" + std::to_string(k) + ".bmp"), 64 - 6 * k);
+      WritePattern(m_dir / "images" / "fadpat" / ("fadpat" + std::to_string(k) + ".bmp"),
+                   64 - 6 * k);
     Engine& e = m_e;
     e.app.ScreenWidth = w;
     e.app.ScreenHeight = h;

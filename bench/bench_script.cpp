@@ -17,14 +17,30 @@ std::string WriteLongScript() {
   out << "m static $         $    240  $      r 0 1 20 3 1 5 10\n";
   for (int line = 4; line < 2000; ++line) {
     switch (line % 8) {
-      case 0: out << "day " << (line / 8) % 62 + 1 << " " << (line / 8) % 62 + 5 << "\n"; break;
-      case 1: out << "simple (om) candle " << line % 700 << " 240 " << line << " r 0 1\n"; break;
-      case 2: out << "u fire " << line % 600 << " " << line << "\n"; break;
-      case 3: out << "msimple robins " << line % 500 << " 300 " << line << " a 100000 0\n"; break;
-      case 4: out << "data \"a, b\", " << line << ", \"c\"\n"; break;
-      case 5: out << "sound bell r 0 5 3 010000 2\n"; break;
-      case 6: out << "# a comment line with some words in it\n"; break;
-      default: out << "day\n"; break;
+      case 0:
+        out << "day " << (line / 8) % 62 + 1 << " " << (line / 8) % 62 + 5 << "\n";
+        break;
+      case 1:
+        out << "simple (om) candle " << line % 700 << " 240 " << line << " r 0 1\n";
+        break;
+      case 2:
+        out << "u fire " << line % 600 << " " << line << "\n";
+        break;
+      case 3:
+        out << "msimple robins " << line % 500 << " 300 " << line << " a 100000 0\n";
+        break;
+      case 4:
+        out << "data \"a, b\", " << line << ", \"c\"\n";
+        break;
+      case 5:
+        out << "sound bell r 0 5 3 010000 2\n";
+        break;
+      case 6:
+        out << "# a comment line with some words in it\n";
+        break;
+      default:
+        out << "day\n";
+        break;
     }
   }
   return path.string();

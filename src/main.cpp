@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
@@ -33,7 +33,8 @@ const char kUsage[] =
     "usage: frostpane [/s | /c | /p ID | /l ID | /a | /d | /dd] [TAIL]\n"
     "       frostpane -root | -window-id ID | --window   (an XScreenSaver hack; a plain window)\n"
     "       frostpane author DIR/ [--day N | --date D] [--time T]   the scene author's workbench\n"
-    "       frostpane render [options]      a headless run: PNG frames and a trace (render --help)\n"
+    "       frostpane render [options]      a headless run: PNG frames and a trace (render "
+    "--help)\n"
     "       frostpane check [SCRIPT]        read the script for every day and report errors\n"
     "       frostpane check --explain ITEM SCRIPT --day N --time HH:MM\n"
     "                                       why an item (label or line) shows or not then\n"
@@ -67,9 +68,12 @@ const char kUsage[] =
     "                  given with -root, the window id wins (a settings program's preview)\n"
     "  --window        a plain resizable window on any desktop\n"
     "  --scale N       show the picture N times enlarged as sharp blocks (1 to 8; 0: the largest\n"
-    "                  whole factor that keeps the saver's screen at least 800 x 600); --scale fit\n"
-    "                  (or -1): fill the screen's height, sharp (1.8 times on 1920 x 1080); default:\n"
-    "                  ScreenScale, whose default is fit. A window smaller than the scene shows it\n"
+    "                  whole factor that keeps the saver's screen at least 800 x 600); --scale "
+    "fit\n"
+    "                  (or -1): fill the screen's height, sharp (1.8 times on 1920 x 1080); "
+    "default:\n"
+    "                  ScreenScale, whose default is fit. A window smaller than the scene shows "
+    "it\n"
     "                  whole, reduced\n"
     "  -fps            show the frame rate\n"
     "  --set Name=Value  a setting for this run only\n"
@@ -82,7 +86,9 @@ const char kUsage[] =
     "Environment: XSCREENSAVER_WINDOW ZVTScreenFiles ZVTSTRICT ZVTSS_16COL ZVTSS_N16COL\n"
     "  ZVTSS_16DITH FROSTPANE_TRACE XDG_CONFIG_HOME XDG_RUNTIME_DIR.  See frostpane(1).\n";
 
-bool IsWindowMode(fp::RunMode mode) { return mode == fp::Saver || mode == fp::Test || mode == fp::Preview; }
+bool IsWindowMode(fp::RunMode mode) {
+  return mode == fp::Saver || mode == fp::Test || mode == fp::Preview;
+}
 
 int RunSaver(int argc, char** argv, const fp::HackOptions& options) {
   fp::CommandLineChoice choice = fp::ParseCommandLine(argc, argv);
@@ -92,8 +98,10 @@ int RunSaver(int argc, char** argv, const fp::HackOptions& options) {
   const bool onDisplay = backend != nullptr;
   if (!backend) {
     if (IsWindowMode(choice.runMode)) {
-      std::fprintf(stderr, "frostpane: %s\nA headless run needs no display: frostpane render --out preview.png\n",
-                   error.c_str());
+      std::fprintf(
+          stderr,
+          "frostpane: %s\nA headless run needs no display: frostpane render --out preview.png\n",
+          error.c_str());
       return 1;
     }
     if (choice.runMode == fp::ChangePassword) {
@@ -167,7 +175,8 @@ int RunHack(const fp::HackOptions& options) {
 // save.
 class AuthorApp : public fp::Application {
  public:
-  AuthorApp(fp::Engine& e, fp::Backend& b, const fp::AuthorOptions& o) : Application(b), m_e(e), m_o(o) {}
+  AuthorApp(fp::Engine& e, fp::Backend& b, const fp::AuthorOptions& o)
+      : Application(b), m_e(e), m_o(o) {}
   bool InitInstance() override { return fp::StartAuthor(m_e, m_o); }
 
  private:

@@ -33,11 +33,13 @@ ui::DialogTemplate AboutTemplate() {
   t.cx = 222;
   t.cy = 176;
   t.controls = {
-      {ControlKind::PushButton, 1, "OK", 83, 152, 56, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::PushButton, 1, "OK", 83, 152, 56, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::Picture, kIconId, "MYICON", 10, 10, 21, 20, 0},
-      {ControlKind::Static, kIdStatic, "Frostpane - a winter-holiday screen saver", 40, 10, 175, 8, 0},
-      {ControlKind::Static, kIdStatic, "Copyright \xA9 2026 The Frostpane developers", 40, 20, 175, 8,
+      {ControlKind::Static, kIdStatic, "Frostpane - a winter-holiday screen saver", 40, 10, 175, 8,
        0},
+      {ControlKind::Static, kIdStatic, "Copyright \xA9 2026 The Frostpane developers", 40, 20, 175,
+       8, 0},
       {ControlKind::Static, kIdStatic, "Free software under the MIT licence", 40, 30, 175, 8, 0},
       {ControlKind::Static, kIdStatic, "Morvane, frostpane@morvane.example", 40, 40, 175, 8, 0},
       {ControlKind::ListBox, IDC_CREDITS, "", 10, 50, 202, 78, kStyleTabStop | kStyleGroup},
@@ -153,8 +155,9 @@ std::string BuildVersionLine(Engine& e, const char* version) {
     colours = DeviceColourCount(e, dc);
     gdi::DeleteDC(dc);
   }
-  std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), " (32-bit on %s, %ld colours)",
-                OsKindName(e.app.osKind), static_cast<long>(colours));
+  std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used),
+                " (32-bit on %s, %ld colours)", OsKindName(e.app.osKind),
+                static_cast<long>(colours));
   return line;
 }
 

@@ -5,7 +5,9 @@
 namespace fp {
 
 struct Engine;
-namespace ui { class Dialog; }
+namespace ui {
+class Dialog;
+}
 
 inline constexpr int kAboutDialogId = 1119;
 inline constexpr int IDC_CREDITS = 1022;

@@ -47,23 +47,34 @@ bool ParseNumber(std::string_view text, int32_t lo, int32_t hi, int32_t& out) {
 
 const char* KindWord(SpriteKind kind) {
   switch (kind) {
-    case Plain: return "plain";
-    case Simple: return "simple";
-    case MSimple: return "msimple";
-    case Static: return "static";
-    case Pixie: return "pixie";
-    case Control: return "control";
-    case Modify: return "modify";
+    case Plain:
+      return "plain";
+    case Simple:
+      return "simple";
+    case MSimple:
+      return "msimple";
+    case Static:
+      return "static";
+    case Pixie:
+      return "pixie";
+    case Control:
+      return "control";
+    case Modify:
+      return "modify";
   }
   return "?";
 }
 
 const char* StateWord(SpriteState state) {
   switch (state) {
-    case Idle: return "idle";
-    case Running: return "running";
-    case Finished: return "finished";
-    case Frozen: return "frozen";
+    case Idle:
+      return "idle";
+    case Running:
+      return "running";
+    case Finished:
+      return "finished";
+    case Frozen:
+      return "frozen";
   }
   return "?";
 }
@@ -71,12 +82,18 @@ const char* StateWord(SpriteState state) {
 // Outline colours by kind, bright enough to read over a dark or a light scene.
 gdi::COLORREF KindColour(SpriteKind kind) {
   switch (kind) {
-    case Plain: return gdi::RGB(255, 255, 0);
-    case Simple: return gdi::RGB(0, 255, 255);
-    case MSimple: return gdi::RGB(0, 255, 0);
-    case Static: return gdi::RGB(255, 128, 0);
-    case Pixie: return gdi::RGB(255, 0, 255);
-    default: return gdi::RGB(255, 255, 255);
+    case Plain:
+      return gdi::RGB(255, 255, 0);
+    case Simple:
+      return gdi::RGB(0, 255, 255);
+    case MSimple:
+      return gdi::RGB(0, 255, 0);
+    case Static:
+      return gdi::RGB(255, 128, 0);
+    case Pixie:
+      return gdi::RGB(255, 0, 255);
+    default:
+      return gdi::RGB(255, 255, 255);
   }
 }
 
@@ -88,7 +105,8 @@ const SpriteFrame* CurrentFrameOf(const Sprite& s) {
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
 
 // What the calendar calls the day: "24 Dec", "Monday", "the 5th" ...
 std::string DayName(int32_t calendarMode, int32_t day) {
@@ -107,7 +125,8 @@ std::string DayName(int32_t calendarMode, int32_t day) {
       const std::time_t t = static_cast<std::time_t>(day) * 86400;
       std::tm tm{};
       gmtime_r(&t, &tm);
-      std::snprintf(text, sizeof text, "%d %s %d", tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year + 1900);
+      std::snprintf(text, sizeof text, "%d %s %d", tm.tm_mday, kMonths[tm.tm_mon],
+                    tm.tm_year + 1900);
       return text;
     }
   }
@@ -142,7 +161,8 @@ const char* AuthorWindow::HelpLine() {
 
 bool ParseAuthorOptions(int argc, const char* const* argv, AuthorOptions& o, std::string& error) {
   const LongOption options[] = {
-      {"help", OptionValue::None, [&](std::string_view, std::string&) { return o.help = true; }, 'h'},
+      {"help", OptionValue::None, [&](std::string_view, std::string&) { return o.help = true; },
+       'h'},
       {"day", OptionValue::Required,
        [&](std::string_view v, std::string& why) {
          if (ParseNumber(v, 1, 32000, o.day)) return true;
@@ -154,8 +174,8 @@ bool ParseAuthorOptions(int argc, const char* const* argv, AuthorOptions& o, std
          int y = 0, m = 0, d = 0;
          char tail = 0;
          static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-         if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3 || y < 1971 || y > 2037 || m < 1 ||
-             m > 12 || d < 1 || d > kDays[m - 1] ||
+         if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3 || y < 1971 ||
+             y > 2037 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] ||
              (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))) {
            return (why = "bad --date \"" + text + "\" (YYYY-MM-DD)", false);
          }
@@ -183,7 +203,8 @@ bool ParseAuthorOptions(int argc, const char* const* argv, AuthorOptions& o, std
   };
   OptionSyntax syntax;
   syntax.other = [&](std::string_view arg, std::string& why) {
-    if (!arg.empty() && arg[0] == '-') return (why = "unknown option \"" + std::string(arg) + "\"", false);
+    if (!arg.empty() && arg[0] == '-')
+      return (why = "unknown option \"" + std::string(arg) + "\"", false);
     if (!o.folder.empty()) return (why = "one folder only", false);
     o.folder = std::string(arg);
     return true;
@@ -221,7 +242,9 @@ bool StartAuthor(Engine& e, const AuthorOptions& o) {
     choice.minutes = now.minute;
     choice.seconds = now.second;
   }
-  choice.day = o.day != 0 ? o.day : o.haveDate ? CalendarDayOfDate(Season, o.year, o.month, o.dayOfMonth) : 0;
+  choice.day = o.day != 0   ? o.day
+               : o.haveDate ? CalendarDayOfDate(Season, o.year, o.month, o.dayOfMonth)
+                            : 0;
   a.testChoice = choice;
   e.view.CurrentDay = choice.day;
   auto* window = new AuthorWindow(e, o);
@@ -236,14 +259,17 @@ bool StartAuthor(Engine& e, const AuthorOptions& o) {
   return true;
 }
 
-AuthorWindow::AuthorWindow(Engine& e, const AuthorOptions& options) : TestWindow(e), m_options(options) {}
+AuthorWindow::AuthorWindow(Engine& e, const AuthorOptions& options)
+    : TestWindow(e), m_options(options) {}
 
 bool AuthorWindow::Create() {
   std::string folder = m_options.folder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (!m_watch.Start(folder)) std::fprintf(stderr, "frostpane author: cannot watch %s; R reads it again\n", folder.c_str());
+  if (!m_watch.Start(folder))
+    std::fprintf(stderr, "frostpane author: cannot watch %s; R reads it again\n", folder.c_str());
   const AppState& a = m_e.app;
-  return CreateSceneWindow(0, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
+  return CreateSceneWindow(0, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE,
+                           gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
 }
 
 void AuthorWindow::OnSceneReady() {
@@ -252,7 +278,8 @@ void AuthorWindow::OnSceneReady() {
   ViewState& v = m_e.view;
   // A date means the day the scene's own calendar gives it, known once the script is read.
   if (m_options.haveDate && v.CalendarMode != Season) {
-    const int32_t day = CalendarDayOfDate(v.CalendarMode, m_options.year, m_options.month, m_options.dayOfMonth);
+    const int32_t day =
+        CalendarDayOfDate(v.CalendarMode, m_options.year, m_options.month, m_options.dayOfMonth);
     if (day != v.CurrentDay) {
       v.CurrentDay = day;
       Reload();
@@ -270,8 +297,8 @@ void AuthorWindow::ShowAuthorError() {
   if (st.ScriptErrorTextSet) {
     std::string line = ShownLine(e);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    text = (st.fileSource ? st.scriptFileName : std::string("builtin")) + ":" + std::to_string(st.shownLineNumber) +
-           ": " + st.ScriptErrorText + "\n(" + line + ")";
+    text = (st.fileSource ? st.scriptFileName : std::string("builtin")) + ":" +
+           std::to_string(st.shownLineNumber) + ": " + st.ScriptErrorText + "\n(" + line + ")";
   } else {
     text = e.view.lastFatalText;
     const std::size_t press = text.find("\nPress a");
@@ -358,7 +385,8 @@ void AuthorWindow::RunTicks(int32_t count) {
   }
   const uint32_t now = NowMs(m_e);
   m_frameTimes.push_back(now);
-  while (!m_frameTimes.empty() && now - m_frameTimes.front() > 1000) m_frameTimes.erase(m_frameTimes.begin());
+  while (!m_frameTimes.empty() && now - m_frameTimes.front() > 1000)
+    m_frameTimes.erase(m_frameTimes.begin());
   if (v.ErrorStopped) {
     ShowAuthorError();
     return;
@@ -491,7 +519,8 @@ void AuthorWindow::DrawOverlay() {
 
   // Each shown item: its outline in its kind's colour and a label above its top-left corner.
   int guard = 0;
-  for (const Sprite* s = e.scene.SceneList.next; s != nullptr && guard < 100000; s = s->next, ++guard) {
+  for (const Sprite* s = e.scene.SceneList.next; s != nullptr && guard < 100000;
+       s = s->next, ++guard) {
     if (!s->IsVisible() || s->frames == nullptr) continue;
     const SpriteFrame* f = CurrentFrameOf(*s);
     const int w = FrameWidth(f), h = FrameHeight(f);
@@ -507,8 +536,8 @@ void AuthorWindow::DrawOverlay() {
     // The label (or the id) and the set, once when they are the same name.
     const std::string name = s->label.empty() ? "#" + std::to_string(s->id) : s->label;
     const std::string set = s->setName == name ? std::string() : " " + s->setName;
-    std::snprintf(label, sizeof label, "%s%s %s %s f%d", name.c_str(), set.c_str(), KindWord(s->kind),
-                  StateWord(s->state), s->currentFrame);
+    std::snprintf(label, sizeof label, "%s%s %s %s f%d", name.c_str(), set.c_str(),
+                  KindWord(s->kind), StateWord(s->state), s->currentFrame);
     gdi::SetTextColor(dc, colour);
     const int ty = y - lineHeight >= 2 * lineHeight ? y - lineHeight : y + 1;
     gdi::TextOutA(dc, x + 1, ty, label, static_cast<int>(std::strlen(label)));
@@ -519,10 +548,10 @@ void AuthorWindow::DrawOverlay() {
   gdi::FillRect(dc, &bar, gdi::GetStockBrush(gdi::BLACK_BRUSH));
   const int32_t clock = ((v.ClockSeconds % 86400) + 86400) % 86400;
   char status[200];
-  std::snprintf(status, sizeof status, "day %d (%s)  %02d:%02d:%02d  scene %ds  %zu fps%s%s", v.CurrentDay,
-                DayName(v.CalendarMode, v.CurrentDay).c_str(), clock / 3600, clock / 60 % 60, clock % 60,
-                v.SceneSeconds, m_frameTimes.size(), m_paused ? "  PAUSED" : "",
-                m_fastForward ? "  FAST x10" : "");
+  std::snprintf(status, sizeof status, "day %d (%s)  %02d:%02d:%02d  scene %ds  %zu fps%s%s",
+                v.CurrentDay, DayName(v.CalendarMode, v.CurrentDay).c_str(), clock / 3600,
+                clock / 60 % 60, clock % 60, v.SceneSeconds, m_frameTimes.size(),
+                m_paused ? "  PAUSED" : "", m_fastForward ? "  FAST x10" : "");
   gdi::SetTextColor(dc, gdi::RGB(255, 255, 255));
   gdi::TextOutA(dc, 4, 2, status, static_cast<int>(std::strlen(status)));
   gdi::SetTextColor(dc, gdi::RGB(160, 200, 255));

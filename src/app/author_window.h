@@ -22,17 +22,18 @@ constexpr uint32_t kReloadDebounceMs = 150;
 constexpr int32_t kFastForwardTicks = 10;
 
 struct AuthorOptions {
-  std::string folder;            // ends with a separator
-  int32_t day = 0;               // --day; 0: from --date, else today
-  bool haveDate = false;         // --date
+  std::string folder;     // ends with a separator
+  int32_t day = 0;        // --day; 0: from --date, else today
+  bool haveDate = false;  // --date
   int32_t year = 0, month = 0, dayOfMonth = 0;
-  bool haveTime = false;         // --time; else now
+  bool haveTime = false;  // --time; else now
   int32_t hours = 0, minutes = 0, seconds = 0;
   bool help = false;
 };
 
 // Parses the arguments after "author"; false with a message on a usage error.
-bool ParseAuthorOptions(int argc, const char* const* argv, AuthorOptions& options, std::string& error);
+bool ParseAuthorOptions(int argc, const char* const* argv, AuthorOptions& options,
+                        std::string& error);
 const char* AuthorUsage();
 
 class AuthorWindow : public TestWindow {

@@ -46,7 +46,8 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return text;
 }
 
-CommandLineChoice ParseCommandLine(const std::string& text, int argumentCount, const char* secondArgument) {
+CommandLineChoice ParseCommandLine(const std::string& text, int argumentCount,
+                                   const char* secondArgument) {
   CommandLineChoice c;
   if (argumentCount <= 1) {
     c.runMode = NoSwitch;
@@ -96,18 +97,25 @@ CommandLineChoice ParseCommandLine(int argc, const char* const* argv) {
 OsKind OsKindFromVersion(uint32_t version) {
   if ((version & 0x80000000u) == 0) return OsKind::WindowsNT;
   switch (version & 0xFFu) {
-    case 4: return OsKind::Windows95;
-    case 3: return OsKind::Win32s;
-    default: return OsKind::Other;
+    case 4:
+      return OsKind::Windows95;
+    case 3:
+      return OsKind::Win32s;
+    default:
+      return OsKind::Other;
   }
 }
 
 const char* OsKindName(OsKind kind) {
   switch (kind) {
-    case OsKind::WindowsNT: return "Windows NT";
-    case OsKind::Win32s: return "Win32s";
-    case OsKind::Windows95: return "Windows 95";
-    case OsKind::Other: break;
+    case OsKind::WindowsNT:
+      return "Windows NT";
+    case OsKind::Win32s:
+      return "Win32s";
+    case OsKind::Windows95:
+      return "Windows 95";
+    case OsKind::Other:
+      break;
   }
   return "Unknown OS";
 }

@@ -11,11 +11,11 @@ namespace fp {
 struct CommandLineChoice {
   RunMode runMode = NoSwitch;
   bool hasCommandTail = false;
-  std::string CommandTail;     // the text after /s, /d or /dd, unchanged
-  int32_t bottomMargin = 0;    // 75 after /dd
-  uint64_t parent = 0;         // /p, /l: the parent window (0: none)
-  bool ownerGiven = false;     // /a: a second argument could be read as a number
-  uint64_t owner = 0;          // /a: that number
+  std::string CommandTail;   // the text after /s, /d or /dd, unchanged
+  int32_t bottomMargin = 0;  // 75 after /dd
+  uint64_t parent = 0;       // /p, /l: the parent window (0: none)
+  bool ownerGiven = false;   // /a: a second argument could be read as a number
+  uint64_t owner = 0;        // /a: that number
 };
 
 // text is the command line after the program's own name; argumentCount counts the program too

@@ -17,8 +17,9 @@ struct BuiltInString {
 // The about box's credits, used while the packed strings do not carry them.
 constexpr BuiltInString kBuiltInStrings[] = {
     {1025, "The following people contributed to this screen saver:\n \n"},
-    {1026, "The Morvane scene writers\nThe Morvane picture makers\n"
-           "The Frostpane engine developers\nEveryone who tested the winter builds"},
+    {1026,
+     "The Morvane scene writers\nThe Morvane picture makers\n"
+     "The Frostpane engine developers\nEveryone who tested the winter builds"},
     {1027, "\n \n"},
 };
 

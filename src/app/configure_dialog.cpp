@@ -57,7 +57,8 @@ ui::DialogTemplate ConfigureTemplate() {
        kStyleTabStop | kStyleGroup | kStyleDisabled},
       {ControlKind::PushButton, IDC_SET_PASSWORD, "&Set Password", 244, 88, 60, 14,
        kStyleTabStop | kStyleGroup | kStyleDisabled},
-      {ControlKind::PushButton, 1, "OK", 236, 118, 56, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::PushButton, 1, "OK", 236, 118, 56, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::PushButton, 2, "Cancel", 299, 118, 56, 14, kStyleTabStop | kStyleGroup},
       {ControlKind::PushButton, IDC_ABOUT, "&About", 236, 138, 56, 14, kStyleTabStop | kStyleGroup},
       {ControlKind::PushButton, IDC_INFO, "&Info", 299, 138, 56, 14, kStyleTabStop | kStyleGroup},
@@ -115,8 +116,9 @@ class ConfigureDialog : public ui::Dialog {
   void OnOK() override {
     if (!UpdateData(true)) return;
     bool stored = WriteProfileInt(m_e, kConfigSection, "TrueSaverEnabled", m_enabled);
-    stored = WriteProfileInt(m_e, kConfigSection, "TrueSaverDelay", static_cast<int32_t>(m_delay)) &&
-             stored;
+    stored =
+        WriteProfileInt(m_e, kConfigSection, "TrueSaverDelay", static_cast<int32_t>(m_delay)) &&
+        stored;
     if (!stored) {
       // The store refused (a read-only or broken configuration folder): say so rather than
       // pretend the settings were kept.

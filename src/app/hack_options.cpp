@@ -40,13 +40,17 @@ bool ParseWindowId(std::string_view text, uint64_t& id) {
       if (digits.size() > 8) return false;
     }
     for (char c : digits) {
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) return false;
       v = v * 16 + static_cast<uint64_t>(d);
     }
   } else {
     int64_t d = 0;
-    if (text.empty() || text[0] == '-' || text[0] == '+' || !ParseDecimal(text, 0, 0xFFFFFFFFLL, d)) return false;
+    if (text.empty() || text[0] == '-' || text[0] == '+' || !ParseDecimal(text, 0, 0xFFFFFFFFLL, d))
+      return false;
     v = static_cast<uint64_t>(d);
   }
   if (v == 0 || v > 0xFFFFFFFFu) return false;
@@ -57,7 +61,8 @@ bool ParseWindowId(std::string_view text, uint64_t& id) {
 bool ParseHackOptions(int argc, const char* const* argv, const char* environmentWindow,
                       HackOptions& out, std::string& error) {
   out = HackOptions{};
-  if (argc > 0 && argv[0] != nullptr) out.rest.emplace_back(argv[0]); else out.rest.emplace_back("frostpane");
+  if (argc > 0 && argv[0] != nullptr) out.rest.emplace_back(argv[0]);
+  else out.rest.emplace_back("frostpane");
   bool root = false;
   bool windowId = false;
   bool plainWindow = false;
@@ -66,25 +71,32 @@ bool ParseHackOptions(int argc, const char* const* argv, const char* environment
       {"window-id", OptionValue::Required,
        [&](std::string_view text, std::string& why) {
          if (ParseWindowId(text, out.windowId)) return windowId = true;
-         why = "--window-id needs a window id (decimal or 0x hexadecimal), not \"" + std::string(text) + "\"";
+         why = "--window-id needs a window id (decimal or 0x hexadecimal), not \"" +
+               std::string(text) + "\"";
          return false;
        }},
-      {"window", OptionValue::None, [&](std::string_view, std::string&) { return plainWindow = true; }},
+      {"window", OptionValue::None,
+       [&](std::string_view, std::string&) { return plainWindow = true; }},
       {"scale", OptionValue::Required,
        [&](std::string_view text, std::string& why) {
          int64_t n = 0;
          if (text == "fit") {
            n = kScaleFill;
          } else if (!ParseDecimal(text, kScaleFill, 8, n)) {
-           why = "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a factor from 1 to 8, "
-                 "not \"" + std::string(text) + "\"";
+           why =
+               "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a "
+               "factor from 1 to 8, "
+               "not \"" +
+               std::string(text) + "\"";
            return false;
          }
          out.scale = static_cast<int32_t>(n);
          return true;
        }},
-      {"fps", OptionValue::None, [&](std::string_view, std::string&) { return out.showFrameRate = true; }},
-      {"set", OptionValue::Required, [&](std::string_view text, std::string& why) {
+      {"fps", OptionValue::None,
+       [&](std::string_view, std::string&) { return out.showFrameRate = true; }},
+      {"set", OptionValue::Required,
+       [&](std::string_view text, std::string& why) {
          const SettingInfo* info = nullptr;
          int32_t value = 0;
          if (!ParseSettingAssignment(text, info, value, why)) return (why = "--set: " + why, false);
@@ -113,7 +125,8 @@ bool ParseHackOptions(int argc, const char* const* argv, const char* environment
     return false;
   }
   uint64_t environmentId = 0;
-  const bool environmentUsable = environmentWindow != nullptr && ParseWindowId(environmentWindow, environmentId);
+  const bool environmentUsable =
+      environmentWindow != nullptr && ParseWindowId(environmentWindow, environmentId);
   if (windowId) {
     out.target = HackTarget::WindowId;
   } else if (plainWindow) {

@@ -22,10 +22,10 @@ enum class HackTarget : int {
 
 struct HackOptions {
   HackTarget target = HackTarget::None;
-  uint64_t windowId = 0;          // WindowId: the host's window
-  bool fromEnvironment = false;   // windowId came from XSCREENSAVER_WINDOW
+  uint64_t windowId = 0;           // WindowId: the host's window
+  bool fromEnvironment = false;    // windowId came from XSCREENSAVER_WINDOW
   int32_t scale = kScaleAsStored;  // --scale fit (kScaleFill), 0 (the largest whole factor), 1..8
-  bool showFrameRate = false;     // -fps
+  bool showFrameRate = false;      // -fps
   // --set Name=Value, in the order given (names as the settings table spells them).
   std::vector<std::pair<std::string, int32_t>> settings;
   // Everything else, the program's name first: the screen-saver switches and their tail.

@@ -28,7 +28,8 @@ void ApplySettingOverrides(Engine& e) {
 
 // --scale wins over the setting; a value out of range counts as the fill.
 int32_t RequestedScale(const Engine& e) {
-  const int32_t requested = e.app.scaleOption != kScaleAsStored ? e.app.scaleOption : e.app.settings.ScreenScale;
+  const int32_t requested =
+      e.app.scaleOption != kScaleAsStored ? e.app.scaleOption : e.app.settings.ScreenScale;
   return requested >= kScaleFill && requested <= 8 ? requested : kScaleFill;
 }
 
@@ -40,15 +41,20 @@ void BecomeMainWindow(Engine& e, Window* window) {
 }  // namespace
 
 HackWindow::HackWindow(Engine& e, uint64_t host, bool followSize, int32_t requestedScale)
-    : AnimationWindow(e), m_host(host), m_followSize(followSize), m_requestedScale(requestedScale) {}
+    : AnimationWindow(e),
+      m_host(host),
+      m_followSize(followSize),
+      m_requestedScale(requestedScale) {}
 
 bool HackWindow::Create() {
   const AppState& a = m_e.app;
   if (m_host != 0) {
     // The backend gives the window the host's size, whatever the rectangle says.
-    return CreateSceneWindow(0, WS_CHILD | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, m_host);
+    return CreateSceneWindow(0, WS_CHILD | WS_VISIBLE,
+                             gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, m_host);
   }
-  return CreateSceneWindow(0, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE, gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
+  return CreateSceneWindow(0, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE,
+                           gdi::RECT{0, 0, a.ScreenWidth, a.ScreenHeight}, 0);
 }
 
 void HackWindow::OnSysKeyDown(UINT, UINT, UINT) {}
@@ -66,11 +72,13 @@ void HackWindow::FollowSize() {
   Backend* backend = CurrentBackend(m_e);
   int32_t physicalWidth = 0;
   int32_t physicalHeight = 0;
-  if (backend == nullptr || !NativeSizeNow(SizeUnits::Screen, physicalWidth, physicalHeight)) return;
+  if (backend == nullptr || !NativeSizeNow(SizeUnits::Screen, physicalWidth, physicalHeight))
+    return;
   // The factor follows the window too: a window grown past the scene is filled, one shrunk below
   // it shows the scene whole.
   AppState& a = m_e.app;
-  const PresentScale scale = ChoosePresentScale(physicalWidth, physicalHeight, m_requestedScale, true);
+  const PresentScale scale =
+      ChoosePresentScale(physicalWidth, physicalHeight, m_requestedScale, true);
   int32_t width = 0;
   int32_t height = 0;
   PictureSizeFor(physicalWidth, physicalHeight, scale, width, height);
@@ -107,7 +115,8 @@ void ApplyRunOptions(Engine& e) {
   a.presentScale = PresentScale{};
   if (a.runMode != Saver && a.runMode != Test) return;
   // The full screen: never reduced (a screen smaller than the scene shows its middle).
-  const PresentScale scale = ChoosePresentScale(a.ScreenWidth, a.ScreenHeight, RequestedScale(e), false);
+  const PresentScale scale =
+      ChoosePresentScale(a.ScreenWidth, a.ScreenHeight, RequestedScale(e), false);
   if (scale == PresentScale{}) return;
   a.presentScale = scale;
   PictureSizeFor(a.ScreenWidth, a.ScreenHeight, scale, a.ScreenWidth, a.ScreenHeight);
@@ -130,7 +139,8 @@ bool StartHack(Engine& e, const HackOptions& options, uint64_t rootWindow) {
   int32_t hostHeight = 0;
   if (options.target != HackTarget::PlainWindow) {
     if (host == 0 || !backend->ForeignWindowSize(host, hostWidth, hostHeight)) {
-      std::fprintf(stderr, "frostpane: there is no window 0x%llx to draw into\n", static_cast<unsigned long long>(host));
+      std::fprintf(stderr, "frostpane: there is no window 0x%llx to draw into\n",
+                   static_cast<unsigned long long>(host));
       return false;
     }
     // A host's small window is its settings dialog's preview.
@@ -148,7 +158,8 @@ bool StartHack(Engine& e, const HackOptions& options, uint64_t rootWindow) {
   } else if (options.target == HackTarget::PlainWindow) {
     // A window of the scene's usual size (on smaller screens the screen's), enlarged only when
     // asked for.
-    const int32_t whole = requested >= 1 ? ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, requested) : 1;
+    const int32_t whole =
+        requested >= 1 ? ChooseScreenScale(a.ScreenWidth, a.ScreenHeight, requested) : 1;
     scale = PresentScale{whole, 1};
     a.ScreenWidth = std::min<int32_t>(a.ScreenWidth / whole, kFillWidth);
     a.ScreenHeight = std::min<int32_t>(a.ScreenHeight / whole, kFillHeight);

@@ -28,8 +28,8 @@ IdleDecision IdlePolicy::Next(uint64_t idleMs, bool inhibited, bool locked, bool
   return d;
 }
 
-int RunIdleLauncher(SessionIdle& session, IdlePolicy& policy, ChildProcess& saver, LauncherWait& waiter,
-                    std::ostream& log) {
+int RunIdleLauncher(SessionIdle& session, IdlePolicy& policy, ChildProcess& saver,
+                    LauncherWait& waiter, std::ostream& log) {
   log << "frostpane idle: watching " << session.SourceName() << "; the saver starts after "
       << policy.DelayMs() / 1000 << " s idle" << std::endl;
   bool running = false;
@@ -51,7 +51,8 @@ int RunIdleLauncher(SessionIdle& session, IdlePolicy& policy, ChildProcess& save
       }
       d = policy.Next(idleMs, inhibited, locked, running);
     } else if (++failures >= kIdleMaxFailures) {
-      log << "frostpane idle: " << session.SourceName() << " no longer answers; the launcher ends" << std::endl;
+      log << "frostpane idle: " << session.SourceName() << " no longer answers; the launcher ends"
+          << std::endl;
       if (running) saver.Stop();
       return 1;
     }

@@ -46,7 +46,7 @@ class IdlePolicy {
 };
 
 // Runs until a stop signal (answers 0) or the idle source is lost (answers 1). Events go to `log`.
-int RunIdleLauncher(SessionIdle& session, IdlePolicy& policy, ChildProcess& saver, LauncherWait& waiter,
-                    std::ostream& log);
+int RunIdleLauncher(SessionIdle& session, IdlePolicy& policy, ChildProcess& saver,
+                    LauncherWait& waiter, std::ostream& log);
 
 }  // namespace fp

@@ -26,7 +26,8 @@ ui::DialogTemplate InfoTemplate() {
   t.cx = 288;
   t.cy = 183;
   t.controls = {
-      {ControlKind::Static, kIdStatic, "See the readme file for more information.", 7, 4, 274, 8, 0},
+      {ControlKind::Static, kIdStatic, "See the readme file for more information.", 7, 4, 274, 8,
+       0},
       {ControlKind::Static, kIdStatic,
        "Resources: This program makes significant demands on memory and system resources. You "
        "will see a message if it cannot continue and the animations will stop.",
@@ -52,7 +53,8 @@ ui::DialogTemplate InfoTemplate() {
        "True Saver Mode: Enable this if you actually want the saver to run as a true screen "
        "\"saver\". After the preset time the majority of the screen will be blanked.",
        7, 142, 274, 16, 0},
-      {ControlKind::PushButton, 1, "OK", 225, 165, 56, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::PushButton, 1, "OK", 225, 165, 56, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
   };
   return t;
 }

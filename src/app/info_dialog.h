@@ -3,7 +3,9 @@
 namespace fp {
 
 struct Engine;
-namespace ui { class Dialog; }
+namespace ui {
+class Dialog;
+}
 
 inline constexpr int kInfoDialogId = 1124;
 

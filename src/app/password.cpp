@@ -23,7 +23,8 @@ bool VerifyPasswordForClose(Engine& e) {
 
   HMODULE library = LoadLibraryA("PASSWORD.CPL");
   if (library == nullptr) return true;
-  auto verify = reinterpret_cast<VerifyScreenSavePwdProc>(GetProcAddress(library, "VerifyScreenSavePwd"));
+  auto verify =
+      reinterpret_cast<VerifyScreenSavePwdProc>(GetProcAddress(library, "VerifyScreenSavePwd"));
   if (verify == nullptr) {
     FreeLibrary(library);
     e.view.ModalActive = true;
@@ -58,7 +59,8 @@ void RunChangePassword(Engine& e, std::intptr_t ownerWindow) {
     ShowMessageBox(e, nullptr, "Couldn't load MRP.DLL", "Error", MB_OK);
     return;
   }
-  auto change = reinterpret_cast<PwdChangePasswordProc>(GetProcAddress(library, "PwdChangePasswordA"));
+  auto change =
+      reinterpret_cast<PwdChangePasswordProc>(GetProcAddress(library, "PwdChangePasswordA"));
   if (change == nullptr) {
     ShowMessageBox(e, nullptr, "Couldn't get PwdChangePassword", "Error", MB_OK);
   } else {

@@ -27,14 +27,17 @@ ui::DialogTemplate ChangeTemplate(bool hasOld) {
   t.controls = {
       {ControlKind::Static, kIdStatic, "Change the password of the Frostpane screen saver.", 7, 7,
        206, 8, 0},
-      {ControlKind::Static, kIdStatic, "&Old password:", 7, 25, 80, 8, hasOld ? 0u : kStyleDisabled},
+      {ControlKind::Static, kIdStatic, "&Old password:", 7, 25, 80, 8,
+       hasOld ? 0u : kStyleDisabled},
       {ControlKind::Edit, IDC_OLD_PASSWORD, "", 92, 23, 121, 12, oldStyle},
       {ControlKind::Static, kIdStatic, "&New password:", 7, 43, 80, 8, 0},
-      {ControlKind::Edit, IDC_NEW_PASSWORD, "", 92, 41, 121, 12, kStyleTabStop | kStyleGroup | kStylePassword},
+      {ControlKind::Edit, IDC_NEW_PASSWORD, "", 92, 41, 121, 12,
+       kStyleTabStop | kStyleGroup | kStylePassword},
       {ControlKind::Static, kIdStatic, "&Confirm new password:", 7, 61, 84, 8, 0},
       {ControlKind::Edit, IDC_CONFIRM_PASSWORD, "", 92, 59, 121, 12,
        kStyleTabStop | kStyleGroup | kStylePassword},
-      {ControlKind::PushButton, 1, "OK", 100, 83, 54, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::PushButton, 1, "OK", 100, 83, 54, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::PushButton, 2, "Cancel", 159, 83, 54, 14, kStyleTabStop | kStyleGroup},
   };
   return t;
@@ -51,8 +54,10 @@ ui::DialogTemplate VerifyTemplate() {
        "The screen saver is protected by a password. Type it to return to your work.", 7, 7, 186,
        18, 0},
       {ControlKind::Static, kIdStatic, "&Password:", 7, 32, 46, 8, 0},
-      {ControlKind::Edit, IDC_PASSWORD, "", 56, 30, 137, 12, kStyleTabStop | kStyleGroup | kStylePassword},
-      {ControlKind::PushButton, 1, "OK", 80, 50, 54, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::Edit, IDC_PASSWORD, "", 56, 30, 137, 12,
+       kStyleTabStop | kStyleGroup | kStylePassword},
+      {ControlKind::PushButton, 1, "OK", 80, 50, 54, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::PushButton, 2, "Cancel", 139, 50, 54, 14, kStyleTabStop | kStyleGroup},
   };
   return t;
@@ -71,7 +76,8 @@ std::string TakeText(ui::Dialog& d, int id) {
 
 class ChangePasswordDialog : public ui::Dialog {
  public:
-  ChangePasswordDialog(Engine& e, bool hasOld) : ui::Dialog(ChangeTemplate(hasOld)), m_e(e), m_hasOld(hasOld) {}
+  ChangePasswordDialog(Engine& e, bool hasOld)
+      : ui::Dialog(ChangeTemplate(hasOld)), m_e(e), m_hasOld(hasOld) {}
   bool Stored() const { return m_stored; }
 
  protected:

@@ -55,12 +55,14 @@ bool CheckPassword(const std::string& password, const std::string& hash) {
 }
 
 bool HasStoredPassword(Engine& e) {
-  std::optional<std::string> hash = OpenSettingsStore(e).ReadString(kDesktopKey, kPasswordHashValue);
+  std::optional<std::string> hash =
+      OpenSettingsStore(e).ReadString(kDesktopKey, kPasswordHashValue);
   return hash.has_value() && !hash->empty();
 }
 
 bool StoredPasswordMatches(Engine& e, const std::string& password) {
-  std::optional<std::string> hash = OpenSettingsStore(e).ReadString(kDesktopKey, kPasswordHashValue);
+  std::optional<std::string> hash =
+      OpenSettingsStore(e).ReadString(kDesktopKey, kPasswordHashValue);
   if (!hash.has_value() || hash->empty()) return password.empty();
   return CheckPassword(password, *hash);
 }

@@ -25,7 +25,8 @@ LibraryRegistry LibraryRegistry::Standard() {
   r.AddLibrary("MPR.DLL");
   r.AddExport("MPR.DLL", "PwdChangePasswordA", reinterpret_cast<FARPROC>(&PwdChangePasswordA));
   r.AddLibrary("PASSWORD.CPL");
-  r.AddExport("PASSWORD.CPL", "VerifyScreenSavePwd", reinterpret_cast<FARPROC>(&VerifyScreenSavePwd));
+  r.AddExport("PASSWORD.CPL", "VerifyScreenSavePwd",
+              reinterpret_cast<FARPROC>(&VerifyScreenSavePwd));
   return r;
 }
 
@@ -78,7 +79,9 @@ ScopedLibraryRegistry::ScopedLibraryRegistry(LibraryRegistry& registry) : m_prev
 
 ScopedLibraryRegistry::~ScopedLibraryRegistry() { Current() = m_previous; }
 
-HMODULE LoadLibraryA(const char* name) { return name == nullptr ? nullptr : Libraries().Load(name); }
+HMODULE LoadLibraryA(const char* name) {
+  return name == nullptr ? nullptr : Libraries().Load(name);
+}
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   return name == nullptr ? nullptr : Libraries().Find(module, name);

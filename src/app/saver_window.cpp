@@ -19,7 +19,8 @@ bool SaverWindow::Create() {
 
 void SaverWindow::OnSceneReady() {
   // Every display but the primary shows the border colour; input there ends the saver alike.
-  if (Application* app = Application::Current()) app->GetBackend().BlankOtherDisplays(Handle(), m_e.draw.BorderColour);
+  if (Application* app = Application::Current())
+    app->GetBackend().BlankOtherDisplays(Handle(), m_e.draw.BorderColour);
   // On the one system with the saver's own password check, the task-switching keys are locked
   // while the saver runs.
   if (m_e.app.osKind == OsKind::Windows95 && PasswordOptionOn(m_e)) SetScreenSaverRunning(true);

@@ -6,9 +6,7 @@
 
 namespace fp {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const SettingInfo* FindSetting(std::string_view name) {
   for (const SettingInfo& info : kSettingsTable) {
@@ -40,12 +38,15 @@ bool ParseSettingAssignment(std::string_view text, const SettingInfo*& info, int
   }
   std::optional<int32_t> v = SettingsStore::ParseInt(digits);
   if (!v) {
-    error = std::string(info->name) + " must be an integer (a 4-byte value), not \"" + std::string(digits) + "\"";
+    error = std::string(info->name) + " must be an integer (a 4-byte value), not \"" +
+            std::string(digits) + "\"";
     return false;
   }
   if (info->member == &Settings::ScreenScale && (*v < kScaleFill || *v > 8)) {
-    error = "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8, not " +
-            std::to_string(*v);
+    error =
+        "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to "
+        "8, not " +
+        std::to_string(*v);
     return false;
   }
   if (info->member == &Settings::IdleDelay && *v < 1) {

@@ -71,12 +71,15 @@ bool CreateModeWindow(Engine& e) {
       if (a.previewParent != 0) {
         int32_t w = 0;
         int32_t h = 0;
-        Backend* backend = Application::Current() != nullptr ? &Application::Current()->GetBackend() : nullptr;
+        Backend* backend =
+            Application::Current() != nullptr ? &Application::Current()->GetBackend() : nullptr;
         if (backend != nullptr && backend->ForeignWindowSize(a.previewParent, w, h)) {
-          created = window->CreateSceneWindow(0, WS_CHILD | WS_VISIBLE, gdi::RECT{0, 0, w, h}, a.previewParent);
+          created = window->CreateSceneWindow(0, WS_CHILD | WS_VISIBLE, gdi::RECT{0, 0, w, h},
+                                              a.previewParent);
         }
       } else {
-        created = window->CreateSceneWindow(0, WS_POPUP | WS_CHILD, gdi::RECT{200, 200, 350, 350}, 0);
+        created =
+            window->CreateSceneWindow(0, WS_POPUP | WS_CHILD, gdi::RECT{200, 200, 350, 350}, 0);
         if (created) window->ShowWindow(SW_SHOW);
       }
       if (!created) {
@@ -139,8 +142,9 @@ bool StartUp(Engine& e, int argc, const char* const* argv) {
     case Configure:
     case NoSwitch:
       if (a.dialogHost == nullptr) {
-        std::printf("frostpane: the configuration dialog needs a desktop; use `frostpane config` to see "
-                    "and change the settings.\n");
+        std::printf(
+            "frostpane: the configuration dialog needs a desktop; use `frostpane config` to see "
+            "and change the settings.\n");
         return false;
       }
       RunConfigureDialog(e);

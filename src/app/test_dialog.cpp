@@ -29,13 +29,16 @@ ui::DialogTemplate TestTemplate() {
       {ControlKind::RadioButton, IDC_REAL_TIME, "&Real time", 22, 66, 90, 10,
        kStyleTabStop | kStyleGroup},
       {ControlKind::RadioButton, IDC_TEST_TIME, "&Test time", 22, 82, 90, 10, 0},
-      {ControlKind::Edit, IDC_HOURS, "", 34, 100, 30, 12, kStyleTabStop | kStyleGroup | kStyleDisabled},
+      {ControlKind::Edit, IDC_HOURS, "", 34, 100, 30, 12,
+       kStyleTabStop | kStyleGroup | kStyleDisabled},
       {ControlKind::Static, IDC_HOURS_LABEL, "hours", 70, 102, 50, 8, kStyleDisabled},
-      {ControlKind::Edit, IDC_MINUTES, "", 34, 122, 30, 12, kStyleTabStop | kStyleGroup | kStyleDisabled},
+      {ControlKind::Edit, IDC_MINUTES, "", 34, 122, 30, 12,
+       kStyleTabStop | kStyleGroup | kStyleDisabled},
       {ControlKind::Static, IDC_MINUTES_LABEL, "minutes", 70, 124, 50, 8, kStyleDisabled},
       {ControlKind::CheckBox, IDC_DISCRETE_FILES, "&Load from discrete files", 12, 166, 118, 10,
        kStyleTabStop | kStyleGroup},
-      {ControlKind::PushButton, 1, "OK", 12, 222, 56, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
+      {ControlKind::PushButton, 1, "OK", 12, 222, 56, 14,
+       kStyleTabStop | kStyleGroup | kStyleDefault},
       {ControlKind::PushButton, 2, "Cancel", 74, 222, 56, 14, kStyleTabStop | kStyleGroup},
   };
   return t;
@@ -71,9 +74,11 @@ class TestDialog : public ui::Dialog {
 
   void OnCommand(int id) override {
     if (id == IDC_REAL_TIME) {
-      for (int c : {IDC_HOURS, IDC_MINUTES, IDC_HOURS_LABEL, IDC_MINUTES_LABEL}) EnableDlgItem(c, false);
+      for (int c : {IDC_HOURS, IDC_MINUTES, IDC_HOURS_LABEL, IDC_MINUTES_LABEL})
+        EnableDlgItem(c, false);
     } else if (id == IDC_TEST_TIME) {
-      for (int c : {IDC_MINUTES, IDC_HOURS_LABEL, IDC_MINUTES_LABEL, IDC_HOURS}) EnableDlgItem(c, true);
+      for (int c : {IDC_MINUTES, IDC_HOURS_LABEL, IDC_MINUTES_LABEL, IDC_HOURS})
+        EnableDlgItem(c, true);
       GotoDlgCtrl(IDC_HOURS);
     } else {
       ui::Dialog::OnCommand(id);

@@ -7,8 +7,9 @@ namespace fp {
 TestWindow::TestWindow(Engine& e) : SaverWindow(e) {}
 
 bool TestWindow::Create() {
-  return CreateSceneWindow(0, WS_POPUP | WS_VISIBLE,
-                           gdi::RECT{0, 0, m_e.app.ScreenWidth, m_e.app.ScreenHeight - m_e.app.bottomMargin}, 0);
+  return CreateSceneWindow(
+      0, WS_POPUP | WS_VISIBLE,
+      gdi::RECT{0, 0, m_e.app.ScreenWidth, m_e.app.ScreenHeight - m_e.app.bottomMargin}, 0);
 }
 
 void TestWindow::OnSceneReady() { AnimationWindow::OnSceneReady(); }
@@ -18,11 +19,21 @@ BOOL TestWindow::OnNcActivate(BOOL active) { return AnimationWindow::OnNcActivat
 void TestWindow::OnActivate(UINT state, Window* other, BOOL minimized) {
   AnimationWindow::OnActivate(state, other, minimized);
 }
-void TestWindow::OnActivateApp(BOOL active, uint32_t threadId) { AnimationWindow::OnActivateApp(active, threadId); }
-void TestWindow::OnMouseMove(UINT flags, gdi::POINT point) { AnimationWindow::OnMouseMove(flags, point); }
-void TestWindow::OnLButtonDown(UINT flags, gdi::POINT point) { AnimationWindow::OnLButtonDown(flags, point); }
-void TestWindow::OnMButtonDown(UINT flags, gdi::POINT point) { AnimationWindow::OnMButtonDown(flags, point); }
-void TestWindow::OnRButtonDown(UINT flags, gdi::POINT point) { AnimationWindow::OnRButtonDown(flags, point); }
+void TestWindow::OnActivateApp(BOOL active, uint32_t threadId) {
+  AnimationWindow::OnActivateApp(active, threadId);
+}
+void TestWindow::OnMouseMove(UINT flags, gdi::POINT point) {
+  AnimationWindow::OnMouseMove(flags, point);
+}
+void TestWindow::OnLButtonDown(UINT flags, gdi::POINT point) {
+  AnimationWindow::OnLButtonDown(flags, point);
+}
+void TestWindow::OnMButtonDown(UINT flags, gdi::POINT point) {
+  AnimationWindow::OnMButtonDown(flags, point);
+}
+void TestWindow::OnRButtonDown(UINT flags, gdi::POINT point) {
+  AnimationWindow::OnRButtonDown(flags, point);
+}
 void TestWindow::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
   AnimationWindow::OnSysKeyDown(key, repeatCount, flags);
 }

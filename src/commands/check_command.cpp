@@ -35,9 +35,11 @@ const char kUsage[] =
     "       frostpane check --explain LABEL_OR_LINE [SCRIPT | --files PATH] --day N --time HH:MM\n"
     "  SCRIPT        a script file; pictures come from the images/ folder beside it when there\n"
     "                is one (as the saver reads discrete files), else from the built-in ones\n"
-    "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and images/\n"
+    "  --files PATH  discrete files: PATH is a script file or a folder with Script.txt and "
+    "images/\n"
     "  --time HH:MM  the time of day of the readings (default 12:00)\n"
-    "  --days A-B    the days to check (required for an Absolute calendar)\n"    "  --explain LABEL_OR_LINE\n"
+    "  --days A-B    the days to check (required for an Absolute calendar)\n"
+    "  --explain LABEL_OR_LINE\n"
     "                why the item of that label (or declared on that line of the script) does\n"
     "                or does not show on day N (--day) at HH:MM: the days it is read on, its\n"
     "                state, start, trigger and kill key, what ended its run and when, its place\n"
@@ -108,7 +110,8 @@ std::string PictureFault(Engine& e, const uint8_t* dib, std::size_t size) {
   Checktb(e, code);
   e.view.tb = pending;
   char text[80];
-  std::snprintf(text, sizeof text, "Bitmap run-length data broken (RLE decompressor code %d)", code);
+  std::snprintf(text, sizeof text, "Bitmap run-length data broken (RLE decompressor code %d)",
+                code);
   return text;
 }
 
@@ -227,7 +230,8 @@ DayCheck ReadForDay(const CheckOptions& o, int32_t day, int32_t& calendarMode) {
   r.file = e->script.fileSource ? e->script.scriptFileName : "builtin";
   if (r.ok) r.sets = SetsOfTheScene(*e);
   if (r.ok && o.labels) {
-    for (const Sprite* s = e->scene.SceneList.next; s != nullptr; s = s->next) r.labels.push_back(s->label);
+    for (const Sprite* s = e->scene.SceneList.next; s != nullptr; s = s->next)
+      r.labels.push_back(s->label);
   }
   if (!r.ok) {
     const ScriptState& st = e->script;
@@ -275,7 +279,8 @@ void CheckPictures(const CheckOptions& o, std::vector<DayCheck>& results) {
       const std::string key = e->app.ScreenFiles ? u.set + '\n' + std::to_string(u.frames) : u.set;
       auto it = checked.find(key);
       if (it == checked.end()) it = checked.emplace(key, CheckSetFrames(*e, u.set, u.frames)).first;
-      for (const FrameFault& f : it->second) r.pictures.push_back({f.where, f.text, u.set, f.frame});
+      for (const FrameFault& f : it->second)
+        r.pictures.push_back({f.where, f.text, u.set, f.frame});
     }
   }
 }
@@ -337,7 +342,8 @@ int PrintCheckReport(std::ostream& out, const std::vector<DayCheck>& results) {
       }
     }
     if (r.ok) continue;
-    const std::string key = r.file + '\n' + std::to_string(r.line) + '\n' + r.message + '\n' + r.lineText;
+    const std::string key =
+        r.file + '\n' + std::to_string(r.line) + '\n' + r.message + '\n' + r.lineText;
     auto it = byKey.find(key);
     if (it == byKey.end()) {
       byKey.emplace(key, groups.size());
@@ -392,7 +398,8 @@ int RunCheckCommand(int argc, char** argv) {
          day = static_cast<int32_t>(d);
          return true;
        }},
-      {"files", OptionValue::Required, [&](std::string_view v, std::string&) { return (o.filesPath = v, true); }},
+      {"files", OptionValue::Required,
+       [&](std::string_view v, std::string&) { return (o.filesPath = v, true); }},
       {"time", OptionValue::Required,
        [&](std::string_view v, std::string& why) {
          if (ParseTimeOption(std::string(v).c_str(), o.hours, o.minutes)) return timeGiven = true;

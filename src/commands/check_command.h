@@ -10,14 +10,14 @@
 namespace fp {
 
 struct CheckOptions {
-  std::string scriptPath;   // a script file; pictures from the built-in directory
-  std::string filesPath;    // discrete-file mode: the command tail (a folder or a .txt file)
-  int32_t hours = 12;       // time of day of the readings
+  std::string scriptPath;  // a script file; pictures from the built-in directory
+  std::string filesPath;   // discrete-file mode: the command tail (a folder or a .txt file)
+  int32_t hours = 12;      // time of day of the readings
   int32_t minutes = 0;
-  int32_t firstDay = 0;     // 0: the calendar's whole range
+  int32_t firstDay = 0;  // 0: the calendar's whole range
   int32_t lastDay = 0;
-  bool pictures = true;     // false: the readings only, no frame checked
-  bool labels = false;      // true: each day's result lists the labels of the items read
+  bool pictures = true;  // false: the readings only, no frame checked
+  bool labels = false;   // true: each day's result lists the labels of the items read
 };
 
 // A set that a day's scene loads, with the number of frames the loader reads in the
@@ -41,12 +41,12 @@ struct DayCheck {
   int32_t day = 0;
   bool ok = true;
   std::string file;
-  int32_t line = 0;         // 0: no line (the end-of-script checks)
-  std::string message;      // ScriptErrorText, or "(missing parameter?)"
-  std::string lineText;     // the offending line without its newline
-  std::vector<SetUse> sets;                 // the sets the day's scene loads (a clean reading)
-  std::vector<PictureFailure> pictures;     // the frames of those sets that would not load
-  std::vector<std::string> labels;          // the scene items' labels (CheckOptions::labels)
+  int32_t line = 0;                      // 0: no line (the end-of-script checks)
+  std::string message;                   // ScriptErrorText, or "(missing parameter?)"
+  std::string lineText;                  // the offending line without its newline
+  std::vector<SetUse> sets;              // the sets the day's scene loads (a clean reading)
+  std::vector<PictureFailure> pictures;  // the frames of those sets that would not load
+  std::vector<std::string> labels;       // the scene items' labels (CheckOptions::labels)
   bool Failed() const { return !ok || !pictures.empty(); }
 };
 

@@ -79,10 +79,12 @@ int List(Engine& e, std::ostream& out) {
   // What the password does here: the saver asks for it only on a desktop that has its savers
   // check the password (the desktop's password option); no Linux desktop does.
   out << "Password: "
-      << (HasStoredPassword(e) ? "set, stored as a salted hash (never the password itself)" : "not set")
-      << "; the desktop's password option is " << (PasswordOptionOn(e) ? "on" : "off") << " (" << desktopFile
-      << ")\n"
-      << "  The password is used only where the desktop's password option applies, on desktops that\n"
+      << (HasStoredPassword(e) ? "set, stored as a salted hash (never the password itself)"
+                               : "not set")
+      << "; the desktop's password option is " << (PasswordOptionOn(e) ? "on" : "off") << " ("
+      << desktopFile << ")\n"
+      << "  The password is used only where the desktop's password option applies, on desktops "
+         "that\n"
          "  have the saver ask for it; Linux desktops do not, so the saver ends without asking.\n"
          "  Frostpane does not lock the screen: locking belongs to the desktop's own locker.\n";
   return 0;
@@ -125,7 +127,8 @@ int SetPassword(Engine& e, std::istream& in, std::ostream& out, std::ostream& er
   std::string oldText, newText, confirm;
   int result = 0;
   if (HasStoredPassword(e)) {
-    if (!ReadSecret(in, err, terminal, "Old password: ", oldText) || !StoredPasswordMatches(e, oldText)) {
+    if (!ReadSecret(in, err, terminal, "Old password: ", oldText) ||
+        !StoredPasswordMatches(e, oldText)) {
       err << "frostpane config: the old password is not correct\n";
       result = 1;
     }
@@ -164,7 +167,8 @@ int RunConfigCommandWith(const std::vector<std::string>& args, const std::string
   std::vector<std::string> assignments;
   const LongOption options[] = {
       {"help", OptionValue::None, [&](std::string_view, std::string&) { return help = true; }, 'h'},
-      {"password", OptionValue::None, [&](std::string_view, std::string&) { return password = true; }},
+      {"password", OptionValue::None,
+       [&](std::string_view, std::string&) { return password = true; }},
   };
   OptionSyntax syntax;
   syntax.other = [&](std::string_view arg, std::string& error) {

@@ -33,8 +33,7 @@ std::string LabelOnLine(const std::string& path, int line) {
     fields >> verb >> name;
     if (!IsItemVerb(verb)) return {};
     if (!name.empty() && name[0] == '(') {
-      while (name.find(')') == std::string::npos && fields >> name) {
-      }
+      while (name.find(')') == std::string::npos && fields >> name) {}
       fields >> name;
     }
     return name.substr(0, name.find(':'));
@@ -52,29 +51,41 @@ std::string ScriptFileOf(const CheckOptions& o) {
 
 std::string Clock(int32_t seconds) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
   return text;
 }
 
 const char* StateText(SpriteState s) {
   switch (s) {
-    case Idle: return "idle (not started)";
-    case Running: return "running";
-    case Finished: return "finished";
-    case Frozen: return "frozen (shown, not advancing)";
+    case Idle:
+      return "idle (not started)";
+    case Running:
+      return "running";
+    case Finished:
+      return "finished";
+    case Frozen:
+      return "frozen (shown, not advancing)";
   }
   return "?";
 }
 
 const char* KindText(SpriteKind k) {
   switch (k) {
-    case Plain: return "plain";
-    case Simple: return "simple";
-    case MSimple: return "msimple";
-    case Static: return "static";
-    case Pixie: return "fly";
-    case Control: return "control";
-    case Modify: return "modify";
+    case Plain:
+      return "plain";
+    case Simple:
+      return "simple";
+    case MSimple:
+      return "msimple";
+    case Static:
+      return "static";
+    case Pixie:
+      return "fly";
+    case Control:
+      return "control";
+    case Modify:
+      return "modify";
   }
   return "?";
 }
@@ -112,17 +123,18 @@ std::string EndText(const Sprite& s, const SeenItems& seen, int32_t sceneMode) {
       if (s.kind == Pixie) return "its flight was over";
       const int64_t n = s.repeatCount < 0 ? -int64_t(s.repeatCount) : int64_t(s.repeatCount);
       if (n == 0 || s.repeatCount == -32766) return "its run was over";
-      return "its run was over (" + std::to_string(s.passCount) + (s.passCount == 1 ? " pass of " : " passes of ") +
-             std::to_string(n) + ")";
+      return "its run was over (" + std::to_string(s.passCount) +
+             (s.passCount == 1 ? " pass of " : " passes of ") + std::to_string(n) + ")";
     }
     case RunEndCause::ModeChanged:
-      return "the scene mode became " + std::to_string(sceneMode) + ", and it takes part only in mode " +
-             std::to_string(s.modeDigit);
+      return "the scene mode became " + std::to_string(sceneMode) +
+             ", and it takes part only in mode " + std::to_string(s.modeDigit);
     case RunEndCause::KillKey:
       return "its kill key " + std::to_string(end.key) + " was fired by " +
              (end.by == 0 ? std::string("the scene start") : NameOf(seen, end.by));
     case RunEndCause::SetChanged:
-      return "modify " + NameOf(seen, end.by) + " (key " + std::to_string(end.key) + ") gave it another set";
+      return "modify " + NameOf(seen, end.by) + " (key " + std::to_string(end.key) +
+             ") gave it another set";
     case RunEndCause::Control:
       return "a control, it fired its keys" + ControlKeys(s);
   }
@@ -136,10 +148,15 @@ gdi::RECT RectOf(const Engine& e, const Sprite& s) {
 }
 
 // Answers whether the item can be seen: shown, on the screen and not wholly behind a nearer one.
-bool Explain(const Engine& e, const Sprite& s, const SeenItems& seen, const std::string& days, std::ostream& out) {
+bool Explain(const Engine& e, const Sprite& s, const SeenItems& seen, const std::string& days,
+             std::ostream& out) {
   const auto self = seen.find(s.id);
-  const std::string label = !s.label.empty() ? s.label : self != seen.end() ? self->second.label : "#" + std::to_string(s.id);
-  const std::string set = !s.setName.empty() ? s.setName : self != seen.end() ? self->second.set : "";
+  const std::string label = !s.label.empty()     ? s.label
+                            : self != seen.end() ? self->second.label
+                                                 : "#" + std::to_string(s.id);
+  const std::string set = !s.setName.empty()   ? s.setName
+                          : self != seen.end() ? self->second.set
+                                               : "";
   out << "item " << label << " (" << KindText(s.kind);
   if (s.kind != Control && s.kind != Modify && !set.empty()) out << ", set " << set;
   out << ")\n";
@@ -160,10 +177,10 @@ bool Explain(const Engine& e, const Sprite& s, const SeenItems& seen, const std:
   if (s.killTrigger != 0) out << "  kill key: " << s.killTrigger << "\n";
   const std::string end = EndText(s, seen, e.scene.SceneMode);
   if (!end.empty()) {
-    const char* when = s.state == Finished                    ? "ended at "
-                       : s.state == Frozen                    ? "held since "
+    const char* when = s.state == Finished                        ? "ended at "
+                       : s.state == Frozen                        ? "held since "
                        : s.state == Running && s.fadeOutStep != 0 ? "fading out since "
-                                                              : "last run ended at ";
+                                                                  : "last run ended at ";
     out << "  " << when << Clock(s.lastEnd.clock) << ": " << end << "\n";
   }
   if (s.state == Finished || s.kind == Control || s.kind == Modify) return false;
@@ -177,7 +194,8 @@ bool Explain(const Engine& e, const Sprite& s, const SeenItems& seen, const std:
   }
   bool shown = s.IsVisible();
   const gdi::RECT r = RectOf(e, s);
-  out << "  place: " << r.left << "," << r.top << " to " << r.right << "," << r.bottom << " on the screen\n";
+  out << "  place: " << r.left << "," << r.top << " to " << r.right << "," << r.bottom
+      << " on the screen\n";
   const gdi::RECT screen{0, 0, e.app.ScreenWidth, e.app.ScreenHeight};
   gdi::RECT onScreen{};
   if (!gdi::IntersectRect(&onScreen, &r, &screen)) {
@@ -189,8 +207,8 @@ bool Explain(const Engine& e, const Sprite& s, const SeenItems& seen, const std:
     if (!o->IsVisible() || o->frames == nullptr || o->zOrder <= s.zOrder) continue;
     const gdi::RECT c = RectOf(e, *o);
     if (c.left <= r.left && c.top <= r.top && c.right >= r.right && c.bottom >= r.bottom) {
-      out << "  behind " << (o->label.empty() ? "#" + std::to_string(o->id) : o->label) << " (depth " << o->zOrder
-          << " over " << s.zOrder << ")\n";
+      out << "  behind " << (o->label.empty() ? "#" + std::to_string(o->id) : o->label)
+          << " (depth " << o->zOrder << " over " << s.zOrder << ")\n";
       shown = false;
     }
   }
@@ -236,7 +254,8 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
       if (r.day == request.day) readToday = true;
     }
     days = readOn.empty() ? "read on no day of the calendar" : "read on " + DayListText(readOn);
-    if (!failing.empty()) days += " (the script does not read on " + DayListText(failing) + ": see frostpane check)";
+    if (!failing.empty())
+      days += " (the script does not read on " + DayListText(failing) + ": see frostpane check)";
   }
 
   RenderOptions o;
@@ -271,7 +290,8 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
     if (!last) return;
     inspected = true;
     out << "day " << e.view.CurrentDay << " at " << Clock(e.view.ClockSeconds) << "\n";
-    if (e.view.ErrorStopped) out << "the scene stopped with an error:\n" << e.view.lastFatalText << "\n";
+    if (e.view.ErrorStopped)
+      out << "the scene stopped with an error:\n" << e.view.lastFatalText << "\n";
     for (const Sprite* s = e.scene.SceneList.next; s != nullptr; s = s->next) {
       if (ids.count(s->id) == 0) continue;
       found = true;
@@ -283,7 +303,8 @@ int RunExplain(const ExplainRequest& request, std::ostream& out, std::ostream& e
       out << "its line is not read on day " << e.view.CurrentDay << "\n  " << days << "\n";
     } else {
       out << "its line is read on day " << e.view.CurrentDay
-          << ", but the reading left it out (an item whose start time had passed and whose run would be over)\n  "
+          << ", but the reading left it out (an item whose start time had passed and whose run "
+             "would be over)\n  "
           << days << "\n";
     }
   });

@@ -160,8 +160,9 @@ int RunExportCommand(int argc, char** argv) {
   });
 
   auto bytesOf = [](const Planned& p) {
-    return p.owned.empty() ? std::string_view(static_cast<const char*>(p.data), p.size)
-                           : std::string_view(reinterpret_cast<const char*>(p.owned.data()), p.owned.size());
+    return p.owned.empty()
+               ? std::string_view(static_cast<const char*>(p.data), p.size)
+               : std::string_view(reinterpret_cast<const char*>(p.owned.data()), p.owned.size());
   };
   if (!force) {
     // Any file in the way refuses the export. The ones that differ from what export would
@@ -193,7 +194,8 @@ int RunExportCommand(int argc, char** argv) {
         std::fprintf(stderr, "  and %zu more that differ\n", changed.size() - kNamed);
       if (same > 0)
         std::fprintf(stderr, "  %s%zu file%s that hold%s what export would write\n",
-                     changed.empty() ? "" : "and ", same, same == 1 ? "" : "s", same == 1 ? "s" : "");
+                     changed.empty() ? "" : "and ", same, same == 1 ? "" : "s",
+                     same == 1 ? "s" : "");
       std::fprintf(stderr,
                    "Nothing was written. Export into an empty folder, or give --force to replace "
                    "them.\n");

@@ -29,13 +29,18 @@ namespace {
 constexpr const char* kAutostartName = "frostpane-idle.desktop";
 
 const char kIdleUsage[] =
-    "usage: frostpane idle [--after SECONDS]          show the saver when the session has been idle\n"
-    "       frostpane idle --status                   the idle source, the idle time, inhibited, locked\n"
-    "       frostpane idle --enable [--after SECONDS] start the launcher with every session (XDG autostart)\n"
+    "usage: frostpane idle [--after SECONDS]          show the saver when the session has been "
+    "idle\n"
+    "       frostpane idle --status                   the idle source, the idle time, inhibited, "
+    "locked\n"
+    "       frostpane idle --enable [--after SECONDS] start the launcher with every session (XDG "
+    "autostart)\n"
     "       frostpane idle --disable                  remove the autostart entry\n"
-    "The saver (frostpane /s) starts after SECONDS idle (default: the IdleDelay setting, 600), never\n"
+    "The saver (frostpane /s) starts after SECONDS idle (default: the IdleDelay setting, 600), "
+    "never\n"
     "while a program inhibits it or the session is locked, and stops when the session locks.\n"
-    "Idle time from org.gnome.Mutter.IdleMonitor (GNOME), org.freedesktop.ScreenSaver (KDE Plasma and\n"
+    "Idle time from org.gnome.Mutter.IdleMonitor (GNOME), org.freedesktop.ScreenSaver (KDE Plasma "
+    "and\n"
     "others) or the X screen-saver extension, the first the session offers.\n";
 
 bool ParseSeconds(const std::string& text, int32_t& value) {
@@ -109,8 +114,8 @@ int Status(int32_t delaySeconds, bool fromSetting, std::ostream& out, std::ostre
       << "Idle for: " << idleMs / 1000 << " s\n"
       << "Inhibited: " << said(inhibited, inhibitedBy) << '\n'
       << "Locked: " << said(locked, lockedBy) << '\n'
-      << "The saver starts after: " << delaySeconds << " s idle" << (fromSetting ? " (IdleDelay)" : " (--after)")
-      << '\n';
+      << "The saver starts after: " << delaySeconds << " s idle"
+      << (fromSetting ? " (IdleDelay)" : " (--after)") << '\n';
   return 0;
 }
 
@@ -136,7 +141,8 @@ int Launch(int32_t delaySeconds, const std::string& program) {
 
 }  // namespace
 
-bool ParseIdleOptions(const std::vector<std::string>& args, IdleOptions& options, std::string& error) {
+bool ParseIdleOptions(const std::vector<std::string>& args, IdleOptions& options,
+                      std::string& error) {
   options = IdleOptions{};
   auto flag = [](bool& target) {
     return [&target](std::string_view, std::string&) { return target = true; };
@@ -181,14 +187,10 @@ std::string DesktopExecWord(const std::string& word) {
   out += '"';
   for (char c : word) {
     // Inside quotes these take a backslash, and the entry's string escaping doubles every backslash.
-    if (c == '\\')
-      out += "\\\\\\\\";
-    else if (c == '"' || c == '`' || c == '$')
-      out += std::string("\\\\") + c;
-    else if (c == '%')
-      out += "%%";
-    else
-      out += c;
+    if (c == '\\') out += "\\\\\\\\";
+    else if (c == '"' || c == '`' || c == '$') out += std::string("\\\\") + c;
+    else if (c == '%') out += "%%";
+    else out += c;
   }
   out += '"';
   return out;
@@ -201,15 +203,17 @@ std::string AutostartEntryText(const std::string& program, int32_t afterSeconds)
          "Type=Application\n"
          "Name=Frostpane idle launcher\n"
          "Comment=Shows the Frostpane screen saver when the session has been idle\n"
-         "Exec=" + exec + "\n"
+         "Exec=" +
+         exec +
+         "\n"
          "Icon=frostpane\n"
          "NoDisplay=true\n"
          "X-GNOME-Autostart-enabled=true\n"
          "X-KDE-autostart-phase=2\n";
 }
 
-int EnableIdleAutostart(const std::string& configRoot, const std::string& program, int32_t afterSeconds,
-                        std::ostream& out, std::ostream& err) {
+int EnableIdleAutostart(const std::string& configRoot, const std::string& program,
+                        int32_t afterSeconds, std::ostream& out, std::ostream& err) {
   const std::filesystem::path path = AutostartEntryPath(configRoot);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -243,10 +247,8 @@ int DisableIdleAutostart(const std::string& configRoot, std::ostream& out, std::
     err << "frostpane idle: could not remove " << path.string() << ": " << ec.message() << '\n';
     return 1;
   }
-  if (removed)
-    out << "Disabled: removed " << path.string() << ".\n";
-  else
-    out << "Not enabled: there is no " << path.string() << ".\n";
+  if (removed) out << "Disabled: removed " << path.string() << ".\n";
+  else out << "Not enabled: there is no " << path.string() << ".\n";
   out << "A running launcher keeps running until the session ends; the systemd user unit is\n"
          "separate: systemctl --user disable --now frostpane-idle\n";
   return 0;
@@ -265,7 +267,8 @@ int RunIdleCommand(int argc, char** argv) {
     return 2;
   }
   const std::string program = ProgramPath(argv[0]);
-  if (options.enable) return EnableIdleAutostart({}, program, options.afterSeconds, std::cout, std::cerr);
+  if (options.enable)
+    return EnableIdleAutostart({}, program, options.afterSeconds, std::cout, std::cerr);
   if (options.disable) return DisableIdleAutostart({}, std::cout, std::cerr);
   const bool fromSetting = options.afterSeconds == 0;
   const int32_t delay = fromSetting ? StoredIdleDelay(std::cerr) : options.afterSeconds;

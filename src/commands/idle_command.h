@@ -19,7 +19,8 @@ struct IdleOptions {
 };
 
 // The arguments after "idle". False with `error` on a usage error.
-bool ParseIdleOptions(const std::vector<std::string>& args, IdleOptions& options, std::string& error);
+bool ParseIdleOptions(const std::vector<std::string>& args, IdleOptions& options,
+                      std::string& error);
 
 // The autostart entry under the configuration folder `configRoot`.
 std::string AutostartEntryPath(const std::string& configRoot);
@@ -31,8 +32,8 @@ std::string DesktopExecWord(const std::string& word);
 
 // --enable and --disable under `configRoot` (empty: the environment's); `program` is the path
 // the entry starts. Answers the exit code.
-int EnableIdleAutostart(const std::string& configRoot, const std::string& program, int32_t afterSeconds,
-                        std::ostream& out, std::ostream& err);
+int EnableIdleAutostart(const std::string& configRoot, const std::string& program,
+                        int32_t afterSeconds, std::ostream& out, std::ostream& err);
 int DisableIdleAutostart(const std::string& configRoot, std::ostream& out, std::ostream& err);
 
 // argv[0] is the program, argv[1] "idle". Answers the process exit code (0 done, 1 failed or no

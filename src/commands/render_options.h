@@ -15,11 +15,11 @@ struct RenderOptions {
   int32_t hour = 20, minute = 0, second = 0;
   std::string timeZone = "UTC0";
   RunMode mode = Saver;
-  int32_t testDay = 0;           // --day: 0 is today's day
-  bool testTime = false;         // --test-time given
+  int32_t testDay = 0;    // --day: 0 is today's day
+  bool testTime = false;  // --test-time given
   int32_t testHours = 0, testMinutes = 0;
   bool haveFiles = false;
-  std::string files;             // --files: the command tail
+  std::string files;  // --files: the command tail
   int32_t screenWidth = 800, screenHeight = 600;
   bool haveSeed = false;
   int32_t seed = 0;
@@ -33,14 +33,14 @@ struct RenderOptions {
   static constexpr int32_t kDefaultTicksCap = 600;
   int32_t ticks = kUntilScenePrepared;
   std::vector<ScriptedInput> input;
-  std::string out;               // --out
-  int32_t every = 0;             // --every
-  bool clip = false;             // --clip, or --out ending in .apng: an animated PNG
-  std::string trace;             // --trace: a file or "-"
+  std::string out;                       // --out
+  int32_t every = 0;                     // --every
+  bool clip = false;                     // --clip, or --out ending in .apng: an animated PNG
+  std::string trace;                     // --trace: a file or "-"
   std::vector<std::string> environment;  // --env NAME: variables that exist for the run
-  uint64_t previewParent = 0;    // --parent WxH makes a host window 1 of that size
+  uint64_t previewParent = 0;            // --parent WxH makes a host window 1 of that size
   int32_t parentWidth = 0, parentHeight = 0;
-  bool help = false;             // --help, -h: the usage only
+  bool help = false;  // --help, -h: the usage only
 };
 
 // Parses the options after "render"; false with a message on a usage error.

@@ -9,9 +9,18 @@
 
 namespace fp {
 
-namespace ui { class DialogHost; }  // platform/dialog/dialog_host.h
+namespace ui {
+class DialogHost;
+}  // namespace ui
 
-enum RunMode : int { Saver = 0, Test = 1, Preview = 2, Configure = 3, NoSwitch = 4, ChangePassword = 5 };
+enum RunMode : int {
+  Saver = 0,
+  Test = 1,
+  Preview = 2,
+  Configure = 3,
+  NoSwitch = 4,
+  ChangePassword = 5
+};
 
 enum class OsKind : int { Other = 0, WindowsNT = 1, Win32s = 2, Windows95 = 3 };
 
@@ -31,11 +40,11 @@ struct Settings {
 
 // What the test dialog chose (or the `render` command's --day / --test-time).
 struct TestChoice {
-  int32_t day = 0;          // 0: today
+  int32_t day = 0;  // 0: today
   bool realTime = true;
   int32_t hours = 0;
   int32_t minutes = 0;
-  int32_t seconds = 0;      // the workbench restarts a scene at the second it showed
+  int32_t seconds = 0;  // the workbench restarts a scene at the second it showed
 };
 
 struct AppState {

@@ -33,9 +33,9 @@ struct Engine {
   EffectsState effects;
   SoundState sound;
 
-  Backend* backend = nullptr;            // clock, input, presentation, audio
-  ReportingWindow* mainWindow = nullptr; // the window that shows the scene, if any
-  TraceSink traceSink;                   // receives Trace() lines and other records
+  Backend* backend = nullptr;             // clock, input, presentation, audio
+  ReportingWindow* mainWindow = nullptr;  // the window that shows the scene, if any
+  TraceSink traceSink;                    // receives Trace() lines and other records
 };
 
 }  // namespace fp

@@ -28,17 +28,33 @@ bool EnvironmentHas(Engine& e, const char* name) {
 
 ErrorKind KindFor(int32_t code) {
   switch (code) {
-    case 55: case 56: case 65: case 66: case 76:
+    case 55:
+    case 56:
+    case 65:
+    case 66:
+    case 76:
       return ErrorKind::NoMemory;
-    case -1: case 71: case 73:
+    case -1:
+    case 71:
+    case 73:
       return ErrorKind::UnexpectedApi;
     case 29:
       return ErrorKind::ResourceAccess;
-    case 11: case 12: case 31: case 33: case 36:
+    case 11:
+    case 12:
+    case 31:
+    case 33:
+    case 36:
       return ErrorKind::InsufficientResources;
-    case 7: case 8:
+    case 7:
+    case 8:
       return ErrorKind::ResourceLoad;
-    case -23: case -22: case -21: case -12: case -11: case -10:
+    case -23:
+    case -22:
+    case -21:
+    case -12:
+    case -11:
+    case -10:
       return ErrorKind::RleDecompressor;
     case -78:
       return ErrorKind::FileAccess;
@@ -49,20 +65,29 @@ ErrorKind KindFor(int32_t code) {
 
 const char* KindText(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::NoMemory: return "No memory available";
-    case ErrorKind::UnexpectedApi: return "Unexpected API error";
-    case ErrorKind::ResourceAccess: return "Resource access error";
-    case ErrorKind::InsufficientResources: return "Insufficient memory and/or GDI resource";
-    case ErrorKind::ResourceLoad: return "Resource load error";
-    case ErrorKind::RleDecompressor: return "RLE decompressor error";
-    case ErrorKind::FileAccess: return "File access/load error";
-    case ErrorKind::Unlisted: break;
+    case ErrorKind::NoMemory:
+      return "No memory available";
+    case ErrorKind::UnexpectedApi:
+      return "Unexpected API error";
+    case ErrorKind::ResourceAccess:
+      return "Resource access error";
+    case ErrorKind::InsufficientResources:
+      return "Insufficient memory and/or GDI resource";
+    case ErrorKind::ResourceLoad:
+      return "Resource load error";
+    case ErrorKind::RleDecompressor:
+      return "RLE decompressor error";
+    case ErrorKind::FileAccess:
+      return "File access/load error";
+    case ErrorKind::Unlisted:
+      break;
   }
   return "Unlisted error";
 }
 
 // Appends a formatted piece to a bounded buffer; the text is cut at the limit, never overrun.
-void AppendF(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void AppendF(char* buffer, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void AppendF(char* buffer, std::size_t size, const char* format, ...) {
   std::size_t used = std::strlen(buffer);
   if (used + 1 >= size) return;
@@ -83,15 +108,18 @@ void Checktb(Engine& e, int32_t code) {
   }
 }
 
-int ReportApiFailure(Engine& e, const char* callName, int line, const char* place, const char* buildTime) {
+int ReportApiFailure(Engine& e, const char* callName, int line, const char* place,
+                     const char* buildTime) {
   uint32_t lastError = GetLastError();
   char text[kReportSize];
-  std::snprintf(text, sizeof text,
-                "A problem has occurred (t = %ld).\nThe %s Windows API call has returned an error (%xh).\n"
-                "Maybe your computer is short of resources (ie virtual memory),\nor perhaps there is a bug in "
-                "the program.\nPress a Key to abort.\n[Called from line %d (%s), compiled %s]",
-                static_cast<long>(e.view.SceneSeconds), callName != nullptr ? callName : "", lastError, line,
-                place != nullptr ? place : "", buildTime != nullptr ? buildTime : "");
+  std::snprintf(
+      text, sizeof text,
+      "A problem has occurred (t = %ld).\nThe %s Windows API call has returned an error (%xh).\n"
+      "Maybe your computer is short of resources (ie virtual memory),\nor perhaps there is a bug "
+      "in "
+      "the program.\nPress a Key to abort.\n[Called from line %d (%s), compiled %s]",
+      static_cast<long>(e.view.SceneSeconds), callName != nullptr ? callName : "", lastError, line,
+      place != nullptr ? place : "", buildTime != nullptr ? buildTime : "");
   return ShowFatal(e, text);
 }
 

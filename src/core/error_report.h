@@ -8,8 +8,14 @@ namespace fp {
 struct Engine;
 
 enum class ErrorKind : int {
-  NoMemory, UnexpectedApi, ResourceAccess, InsufficientResources, ResourceLoad, RleDecompressor,
-  FileAccess, Unlisted
+  NoMemory,
+  UnexpectedApi,
+  ResourceAccess,
+  InsufficientResources,
+  ResourceLoad,
+  RleDecompressor,
+  FileAccess,
+  Unlisted
 };
 
 // Records a problem code (the first nonzero one wins).

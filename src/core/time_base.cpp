@@ -7,10 +7,14 @@ namespace fp {
 
 int32_t DayCountFor(int32_t calendarMode) {
   switch (calendarMode) {
-    case Week: return 7;
-    case Month: return 31;
-    case Absolute: return 32000;
-    default: return 62;
+    case Week:
+      return 7;
+    case Month:
+      return 31;
+    case Absolute:
+      return 32000;
+    default:
+      return 62;
   }
 }
 
@@ -28,7 +32,8 @@ int32_t TodayFor(const LocalDateTime& now, int32_t calendarMode) {
     case Absolute: {
       // Whole days of local standard time: while daylight-saving time is in force the day
       // changes at 01:00.
-      int64_t local = now.epochSeconds + now.utcOffsetSeconds - (now.isDst ? now.dstShiftSeconds : 0);
+      int64_t local =
+          now.epochSeconds + now.utcOffsetSeconds - (now.isDst ? now.dstShiftSeconds : 0);
       return static_cast<int32_t>(local / 86400);
     }
     default:  // Month, and any unknown mode
@@ -53,7 +58,8 @@ void SelectDayAndRestartClock(Engine& e) {
   ViewState& v = e.view;
   LocalDateTime now = LocalNow(e);
   v.Today = TodayFor(now, v.CalendarMode);
-  if (v.CurrentDay == 0 || e.app.runMode == Saver || e.app.runMode == Preview) v.CurrentDay = v.Today;
+  if (v.CurrentDay == 0 || e.app.runMode == Saver || e.app.runMode == Preview)
+    v.CurrentDay = v.Today;
   v.RealStartSeconds = now.SecondsOfDay();
   v.RealStartEpochSeconds = now.epochSeconds;
   if (RealTimeClock(e)) {
@@ -61,7 +67,8 @@ void SelectDayAndRestartClock(Engine& e) {
     v.StartHour = now.hour;
   } else {
     v.StartHour = e.app.testChoice.hours;
-    v.SceneStartSeconds = (e.app.testChoice.hours * 60 + e.app.testChoice.minutes) * 60 + e.app.testChoice.seconds;
+    v.SceneStartSeconds =
+        (e.app.testChoice.hours * 60 + e.app.testChoice.minutes) * 60 + e.app.testChoice.seconds;
   }
   v.TestStartSeconds = v.SceneStartSeconds;
   v.testShiftMs = 0;

@@ -34,7 +34,8 @@ bool Paced(RandomGenerator& random, SnowState& s, bool growing) {
   s.pace -= 1;
   if (s.pace > 0) return false;
   const int64_t r = random.Next();
-  s.pace = growing ? static_cast<int32_t>(10 + r * 50 / 32767) : static_cast<int32_t>(2 + r * 7 / 32767);
+  s.pace =
+      growing ? static_cast<int32_t>(10 + r * 50 / 32767) : static_cast<int32_t>(2 + r * 7 / 32767);
   return true;
 }
 
@@ -54,7 +55,7 @@ void ConfigureSnow(Engine& e, int32_t maximum, int32_t start, int32_t minDuratio
 void SnowStep(Engine& e, gdi::DC* dc) {
   const Sprite& window = e.scene.WindowSprite;
   if (window.frames == nullptr) return;
-  const SnowPlacement at{e.script.WindowX, e.script.WindowY, FrameWidth(window.frames),
+  const SnowPlacement at{e.script.WindowX,           e.script.WindowY,    FrameWidth(window.frames),
                          FrameHeight(window.frames), e.view.SceneOffsetX, e.view.SceneOffsetY};
   SnowStep(e.effects.snow, e.effects.snowParameters, at, e.view.random, e.view.ClockSeconds, dc);
 }

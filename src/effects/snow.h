@@ -3,7 +3,9 @@
 #include <cstdint>
 
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct RandomGenerator;
 struct SnowParameters;

@@ -146,7 +146,8 @@ gdi::HRGN PolyStar(Engine& e, int cx, int cy, int angle, const PolyStarPlaces& p
 void ConfigureStar(Engine& e, bool oldStar, bool newStar, int32_t vx, int32_t vy) {
   StarState& s = e.effects.star;
   s.configured = true;
-  s.variant = oldStar ? StarVariant::OldStar : (newStar ? StarVariant::NewStar : StarVariant::Picture);
+  s.variant =
+      oldStar ? StarVariant::OldStar : (newStar ? StarVariant::NewStar : StarVariant::Picture);
   s.vx = vx;
   s.vy = vy;
 }
@@ -170,8 +171,8 @@ void StartStar(Engine& e, gdi::DC* dc, int width, int height, int hiddenTop, int
   if (s.variant == StarVariant::Picture) {
     Sprite& picture = e.scene.SaverList;
     // Frames once loaded stay with the head record and are used again.
-    const bool loaded = picture.frames != nullptr ||
-                        LoadFrames(e, picture, picture.setName, dc, true);
+    const bool loaded =
+        picture.frames != nullptr || LoadFrames(e, picture, picture.setName, dc, true);
     if (loaded && picture.frames != nullptr) {
       s.boxWidth = FrameWidth(picture.frames);
       s.boxHeight = FrameHeight(picture.frames);
@@ -242,9 +243,11 @@ bool MakeFrameSurface(Engine& e, gdi::DC* windowDc, int width, int height, Frame
   if (out.picture == nullptr || out.dc == nullptr) {
     if (e.view.SlowRefresh) {
       if (out.picture == nullptr) {
-        ReportApiFailure(e, "CreateCompatibleBitmap()", failure::kStarMaskPicture, "NewMask", kMaskBuildTime);
+        ReportApiFailure(e, "CreateCompatibleBitmap()", failure::kStarMaskPicture, "NewMask",
+                         kMaskBuildTime);
       } else {
-        ReportApiFailure(e, "CreateCompatibleDC()", failure::kStarMaskContext, "NewMask", kMaskBuildTime);
+        ReportApiFailure(e, "CreateCompatibleDC()", failure::kStarMaskContext, "NewMask",
+                         kMaskBuildTime);
       }
     } else {
       e.view.SlowRefresh = true;
@@ -274,12 +277,14 @@ void DrawStarInto(Engine& e, StarState& s, gdi::HDC mdc) {
   const int cy = s.boxHeight / 2 + s.y + s.offY + s.extraY - s.dirty.top;
   gdi::HRGN star = PolyStar(e, cx, cy, s.StarAngle, kNewStarPlaces);
   if (star == nullptr) return;
-  Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()", failure::kNewStarClip, "NewStarclip");
+  Check(e, gdi::SelectClipRgn(mdc, star) != gdi::ERROR, "SelectClipRgn()", failure::kNewStarClip,
+        "NewStarclip");
   gdi::DeleteObject(star);
   gdi::DC* compose = e.draw.ComposeSurface;
   if (compose == nullptr) return;
-  Check(e, gdi::BitBlt(mdc, 0, 0, s.dirty.right - s.dirty.left, s.dirty.bottom - s.dirty.top, compose,
-                       s.dirty.left, s.dirty.top, gdi::SRCCOPY) != 0,
+  Check(e,
+        gdi::BitBlt(mdc, 0, 0, s.dirty.right - s.dirty.left, s.dirty.bottom - s.dirty.top, compose,
+                    s.dirty.left, s.dirty.top, gdi::SRCCOPY) != 0,
         "BitBlt()", failure::kNewStarCopy, "NewStarmdc");
 }
 
@@ -291,8 +296,9 @@ void DrawPictureInto(Engine& e, const StarState& s, gdi::HDC mdc, int boxX, int 
   picture.currentFrame += 1;
   if (picture.currentFrame > FrameTotal(picture)) picture.currentFrame = 1;
   if (gdi::DC* compose = e.draw.ComposeSurface; compose != nullptr) {
-    Check(e, gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left, s.newBox.top,
-                         gdi::SRCCOPY) != 0,
+    Check(e,
+          gdi::BitBlt(mdc, boxX, boxY, s.boxWidth, s.boxHeight, compose, s.newBox.left,
+                      s.newBox.top, gdi::SRCCOPY) != 0,
           "BitBlt()", failure::kStarPictureCopy, "TSmdcBlt");
   }
   DrawSprite(e, picture, boxX, boxY, mdc);
@@ -306,22 +312,28 @@ void DrawOpeningItems(Engine& e, gdi::DC* windowDc, gdi::HDC mdc, int boxX, int 
     if (StartCheck(e, *q, windowDc)) Tick(e, *q, windowDc);
     q = following;
   }
-  for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next) DrawSprite(e, *q, boxX, boxY, mdc);
+  for (Sprite* q = e.scene.SaverList.next; q != nullptr; q = q->next)
+    DrawSprite(e, *q, boxX, boxY, mdc);
 }
 
 // Copies the surface to the window: in a preview the box stays at the window's top-left corner
 // while the scene slides under it; elsewhere the whole surface goes to the dirty rectangle's
 // place. Answers the window rectangle it covered.
-gdi::RECT ShowSurface(Engine& e, const StarState& s, gdi::DC* windowDc, gdi::HDC mdc, int width, int height) {
+gdi::RECT ShowSurface(Engine& e, const StarState& s, gdi::DC* windowDc, gdi::HDC mdc, int width,
+                      int height) {
   if (e.app.runMode == Preview) {
     const int fromX = s.moveX > 0 ? s.moveX : 0;
     const int fromY = s.moveY > 0 ? s.moveY : 0;
-    Check(e, gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
-          "BitBlt()", failure::kStarShowWhole, "TSDCblt");
+    Check(
+        e,
+        gdi::BitBlt(windowDc, 0, 0, s.boxWidth, s.boxHeight, mdc, fromX, fromY, gdi::SRCCOPY) != 0,
+        "BitBlt()", failure::kStarShowWhole, "TSDCblt");
     return {0, 0, s.boxWidth, s.boxHeight};
   }
-  Check(e, gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, width, height, mdc, 0, 0, gdi::SRCCOPY) != 0,
-        "BitBlt()", failure::kStarShowDirty, "TSDCblt");
+  Check(
+      e,
+      gdi::BitBlt(windowDc, s.dirty.left, s.dirty.top, width, height, mdc, 0, 0, gdi::SRCCOPY) != 0,
+      "BitBlt()", failure::kStarShowDirty, "TSDCblt");
   return {s.dirty.left, s.dirty.top, s.dirty.left + width, s.dirty.top + height};
 }
 
@@ -399,8 +411,7 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
     gdi::HBRUSH oldBrush = gdi::SelectObject(windowDc, BlankBrush(e));
     gdi::HPEN oldPen = gdi::SelectObject(windowDc, BlankPen(e));
     if (Check(e, gdi::SelectClipRgn(windowDc, oldStar) != gdi::ERROR, "SelectClipRgn()",
-              failure::kStarClearClip,
-              "StarClearpDC")) {
+              failure::kStarClearClip, "StarClearpDC")) {
       gdi::Rectangle(windowDc, 0, 0, screenWidth, screenHeight);
     }
     if (oldPen != nullptr) gdi::SelectObject(windowDc, oldPen);
@@ -408,11 +419,11 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
   }
   if (newStar != nullptr) {
     if (Check(e, gdi::SelectClipRgn(windowDc, newStar) != gdi::ERROR, "SelectClipRgn()",
-              failure::kStarClip,
-              "StarpDC") &&
+              failure::kStarClip, "StarpDC") &&
         e.draw.ComposeSurface != nullptr) {
-      Check(e, gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
-                           e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
+      Check(e,
+            gdi::BitBlt(windowDc, s.newBox.left, s.newBox.top, s.boxWidth, s.boxHeight,
+                        e.draw.ComposeSurface, s.newBox.left, s.newBox.top, gdi::SRCCOPY) != 0,
             "BitBlt()", failure::kStarCopy, "StarpDC");
     }
   }
@@ -424,7 +435,7 @@ bool OldStarFrame(Engine& e, gdi::DC* windowDc) {
 bool StarFrame(Engine& e, gdi::DC* windowDc) {
   if (windowDc == nullptr) return false;
   const bool result = e.effects.star.variant == StarVariant::OldStar ? OldStarFrame(e, windowDc)
-                                                                      : NewStarFrame(e, windowDc);
+                                                                     : NewStarFrame(e, windowDc);
   e.effects.star.firstFrame = false;
   return result;
 }

@@ -57,7 +57,8 @@ inline constexpr AssetEntry AssetDirectory[kAssetCount] = {
 // The directory is self-consistent: ids run without gaps from the first set to the last frame.
 constexpr bool AssetDirectoryIsContiguous() {
   for (int i = 1; i < kAssetCount - 1; ++i) {
-    if (AssetDirectory[i].firstId != AssetDirectory[i - 1].firstId + AssetDirectory[i - 1].frameCount)
+    if (AssetDirectory[i].firstId !=
+        AssetDirectory[i - 1].firstId + AssetDirectory[i - 1].frameCount)
       return false;
   }
   const AssetEntry& last = AssetDirectory[kAssetCount - 2];

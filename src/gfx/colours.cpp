@@ -122,7 +122,8 @@ bool MakeScenePalette(Engine& e, gdi::DC* dc, const gdi::BITMAPINFO* changed) {
     if (g.ScenePalette == nullptr) return false;
     gdi::PALETTEENTRY back[16];
     if (gdi::GetPaletteEntries(g.ScenePalette, 0, 16, back) == 16) {
-      for (int i = 0; i < 16; ++i) g.Colours16[i] = Rgb16{back[i].peRed, back[i].peGreen, back[i].peBlue};
+      for (int i = 0; i < 16; ++i)
+        g.Colours16[i] = Rgb16{back[i].peRed, back[i].peGreen, back[i].peBlue};
     } else {
       g.SixteenColourMode = false;
     }

@@ -37,8 +37,7 @@ void ClassifyDisplay(Engine& e, gdi::DC* dc);
 // The changes to a working copy of a colour table of n entries: entry 0 black, the dark entries
 // lifted for pictures with a mask, entry 12 of 16-colour pictures on a 16-colour display; and,
 // until the scene palette exists, BlankColour, BackgroundColour and BorderColour.
-void ChangeColourTable(Engine& e, gdi::RGBQUAD* table, int32_t n, bool wantMask,
-                       bool maskFromCopy);
+void ChangeColourTable(Engine& e, gdi::RGBQUAD* table, int32_t n, bool wantMask, bool maskFromCopy);
 
 // First conversion only: makes ScenePalette from the changed picture (or the 16 colours of the
 // 16-colour mode); false when the conversion must fail (a code is recorded where there is one).

@@ -10,10 +10,14 @@ int32_t DIBColourCount(const gdi::BITMAPINFOHEADER& header) {
     return header.biClrUsed > 0x7FFFFFFFu ? INT32_MAX : static_cast<int32_t>(header.biClrUsed);
   }
   switch (header.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
@@ -25,18 +29,30 @@ int32_t DIBStride(int32_t width, int32_t bitCount) {
 
 const char* DibProblemText(DibProblem problem) {
   switch (problem) {
-    case DibProblem::None: return "no problem";
-    case DibProblem::TooShort: return "Bitmap shorter than its header (40 bytes)";
-    case DibProblem::HeaderSize: return "Bitmap information header size not 40, 108 or 124";
-    case DibProblem::TrueColour: return "(Not actually API) Unsupported true colour image";
-    case DibProblem::BitCount: return "Bitmap bits per pixel not 1, 4 or 8";
-    case DibProblem::Planes: return "Bitmap planes not 1";
-    case DibProblem::Size: return "Bitmap width or height zero or negative";
-    case DibProblem::ColourCount: return "Bitmap colour count larger than its bits per pixel allow";
-    case DibProblem::TableCut: return "Bitmap colour table cut short";
-    case DibProblem::Compression: return "Bitmap compression unsupported for its bits per pixel";
-    case DibProblem::TooLarge: return "Bitmap too large (over 64 MiB)";
-    case DibProblem::PixelsCut: return "Bitmap pixel data cut short (shorter than its header promises)";
+    case DibProblem::None:
+      return "no problem";
+    case DibProblem::TooShort:
+      return "Bitmap shorter than its header (40 bytes)";
+    case DibProblem::HeaderSize:
+      return "Bitmap information header size not 40, 108 or 124";
+    case DibProblem::TrueColour:
+      return "(Not actually API) Unsupported true colour image";
+    case DibProblem::BitCount:
+      return "Bitmap bits per pixel not 1, 4 or 8";
+    case DibProblem::Planes:
+      return "Bitmap planes not 1";
+    case DibProblem::Size:
+      return "Bitmap width or height zero or negative";
+    case DibProblem::ColourCount:
+      return "Bitmap colour count larger than its bits per pixel allow";
+    case DibProblem::TableCut:
+      return "Bitmap colour table cut short";
+    case DibProblem::Compression:
+      return "Bitmap compression unsupported for its bits per pixel";
+    case DibProblem::TooLarge:
+      return "Bitmap too large (over 64 MiB)";
+    case DibProblem::PixelsCut:
+      return "Bitmap pixel data cut short (shorter than its header promises)";
   }
   return "Bitmap header invalid";
 }
@@ -62,7 +78,8 @@ DibProblem CheckDIB(const uint8_t* dib, std::size_t size, DibLayout& layout) {
   layout.rle = rle8 || rle4;
   layout.width = h.biWidth;
   layout.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (layout.rle && h.biHeight < 0) return DibProblem::Compression;  // run-length rows are bottom-up
+  if (layout.rle && h.biHeight < 0)
+    return DibProblem::Compression;  // run-length rows are bottom-up
   layout.stride = DIBStride(layout.width, h.biBitCount);
   const uint64_t decoded = uint64_t(layout.stride) * uint64_t(layout.height);
   const uint64_t surface = uint64_t(layout.width) * uint64_t(layout.height) * 4;
@@ -86,8 +103,14 @@ class RleDecoder {
  public:
   RleDecoder(const uint8_t* in, std::size_t inSize, uint8_t* out, bool four, int32_t width,
              int32_t stride, int32_t height)
-      : m_in(in), m_inSize(inSize), m_out(out), m_four(four), m_width(width),
-        m_stride(stride), m_height(height), m_rowLength(four ? 2 * int64_t(stride) : stride) {}
+      : m_in(in),
+        m_inSize(inSize),
+        m_out(out),
+        m_four(four),
+        m_width(width),
+        m_stride(stride),
+        m_height(height),
+        m_rowLength(four ? 2 * int64_t(stride) : stride) {}
 
   // The code of the problem that stopped Run (0 when it decoded).
   int32_t Problem() const { return m_problem; }

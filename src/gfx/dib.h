@@ -21,30 +21,30 @@ int32_t DIBStride(int32_t width, int32_t bitCount);
 // Where the parts of a packed bitmap lie, once its header has been checked against its block.
 struct DibLayout {
   gdi::BITMAPINFOHEADER header;
-  int32_t colours = 0;          // entries of the colour table
+  int32_t colours = 0;  // entries of the colour table
   int32_t width = 0;
-  int32_t height = 0;           // magnitude; header.biHeight keeps the sign
+  int32_t height = 0;  // magnitude; header.biHeight keeps the sign
   int32_t stride = 0;
-  std::size_t pixelOffset = 0;  // 40 + 4 * colours
-  std::size_t pixelBytes = 0;   // bytes of pixel data in the block (encoded size for RLE)
-  std::size_t decodedBytes = 0; // stride * height
+  std::size_t pixelOffset = 0;   // 40 + 4 * colours
+  std::size_t pixelBytes = 0;    // bytes of pixel data in the block (encoded size for RLE)
+  std::size_t decodedBytes = 0;  // stride * height
   bool rle = false;
 };
 
 // Why a header is refused; None when it fits its block.
 enum class DibProblem {
   None,
-  TooShort,        // the block cannot hold the 40-byte header
-  HeaderSize,      // biSize is not 40
-  TrueColour,      // no colour table (more than 8 bits per pixel)
-  BitCount,        // not 1, 4 or 8 bits per pixel
-  Planes,          // biPlanes is not 1
-  Size,            // width or height zero or negative width
-  ColourCount,     // more colours than the bit count allows
-  TableCut,        // the colour table does not fit the block
-  Compression,     // unknown, or not matching the bit count, or top-down run-length data
-  TooLarge,        // the pixels or the surface would need more than 64 MiB
-  PixelsCut,       // uncompressed pixels shorter than the picture
+  TooShort,     // the block cannot hold the 40-byte header
+  HeaderSize,   // biSize is not 40
+  TrueColour,   // no colour table (more than 8 bits per pixel)
+  BitCount,     // not 1, 4 or 8 bits per pixel
+  Planes,       // biPlanes is not 1
+  Size,         // width or height zero or negative width
+  ColourCount,  // more colours than the bit count allows
+  TableCut,     // the colour table does not fit the block
+  Compression,  // unknown, or not matching the bit count, or top-down run-length data
+  TooLarge,     // the pixels or the surface would need more than 64 MiB
+  PixelsCut,    // uncompressed pixels shorter than the picture
 };
 
 // What is wrong with a refused picture, in words, for the report. The true-colour refusal keeps

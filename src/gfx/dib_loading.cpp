@@ -52,9 +52,12 @@ bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed, const
   std::FILE* f = OpenRegularFileStream(path, opened, openReason);
   if (f == nullptr) {
     switch (opened) {
-      case FileOpenResult::Missing: return refuse(kBitmapFileMissing);
-      case FileOpenResult::NotRegular: return refuse("Bitmap file not a regular file");
-      default: return refuse("Bitmap file cannot be opened");
+      case FileOpenResult::Missing:
+        return refuse(kBitmapFileMissing);
+      case FileOpenResult::NotRegular:
+        return refuse("Bitmap file not a regular file");
+      default:
+        return refuse("Bitmap file cannot be opened");
     }
   }
   struct stat st;
@@ -97,9 +100,9 @@ bool ReadBitmapFile(const std::string& path, std::vector<uint8_t>& packed, const
     const bool indexed = bits == 1 || bits == 4 || bits == 8;
     if (known && indexed && clrUsed <= (1u << bits)) {
       const uint64_t colours = clrUsed != 0 ? clrUsed : (1u << bits);
-      const uint64_t tableStart = headerSize;                   // in the block
+      const uint64_t tableStart = headerSize;  // in the block
       const uint64_t tableEnd = tableStart + 4 * colours;
-      const uint64_t offset = Get32(&fileHeader[10]);            // from the file's start
+      const uint64_t offset = Get32(&fileHeader[10]);  // from the file's start
       if (offset < 14 + tableEnd)
         return refuse("Bitmap pixel offset inside the header or colour table");
       if (offset > size) return refuse("Bitmap pixel offset past the end of the file");

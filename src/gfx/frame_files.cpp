@@ -41,9 +41,7 @@ void NextFrameFileName(std::string& name) {
   }
 }
 
-bool SetNameFitsPath(const std::string& setName) {
-  return setName.find('\0') == std::string::npos;
-}
+bool SetNameFitsPath(const std::string& setName) { return setName.find('\0') == std::string::npos; }
 
 int32_t CountFrameFiles(const std::string& imagesFolder, const std::string& setName) {
   if (!SetNameFitsPath(setName)) return 0;

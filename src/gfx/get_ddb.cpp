@@ -12,7 +12,6 @@
 #include "gfx/picture_memory.h"
 #include "platform/window/window.h"
 
-
 namespace fp {
 
 // The build time of this module, named in its reports.
@@ -157,8 +156,8 @@ bool CheckPicture(Engine& e, const uint8_t* dib, std::size_t dibSize, bool wantM
 }
 
 // The memory context with the scene palette, and the image surface selected into it.
-bool MakeImageSurface(Engine& e, gdi::DC* dc, Conversion& conv, gdi::Bitmap*& image,
-                      int32_t width, int32_t height) {
+bool MakeImageSurface(Engine& e, gdi::DC* dc, Conversion& conv, gdi::Bitmap*& image, int32_t width,
+                      int32_t height) {
   const GfxState& g = e.gfx;
   conv.memory = gdi::CreateCompatibleDC(dc);
   if (conv.memory == nullptr) return Fail(e, 12);
@@ -213,8 +212,7 @@ bool MaskFromOriginalColours(Engine& e, gdi::DC* dc, const DibLayout& layout, In
     const bool nearBlack = c.rgbRed == 1 && c.rgbGreen == 1 && c.rgbBlue == 1;
     if (black || nearBlack) c = gdi::RGBQUAD{128, 128, 128, 0};
   }
-  if (!MakeMaskFromDIB(e, dc, px.data, px.size, &maskInfo.info, mask, layout.width,
-                       layout.height))
+  if (!MakeMaskFromDIB(e, dc, px.data, px.size, &maskInfo.info, mask, layout.width, layout.height))
     return Fail(e, 33);
   return true;
 }

@@ -7,7 +7,9 @@
 
 namespace fp {
 
-namespace gdi { class Bitmap; }
+namespace gdi {
+class Bitmap;
+}
 
 // All loaded pictures together.
 inline constexpr int64_t kPictureMemoryLimit = int64_t(256) << 20;

@@ -49,7 +49,9 @@ WorkSpriteFrame::~WorkSpriteFrame() {
   CountSurfaces(SpriteFrame::HeldBytes());  // the base gives back the rest
 }
 
-int64_t WorkSpriteFrame::HeldBytes() const { return SpriteFrame::HeldBytes() + SurfaceBytes(source); }
+int64_t WorkSpriteFrame::HeldBytes() const {
+  return SpriteFrame::HeldBytes() + SurfaceBytes(source);
+}
 
 bool WorkSpriteFrame::MakeWorkSurface(Engine& e, gdi::DC* dc) {
   gdi::BITMAP info;
@@ -62,14 +64,16 @@ bool WorkSpriteFrame::MakeWorkSurface(Engine& e, gdi::DC* dc) {
 
 bool WorkSpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                        int32_t id) {
-  const bool ok = LoadDIBResource(e, window, dc, source, mask, wantMask, id) && MakeWorkSurface(e, dc);
+  const bool ok =
+      LoadDIBResource(e, window, dc, source, mask, wantMask, id) && MakeWorkSurface(e, dc);
   CountSurfaces(HeldBytes());
   return ok;
 }
 
 bool WorkSpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                    const std::string& path) {
-  const bool ok = LoadDIBFile(e, window, dc, source, mask, wantMask, path) && MakeWorkSurface(e, dc);
+  const bool ok =
+      LoadDIBFile(e, window, dc, source, mask, wantMask, path) && MakeWorkSurface(e, dc);
   CountSurfaces(HeldBytes());
   return ok;
 }

@@ -17,7 +17,7 @@ struct SpriteFrame {
   gdi::Bitmap* image = nullptr;  // compatible with the display
   int32_t width = 0;             // read back from the image surface
   int32_t height = 0;
-  gdi::Bitmap* mask = nullptr;   // monochrome, set where transparent; nullptr without a mask
+  gdi::Bitmap* mask = nullptr;  // monochrome, set where transparent; nullptr without a mask
   SpriteFrame* next = nullptr;
 
   SpriteFrame() = default;

@@ -22,17 +22,17 @@ using NativeHandle = std::int32_t;
 // needs to count days in standard time.
 struct LocalDateTime {
   int32_t year = 1970;
-  int32_t month = 1;    // 1..12
-  int32_t day = 1;      // 1..31
-  int32_t hour = 0;     // 0..23
+  int32_t month = 1;  // 1..12
+  int32_t day = 1;    // 1..31
+  int32_t hour = 0;   // 0..23
   int32_t minute = 0;
   int32_t second = 0;
-  int32_t weekday = 4;  // 0 Sunday .. 6 Saturday
-  int32_t yearDay = 0;  // 0..365
-  bool isDst = false;   // daylight-saving time in force
-  int32_t dstShiftSeconds = 0;  // how far the clock is put forward while isDst (usually 3600)
-  int32_t utcOffsetSeconds = 0; // local minus UTC, DST included
-  int64_t epochSeconds = 0;     // seconds since 1 January 1970 00:00 UTC
+  int32_t weekday = 4;           // 0 Sunday .. 6 Saturday
+  int32_t yearDay = 0;           // 0..365
+  bool isDst = false;            // daylight-saving time in force
+  int32_t dstShiftSeconds = 0;   // how far the clock is put forward while isDst (usually 3600)
+  int32_t utcOffsetSeconds = 0;  // local minus UTC, DST included
+  int64_t epochSeconds = 0;      // seconds since 1 January 1970 00:00 UTC
   int32_t millisecond = 0;
 
   int32_t SecondsOfDay() const { return hour * 3600 + minute * 60 + second; }
@@ -41,16 +41,16 @@ struct LocalDateTime {
 // Input from the outside world, already in the platform's terms (virtual-key codes, client
 // coordinates of the window the event belongs to).
 enum class InputKind : int {
-  KeyDown,      // key: virtual-key code (platform/window/virtual_keys.h)
-  SysKeyDown,   // key: a key pressed with or as Alt (VK_MENU, F10, Alt+letter)
+  KeyDown,     // key: virtual-key code (platform/window/virtual_keys.h)
+  SysKeyDown,  // key: a key pressed with or as Alt (VK_MENU, F10, Alt+letter)
   KeyUp,
-  MouseMove,    // x, y
-  ButtonDown,   // button: 0 left, 1 middle, 2 right; x, y
-  Activate,     // the window or application gained the focus
-  Deactivate,   // the window or application lost the focus
-  CloseRequest, // the window manager asked the window to close
-  Quit,         // the session ends (a signal, the end of a headless run): destroy everything
-  ParentGone,   // the native parent window of a preview disappeared
+  MouseMove,     // x, y
+  ButtonDown,    // button: 0 left, 1 middle, 2 right; x, y
+  Activate,      // the window or application gained the focus
+  Deactivate,    // the window or application lost the focus
+  CloseRequest,  // the window manager asked the window to close
+  Quit,          // the session ends (a signal, the end of a headless run): destroy everything
+  ParentGone,    // the native parent window of a preview disappeared
 };
 
 struct InputEvent {
@@ -116,9 +116,13 @@ class Backend {
   virtual bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) = 0;
   // The client size of a window now, in picture pixels (its screen size through its factor): a
   // window drawn into a host's window has the host's size. False when it is not known.
-  virtual bool NativeClientSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
+  virtual bool NativeClientSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) {
+    return false;
+  }
   // The size of a window now in screen pixels (whatever its factor). False when it is not known.
-  virtual bool NativeSurfaceSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) { return false; }
+  virtual bool NativeSurfaceSize(NativeHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) {
+    return false;
+  }
   // Shows the given rectangles of the window's picture (picture coordinates = client
   // coordinates); only those pixels reach the screen.
   virtual void Present(NativeHandle window, const gdi::Bitmap& picture,

@@ -26,7 +26,8 @@ DisplayLayout LayoutDisplays(const std::vector<DisplayRect>& displays, int prima
 
 int32_t ChooseScreenScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested) {
   if (physicalWidth <= 0 || physicalHeight <= 0) return 1;
-  const int32_t largest = std::max<int32_t>(1, std::min<int32_t>(8, std::min(physicalWidth, physicalHeight)));
+  const int32_t largest =
+      std::max<int32_t>(1, std::min<int32_t>(8, std::min(physicalWidth, physicalHeight)));
   if (requested >= 1) return std::min(requested, std::min<int32_t>(8, largest));
   int32_t best = 1;
   for (int32_t s = 2; s <= 8; ++s)
@@ -50,9 +51,11 @@ PresentScale FitScale(int32_t width, int32_t height) {
 
 }  // namespace
 
-PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested, bool reduce) {
+PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested,
+                                bool reduce) {
   if (physicalWidth <= 0 || physicalHeight <= 0) return {};
-  if (reduce && (physicalWidth < kFillWidth || physicalHeight < kFillHeight)) return FitScale(physicalWidth, physicalHeight);
+  if (reduce && (physicalWidth < kFillWidth || physicalHeight < kFillHeight))
+    return FitScale(physicalWidth, physicalHeight);
   if (requested >= kScaleLargestWhole && requested <= 8) {
     return {ChooseScreenScale(physicalWidth, physicalHeight, requested), 1};
   }

@@ -43,6 +43,7 @@ constexpr int32_t kFillHeight = 600;
 // 1.8 on 1920 x 1080, 2.4 on 2560 x 1440, 3.6 on 3840 x 2160), never below 1; 0 and 1..8 the
 // whole factors of ChooseScreenScale (anything else counts as kScaleFill). With `reduce`, a
 // window smaller than 800 x 600 shows it whole, reduced to fit, whatever was asked for.
-PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested, bool reduce);
+PresentScale ChoosePresentScale(int32_t physicalWidth, int32_t physicalHeight, int32_t requested,
+                                bool reduce);
 
 }  // namespace fp

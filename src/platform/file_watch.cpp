@@ -11,8 +11,8 @@ namespace fp {
 
 namespace {
 
-constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                             IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                             IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Editors' own files beside the one being saved (backups, swap files, vim's probe "4913").
 bool EditorScratch(const char* name) {
@@ -21,7 +21,8 @@ bool EditorScratch(const char* name) {
     const std::string t = tail;
     return n.size() >= t.size() && n.compare(n.size() - t.size(), t.size(), t) == 0;
   };
-  return n.empty() || n[0] == '.' || n[0] == '#' || endsWith("~") || endsWith(".swp") || endsWith(".swx") || n == "4913";
+  return n.empty() || n[0] == '.' || n[0] == '#' || endsWith("~") || endsWith(".swp") ||
+         endsWith(".swx") || n == "4913";
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void FileWatch::AddTree(const std::string& folder) {
   if (wd < 0) return;
   m_folders[wd] = folder;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::error_code typeError;
     if (it->is_directory(typeError) && !it->is_symlink(typeError)) AddTree(it->path().string());
   }
@@ -73,7 +75,8 @@ bool FileWatch::Poll() {
         continue;
       }
       auto folder = m_folders.find(ev->wd);
-      if ((ev->mask & IN_ISDIR) && (ev->mask & (IN_CREATE | IN_MOVED_TO)) && folder != m_folders.end() && ev->len > 0) {
+      if ((ev->mask & IN_ISDIR) && (ev->mask & (IN_CREATE | IN_MOVED_TO)) &&
+          folder != m_folders.end() && ev->len > 0) {
         AddTree(folder->second + "/" + ev->name);
       }
       if (ev->len > 0 && !(ev->mask & IN_ISDIR) && EditorScratch(ev->name)) continue;

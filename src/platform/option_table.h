@@ -16,12 +16,12 @@ namespace fp {
 enum class OptionValue { None, Required };
 
 struct LongOption {
-  std::string_view name;        // without dashes: "date", "window-id"
+  std::string_view name;  // without dashes: "date", "window-id"
   OptionValue value = OptionValue::None;
   // Receives the value ("" for an option without one); answers false with `error` set to refuse
   // it. The error is shown as it is, so it names the option itself.
   std::function<bool(std::string_view value, std::string& error)> apply;
-  char letter = '\0';           // a one-letter alias (`-h`), '\0' for none
+  char letter = '\0';  // a one-letter alias (`-h`), '\0' for none
 };
 
 struct OptionSyntax {

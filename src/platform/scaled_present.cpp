@@ -27,10 +27,18 @@ void WidenRow(const uint32_t* source, int32_t count, uint32_t* target) {
 
 void WidenRow(const uint32_t* source, int32_t count, uint32_t* target, int32_t scale) {
   switch (scale) {
-    case 1: std::memcpy(target, source, static_cast<size_t>(count) * 4); return;
-    case 2: WidenRow<2>(source, count, target); return;
-    case 3: WidenRow<3>(source, count, target); return;
-    case 4: WidenRow<4>(source, count, target); return;
+    case 1:
+      std::memcpy(target, source, static_cast<size_t>(count) * 4);
+      return;
+    case 2:
+      WidenRow<2>(source, count, target);
+      return;
+    case 3:
+      WidenRow<3>(source, count, target);
+      return;
+    case 4:
+      WidenRow<4>(source, count, target);
+      return;
     default:
       for (int32_t x = 0; x < count; ++x) {
         std::fill_n(target, scale, source[x]);
@@ -49,7 +57,8 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 // count pixels from `from` (one apart by `stride`) weighed by `weights` (of 256 in all).
-inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t* weights, int32_t count) {
+inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t* weights,
+                    int32_t count) {
   uint32_t rb = 0;
   uint32_t ag = 0;
   for (int32_t k = 0; k < count; ++k) {
@@ -77,7 +86,8 @@ struct ColumnTaps {
 struct ScalerLoops {
   int vectorBytes;
   void (*mixRows)(const uint32_t* a, const uint32_t* b, uint32_t w, int32_t count, uint32_t* out);
-  void (*mixColumns)(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to, uint32_t* out);
+  void (*mixColumns)(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to,
+                     uint32_t* out);
 };
 
 #if defined(__SSE2__)
@@ -86,18 +96,20 @@ struct ScalerLoops {
 inline __m128i Mix4(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(256);
-  const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
-                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow)),
-                                    8);
-  const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
-                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh)),
-                                    8);
+  const __m128i lo = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow)),
+      8);
+  const __m128i hi = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh)),
+      8);
   return _mm_packus_epi16(lo, hi);
 }
 #endif
 
-void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
-               uint32_t* __restrict out) {
+void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w,
+               int32_t count, uint32_t* __restrict out) {
   int32_t x = 0;
 #if defined(__SSE2__)
   const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
@@ -110,24 +122,25 @@ void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint3
   for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
-void MixColumns16(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from, int32_t to,
-                  uint32_t* __restrict out) {
+void MixColumns16(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
+                  int32_t to, uint32_t* __restrict out) {
   const int32_t* first = taps.first;
   const int32_t* second = taps.second;
   const uint16_t* weight = taps.weight;
   int32_t x = from;
 #if defined(__SSE2__)
   for (; x + 4 <= to; x += 4) {
-    const __m128i pa =
-        _mm_setr_epi32(static_cast<int>(source[first[x]]), static_cast<int>(source[first[x + 1]]),
-                       static_cast<int>(source[first[x + 2]]), static_cast<int>(source[first[x + 3]]));
-    const __m128i pb =
-        _mm_setr_epi32(static_cast<int>(source[second[x]]), static_cast<int>(source[second[x + 1]]),
-                       static_cast<int>(source[second[x + 2]]), static_cast<int>(source[second[x + 3]]));
-    const __m128i w4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight + x));  // w0 w1 w2 w3
-    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);                                   // w0 w0 w1 w1 ...
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     Mix4(pa, pb, _mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)));
+    const __m128i pa = _mm_setr_epi32(
+        static_cast<int>(source[first[x]]), static_cast<int>(source[first[x + 1]]),
+        static_cast<int>(source[first[x + 2]]), static_cast<int>(source[first[x + 3]]));
+    const __m128i pb = _mm_setr_epi32(
+        static_cast<int>(source[second[x]]), static_cast<int>(source[second[x + 1]]),
+        static_cast<int>(source[second[x + 2]]), static_cast<int>(source[second[x + 3]]));
+    const __m128i w4 =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight + x));  // w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);                   // w0 w0 w1 w1 ...
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Mix4(pa, pb, _mm_unpacklo_epi32(pairs, pairs),
+                                                           _mm_unpackhi_epi32(pairs, pairs)));
     out += 4;
   }
 #endif
@@ -155,8 +168,8 @@ FP_AVX2 inline __m256i Mix8(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
                              _mm256_add_epi16(aHi, _mm256_mulhi_epi16(dHi, wHigh)));
 }
 
-FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w, int32_t count,
-                       uint32_t* __restrict out) {
+FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w,
+                       int32_t count, uint32_t* __restrict out) {
   int32_t x = 0;
   const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w << 7));
   for (; x + 8 <= count; x += 8) {
@@ -169,8 +182,8 @@ FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict 
 
 // Eight target pixels from the eight source pixels at their group's base: each lane picks its
 // first tap and the one after it (whose weight is 0 when the first stands alone).
-FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from, int32_t to,
-                          uint32_t* __restrict out) {
+FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
+                          int32_t to, uint32_t* __restrict out) {
   struct alignas(32) Group {  // SharpScaler::VectorGroup
     int16_t low[16];
     int16_t high[16];
@@ -179,13 +192,16 @@ FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& t
   };
   static_assert(sizeof(Group) == kVectorGroupBytes);
   const auto* groups = static_cast<const Group*>(taps.groups);
-  auto one = [&](int32_t x) { return Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]); };
+  auto one = [&](int32_t x) {
+    return Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]);
+  };
   int32_t x = from;
   for (const int32_t head = std::min(to, (from + 7) & ~7); x < head; ++x) *out++ = one(x);
   const __m256i next = _mm256_set1_epi32(1);
   for (; x + 8 <= to && x < taps.vectorEnd; x += 8) {
     const Group& g = groups[x >> 3];
-    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.lane)));
+    const __m256i lane =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.lane)));
     const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base));
     const __m256i a = _mm256_permutevar8x32_epi32(pixels, lane);
     const __m256i b = _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(lane, next));
@@ -237,10 +253,12 @@ bool SetScalerVectorBytes(int bytes) {
   return false;
 }
 
-std::string ToString(PresentScale scale) { return std::to_string(scale.num) + "/" + std::to_string(scale.den); }
+std::string ToString(PresentScale scale) {
+  return std::to_string(scale.num) + "/" + std::to_string(scale.den);
+}
 
-void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale scale, int32_t& width,
-                    int32_t& height) {
+void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale scale,
+                    int32_t& width, int32_t& height) {
   if (scale.num < 1 || scale.den < 1) scale = PresentScale{};
   const int64_t w = std::max<int32_t>(physicalWidth, 1);
   const int64_t h = std::max<int32_t>(physicalHeight, 1);
@@ -253,7 +271,8 @@ void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale 
   }
 }
 
-gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale, gdi::RECT rect) {
+gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale,
+                      gdi::RECT rect) {
   const gdi::RECT none{0, 0, 0, 0};
   if (source.bits == nullptr || target.bits == nullptr) return none;
   if (scale < 1) scale = 1;
@@ -277,8 +296,12 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
   std::vector<uint32_t> spare(cut ? static_cast<size_t>(count) * static_cast<size_t>(scale) : 0);
   int32_t ty = tTop;
   for (int32_t y = top; y < bottom && ty < tBottom; ++y) {
-    const auto* from = reinterpret_cast<const uint32_t*>(source.bits + static_cast<ptrdiff_t>(y) * source.pitch) + left;
-    auto* first = reinterpret_cast<uint32_t*>(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch) + tLeft;
+    const auto* from =
+        reinterpret_cast<const uint32_t*>(source.bits + static_cast<ptrdiff_t>(y) * source.pitch) +
+        left;
+    auto* first =
+        reinterpret_cast<uint32_t*>(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch) +
+        tLeft;
     if (cut) {
       WidenRow(from, count, spare.data(), scale);
       std::memcpy(first, spare.data(), static_cast<size_t>(tWidth) * 4);
@@ -288,8 +311,9 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
     ++ty;
     // The other rows of the block are copies of the first.
     for (int32_t k = 1; k < scale && ty < tBottom; ++k, ++ty) {
-      std::memcpy(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch + static_cast<ptrdiff_t>(tLeft) * 4, first,
-                  static_cast<size_t>(tWidth) * 4);
+      std::memcpy(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch +
+                      static_cast<ptrdiff_t>(tLeft) * 4,
+                  first, static_cast<size_t>(tWidth) * 4);
     }
   }
   return {tLeft, tTop, tRight, tBottom};
@@ -409,7 +433,8 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
     first.push_back(a);
     second.push_back(w != 0 ? a + 1 : a);
     secondWeight.push_back(static_cast<uint16_t>(w));
-    if (w == 0 && home[static_cast<size_t>(a)] < 0) home[static_cast<size_t>(a)] = static_cast<int32_t>(first.size()) - 1;
+    if (w == 0 && home[static_cast<size_t>(a)] < 0)
+      home[static_cast<size_t>(a)] = static_cast<int32_t>(first.size()) - 1;
   }
   // Eights whose taps lie within one load of eight source pixels. The 16-bit lanes of eight
   // pixels unpacked low are those of pixels 0, 1, 4 and 5 (four each), high 2, 3, 6 and 7.
@@ -429,8 +454,10 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
     if (!fits) break;
     for (int p = 0; p < 4; ++p)
       for (int c = 0; c < 4; ++c) {
-        g.low[p * 4 + c] = static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kLow[p])] << 7);
-        g.high[p * 4 + c] = static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kHigh[p])] << 7);
+        g.low[p * 4 + c] =
+            static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kLow[p])] << 7);
+        g.high[p * 4 + c] =
+            static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kHigh[p])] << 7);
       }
     groups.push_back(g);
   }
@@ -439,14 +466,15 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
 
 void SharpScaler::Axis::TargetRange(int32_t first, int32_t last, int32_t& from, int32_t& to) const {
   // Both ends of the taps only grow along the target.
-  auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.first + t.count <= first; });
+  auto begin = std::partition_point(taps.begin(), taps.end(),
+                                    [&](const Tap& t) { return t.first + t.count <= first; });
   auto end = std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < last; });
   from = static_cast<int32_t>(begin - taps.begin());
   to = static_cast<int32_t>(end - taps.begin());
 }
 
-bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
-                            PresentScale scale) {
+bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                            int32_t targetHeight, PresentScale scale) {
   m_ready = false;
   m_sourceWidth = sourceWidth;
   m_sourceHeight = sourceHeight;
@@ -454,8 +482,10 @@ bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t t
   m_targetHeight = targetHeight;
   m_scale = scale;
   if (sourceWidth < 1 || sourceHeight < 1 || targetWidth < 1 || targetHeight < 1) return false;
-  if (scale.num < 1 || scale.den < 1 || scale.den > 64 * static_cast<int64_t>(scale.num)) return false;
-  if (!m_x.Build(sourceWidth, targetWidth, scale) || !m_y.Build(sourceHeight, targetHeight, scale)) return false;
+  if (scale.num < 1 || scale.den < 1 || scale.den > 64 * static_cast<int64_t>(scale.num))
+    return false;
+  if (!m_x.Build(sourceWidth, targetWidth, scale) || !m_y.Build(sourceHeight, targetHeight, scale))
+    return false;
   int32_t rows = 2;
   for (const Tap& t : m_y.taps) rows = std::max(rows, t.count);
   m_rows.assign(static_cast<size_t>(rows), std::vector<uint32_t>(static_cast<size_t>(targetWidth)));
@@ -464,16 +494,16 @@ bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t t
   return true;
 }
 
-bool SharpScaler::Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
-                          PresentScale scale) const {
-  return m_ready && sourceWidth == m_sourceWidth && sourceHeight == m_sourceHeight && targetWidth == m_targetWidth &&
-         targetHeight == m_targetHeight && scale == m_scale;
+bool SharpScaler::Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                          int32_t targetHeight, PresentScale scale) const {
+  return m_ready && sourceWidth == m_sourceWidth && sourceHeight == m_sourceHeight &&
+         targetWidth == m_targetWidth && targetHeight == m_targetHeight && scale == m_scale;
 }
 
 void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const {
   if (m_x.twoTaps) {
-    const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.groups.data(),
-                          m_x.vectorEnd};
+    const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
+                          m_x.groups.data(), m_x.vectorEnd};
     CurrentLoops()->mixColumns(source, taps, from, to, out);
     return;
   }
@@ -491,17 +521,19 @@ void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uin
   }
 }
 
-void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
-                               int32_t tRight, int32_t tBottom) {
+void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft,
+                               int32_t tTop, int32_t tRight, int32_t tBottom) {
   const ScalerLoops& loops = *CurrentLoops();
   const auto width = static_cast<size_t>(tRight - tLeft);
   auto targetRow = [&](int32_t y) {
-    return reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) + tLeft;
+    return reinterpret_cast<uint32_t*>(target.bits +
+                                       static_cast<std::ptrdiff_t>(y) * target.pitch) +
+           tLeft;
   };
   // A source row scaled along x goes straight into the target row that shows it alone when the
   // rectangle has one, else into a spare row; the rows mixed from it read it there.
-  const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(), m_x.groups.data(),
-                        m_x.vectorEnd};
+  const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
+                        m_x.groups.data(), m_x.vectorEnd};
   int32_t rowOf[2] = {-1, -1};
   const uint32_t* rowAt[2] = {nullptr, nullptr};
   auto scaled = [&](int32_t j) {
@@ -509,7 +541,8 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
     if (rowOf[slot] != j) {
       const int32_t home = m_y.home[static_cast<size_t>(j)];
       uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data();
-      loops.mixColumns(reinterpret_cast<const uint32_t*>(source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
+      loops.mixColumns(reinterpret_cast<const uint32_t*>(
+                           source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
                        taps, tLeft, tRight, out);
       rowOf[slot] = j;
       rowAt[slot] = out;
@@ -530,8 +563,8 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
   }
 }
 
-void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
-                               int32_t tRight, int32_t tBottom) {
+void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft,
+                               int32_t tTop, int32_t tRight, int32_t tBottom) {
   const ScalerLoops& loops = *CurrentLoops();
   const int32_t width = tRight - tLeft;
   const auto slots = static_cast<int32_t>(m_rows.size());
@@ -539,8 +572,9 @@ void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target,
   auto row = [&](int32_t j) -> const uint32_t* {
     const auto slot = static_cast<size_t>(j % slots);
     if (m_rowOf[slot] != j) {
-      ScaleRow(reinterpret_cast<const uint32_t*>(source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch), tLeft,
-               tRight, m_rows[slot].data());
+      ScaleRow(reinterpret_cast<const uint32_t*>(source.bits +
+                                                 static_cast<std::ptrdiff_t>(j) * source.pitch),
+               tLeft, tRight, m_rows[slot].data());
       m_rowOf[slot] = j;
     }
     return m_rows[slot].data();
@@ -549,7 +583,9 @@ void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target,
   const uint32_t** rows = m_tapRows.data();
   for (int32_t y = tTop; y < tBottom; ++y) {
     const Tap& t = m_y.taps[static_cast<size_t>(y)];
-    auto* out = reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) + tLeft;
+    auto* out =
+        reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) +
+        tLeft;
     if (t.count == 1) {
       std::memcpy(out, row(t.first), static_cast<size_t>(width) * 4);
     } else if (t.count == 2) {
@@ -580,8 +616,9 @@ void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target,
 
 gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect) {
   const gdi::RECT none{0, 0, 0, 0};
-  if (!m_ready || source.bits == nullptr || target.bits == nullptr || source.width != m_sourceWidth ||
-      source.height != m_sourceHeight || target.width != m_targetWidth || target.height != m_targetHeight) {
+  if (!m_ready || source.bits == nullptr || target.bits == nullptr ||
+      source.width != m_sourceWidth || source.height != m_sourceHeight ||
+      target.width != m_targetWidth || target.height != m_targetHeight) {
     return none;
   }
   const int32_t left = std::max<int32_t>(rect.left, 0);
@@ -601,8 +638,8 @@ gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& targe
   return {tLeft, tTop, tRight, tBottom};
 }
 
-void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target, const std::vector<gdi::RECT>& rects,
-                             std::vector<gdi::RECT>& shown) {
+void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
+                             const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown) {
   shown.clear();
   m_joined.clear();
   constexpr size_t kLookBack = 64;  // a band's rectangles, and the band above

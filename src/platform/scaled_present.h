@@ -38,14 +38,15 @@ std::string ToString(PresentScale scale);
 // The picture's size for a window of physicalWidth x physicalHeight: whole factors divide
 // (a part of a picture pixel at the right and bottom edges is not made), other factors round up,
 // so that the picture covers the window. Never below 1 x 1.
-void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale scale, int32_t& width,
-                    int32_t& height);
+void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale scale,
+                    int32_t& width, int32_t& height);
 
 // Enlarges `rect` of the source by `scale` into the target, whose pixel (x, y) shows source
 // pixel (x / scale, y / scale). The rectangle is clipped to the source and, once enlarged, to
 // the target. Answers the target rectangle written (empty when nothing was). A scale below 1
 // counts as 1.
-gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale, gdi::RECT rect);
+gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale,
+                      gdi::RECT rect);
 
 // All rectangles; `shown` gets the target rectangles written, for the window system's update
 // call (a vector the caller keeps, so a steady frame allocates nothing).
@@ -65,8 +66,8 @@ bool SetScalerVectorBytes(int bytes);
 class SharpScaler {
  public:
   // Answers false (and scales nothing) for sizes below 1 or a factor below 1/64.
-  bool Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
-                 PresentScale scale);
+  bool Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                 int32_t targetHeight, PresentScale scale);
   bool Matches(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
                PresentScale scale) const;
 
@@ -77,8 +78,8 @@ class SharpScaler {
   // All rectangles; `shown` gets the target rectangles written. A rectangle continuing the one
   // above it with the same columns (a region's bands) is scaled with it, so that the rows at
   // the seam are made once.
-  void ScaleRects(const PixelRows& source, const PixelRows& target, const std::vector<gdi::RECT>& rects,
-                  std::vector<gdi::RECT>& shown);
+  void ScaleRects(const PixelRows& source, const PixelRows& target,
+                  const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown);
   std::vector<gdi::RECT> ScaleRects(const PixelRows& source, const PixelRows& target,
                                     const std::vector<gdi::RECT>& rects);
 
@@ -122,11 +123,11 @@ class SharpScaler {
   // Row y of the source, scaled along x for the target columns [from, to), into `out`.
   void ScaleRow(const uint32_t* source, int32_t from, int32_t to, uint32_t* out) const;
   // The target rectangle [tLeft, tRight) x [tTop, tBottom), when both axes read two taps at most.
-  void ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop, int32_t tRight,
-                    int32_t tBottom);
+  void ScaleTwoTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
+                    int32_t tRight, int32_t tBottom);
   // Any taps.
-  void ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop, int32_t tRight,
-                    int32_t tBottom);
+  void ScaleAnyTaps(const PixelRows& source, const PixelRows& target, int32_t tLeft, int32_t tTop,
+                    int32_t tRight, int32_t tBottom);
 
   Axis m_x;
   Axis m_y;

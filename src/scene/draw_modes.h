@@ -2,7 +2,9 @@
 // Drawing one sprite's current frame (masks, fades) and redrawing special sprites' pictures.
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct Sprite;
 

@@ -2,7 +2,9 @@
 // Pixie flight: a Pixie flies from (x, y) to (endX, endY), optionally circling around a centre
 // moving along the straight line, and at the end stops, starts over or hovers.
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct Sprite;
 

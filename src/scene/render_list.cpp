@@ -146,7 +146,7 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
 
 bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
   gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, ClampedSum(entry.x, entry.width),
-                                       ClampedSum(entry.y, entry.height));
+                                   ClampedSum(entry.y, entry.height));
   if (!r) {
     RegionFailure(e, "CreateRectRgn()", failure::kDirtyRegion, "AddtoClipCreate");
     return false;
@@ -166,7 +166,8 @@ bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
 // same tick) changed, and its current one when its picture was redrawn.
 bool DiffRenderLists(Engine& e, gdi::Region* region) {
   const CRenderListItem* q = e.scene.CurrentRenderList ? e.scene.CurrentRenderList->next : nullptr;
-  const CRenderListItem* s = e.scene.PreviousRenderList ? e.scene.PreviousRenderList->next : nullptr;
+  const CRenderListItem* s =
+      e.scene.PreviousRenderList ? e.scene.PreviousRenderList->next : nullptr;
   while (q) {
     if (!s) {
       for (; q; q = q->next)

@@ -6,7 +6,9 @@
 
 namespace fp {
 
-namespace gdi { class Region; }
+namespace gdi {
+class Region;
+}
 struct Engine;
 
 struct CRenderListItem {

@@ -125,8 +125,7 @@ void Finish(Engine& e, Sprite& s, gdi::DC*) {
   if (s.reschedule && s.rescheduleMin > 0 && s.rescheduleMax > 0) {
     if (s.absRel == TimingMode::Triggered) s.absRel = TimingMode::Relative;
     const int64_t r = e.view.random.Next();
-    const bool sceneClock =
-        s.absRel == TimingMode::Relative || s.absRel == TimingMode::WithPrepare;
+    const bool sceneClock = s.absRel == TimingMode::Relative || s.absRel == TimingMode::WithPrepare;
     const int64_t base = sceneClock ? e.view.SceneSeconds : e.view.ClockSeconds;
     const int64_t start =
         s.rescheduleMin + r * (int64_t(s.rescheduleMax) - s.rescheduleMin) / 32767 + base;

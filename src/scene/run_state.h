@@ -6,7 +6,9 @@
 // run. Every operation takes the window's drawing context, passed on to frame loading and triggers.
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct SceneState;
 struct Sprite;
@@ -36,8 +38,9 @@ void PlaceSprite(Sprite& s);
 // that adding the scene origin and a frame size to it cannot overflow.
 inline constexpr int64_t kDrawPositionLimit = int64_t(1) << 24;
 inline int32_t BoundedPosition(int64_t v) {
-  return static_cast<int32_t>(v < -kDrawPositionLimit ? -kDrawPositionLimit
-                                                      : (v > kDrawPositionLimit ? kDrawPositionLimit : v));
+  return static_cast<int32_t>(v < -kDrawPositionLimit
+                                  ? -kDrawPositionLimit
+                                  : (v > kDrawPositionLimit ? kDrawPositionLimit : v));
 }
 
 }  // namespace fp

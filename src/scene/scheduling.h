@@ -1,7 +1,9 @@
 #pragma once
 // Starting, advancing and ending the scene's items.
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 // Fires the scene-start trigger and shows the showBefore items.
 void StartScene(Engine& e, gdi::DC* dc = nullptr);

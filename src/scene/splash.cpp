@@ -26,7 +26,8 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
 
   gdi::Rectangle(dc, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight);
   gdi::SelectObject(dc, gdi::GetStockPen(gdi::WHITE_PEN));
-  if (text != nullptr && text[0] != '\0') gdi::TextOutA(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
+  if (text != nullptr && text[0] != '\0')
+    gdi::TextOutA(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
 
   bool result = true;
   if (spriteSetName != nullptr && spriteSetName[0] != '\0') {
@@ -42,7 +43,8 @@ bool ShowSplash(Engine& e, gdi::DC* dc, const char* text, const char* spriteSetN
       gdi::HBITMAP oldBitmap = source != nullptr ? gdi::SelectObject(source, frame.image) : nullptr;
       int x = (e.app.ScreenWidth - frame.width) / 2;
       int y = (e.app.ScreenHeight - frame.height) / 2;
-      if (source == nullptr || !gdi::BitBlt(dc, x, y, frame.width, frame.height, source, 0, 0, gdi::SRCCOPY)) {
+      if (source == nullptr ||
+          !gdi::BitBlt(dc, x, y, frame.width, frame.height, source, 0, 0, gdi::SRCCOPY)) {
         ReportApiFailure(e, "BitBlt()", failure::kSplashBlit, "Splash", kBuildTime);
       }
       if (source != nullptr) {

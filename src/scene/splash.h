@@ -2,7 +2,9 @@
 // The pictures the script draws while it is read: the splash screen and the palette set.
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 
 // The splash verb's picture: black screen, the text at (10, 10), the set's first frame centred.

@@ -1,7 +1,7 @@
 #include "scene/sprite.h"
 
-#include "scene/sprite_loading.h"
 #include "platform/text.h"
+#include "scene/sprite_loading.h"
 
 namespace fp {
 

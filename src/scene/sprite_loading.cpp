@@ -32,7 +32,9 @@ void DropFrameList(Sprite& sprite) {
   sprite.frames = nullptr;
 }
 
-bool IsSpecial(const Sprite& s) { return s.specialMode == 3 || s.specialMode == 4 || s.specialMode == 5; }
+bool IsSpecial(const Sprite& s) {
+  return s.specialMode == 3 || s.specialMode == 4 || s.specialMode == 5;
+}
 
 // Clocks and texts draw into a work picture of their own first frame, so their frames are
 // shared only with other special sprites, and plain frames only with plain sprites: a text item
@@ -163,8 +165,8 @@ bool LoadFirstFrame(Engine& e, Sprite& sprite, SpriteFrame* first, const std::st
 
 // The other frames of the set, appended after `first` in set order. A failure is reported as a
 // follow-on error and the frames given up.
-bool LoadFollowingFrames(Engine& e, Sprite& sprite, SpriteFrame* first, Window* window,
-                         gdi::DC* dc, bool wantMask, FrameSource& src) {
+bool LoadFollowingFrames(Engine& e, Sprite& sprite, SpriteFrame* first, Window* window, gdi::DC* dc,
+                         bool wantMask, FrameSource& src) {
   SpriteFrame* last = first;
   for (int32_t i = 1; i < sprite.frameCount; ++i) {
     SpriteFrame* frame = new SpriteFrame;
@@ -203,9 +205,12 @@ bool LoadFrames(Engine& e, Sprite& sprite, const std::string& setName, gdi::DC* 
   FrameSource src;
   src.resourceMode = !e.app.ScreenFiles;
   switch (BorrowFrames(e, sprite, src.resourceMode)) {
-    case Lending::Lent: return true;
-    case Lending::Failed: return false;
-    case Lending::None: break;
+    case Lending::Lent:
+      return true;
+    case Lending::Failed:
+      return false;
+    case Lending::None:
+      break;
   }
 
   // Frames held while not loaded are replaced (and freed unless another sprite holds them).

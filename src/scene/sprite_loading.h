@@ -4,7 +4,9 @@
 
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct Sprite;
 class Window;

@@ -3,7 +3,9 @@
 // updates (called by Tick for specialMode 3, 4 and 5) and the stroke drawing that RenderSpecial
 // calls on TextSurface (black text, white background, a one-pixel black pen already selected).
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct Sprite;
 

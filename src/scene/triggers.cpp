@@ -170,7 +170,8 @@ void ApplyModifies(Engine& e, Sprite& list, int32_t key) {
         }
       } else if (std::size_t star = m->label.find("-*"); star != std::string::npos) {
         const std::string name = m->label.substr(0, star);
-        for (Sprite* t = FindByLabel(*m, name); t; t = FindNextByLabel(name, t)) ApplyModify(e, *t, *m);
+        for (Sprite* t = FindByLabel(*m, name); t; t = FindNextByLabel(name, t))
+          ApplyModify(e, *t, *m);
       } else if (Sprite* t = FindByLabel(*m, m->label)) {
         ApplyModify(e, *t, *m);
       }

@@ -4,10 +4,10 @@
 #include "core/engine.h"
 #include "core/time_base.h"
 #include "platform/backend.h"
+#include "platform/text.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
 #include "script/verbs.h"
-#include "platform/text.h"
 
 namespace fp {
 
@@ -72,9 +72,12 @@ bool ParseCalendarDate(std::string_view field, int32_t& dayNumber) {
 
 int32_t Weekday(Engine& e, int32_t d) {
   switch (e.view.CalendarMode) {
-    case Week: return d == 7 ? 0 : d;
-    case Absolute: return static_cast<int32_t>(FloorMod(4 + int64_t(d), 7));
-    default: break;
+    case Week:
+      return d == 7 ? 0 : d;
+    case Absolute:
+      return static_cast<int32_t>(FloorMod(4 + int64_t(d), 7));
+    default:
+      break;
   }
   const LocalDateTime now = LocalNow(e);
   int64_t year = now.year, month = now.month, day = d;
@@ -102,7 +105,8 @@ bool VerbDay(VerbCall& c) {
   if (!MoreOnLine(e)) return true;
   std::string field;
   if (!ReadToken(e, field)) return false;
-  if (!field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z'))) {
+  if (!field.empty() &&
+      ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z'))) {
     const int32_t w = Weekday(e, e.view.CurrentDay);
     if (w < 0 || w > 6) {
       SetScriptError(e, "invalid first day.");

@@ -131,7 +131,8 @@ int32_t ScriptInteger(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   uint32_t v = 0;  // wraps like the C library's conversion; overflow is not detected
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = v * 10u + uint32_t(text[i++] - '0');
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    v = v * 10u + uint32_t(text[i++] - '0');
   if (negative) v = 0u - v;
   return static_cast<int32_t>(v);
 }

@@ -24,21 +24,36 @@ struct VerbEntry {
 // Verbs matched by their whole lower-case token. Item verbs come last; any other verb that
 // begins with "pixie" also declares a pixie.
 constexpr VerbEntry kVerbs[] = {
-    {"palette", VerbPalette},     {"size", VerbSize},
-    {"options", VerbOptions},     {"splash", VerbSplash},
-    {"backdrop", VerbBackdrop},   {"window", VerbWindow},
-    {"fadepat", VerbFadePat},     {"truemask", VerbTrueMask},
-    {"smallmask", VerbTrueMask},  {"days", VerbDays},
-    {"origin", VerbOrigin},       {"viewport", VerbViewport},
-    {"current", VerbCurrent},     {"prepare", VerbPrepare},
-    {"gravity", VerbGravity},     {"msimpleends", VerbMSimpleEnds},
-    {"snow", VerbSnow},           {"day", VerbDay},
-    {"date", VerbDate},           {"data", VerbData},
-    {"pixiepath", VerbPixiePath}, {"dataset", VerbDataset},
-    {"text", VerbText},           {"sound", VerbSound},
-    {"simple", VerbItem},         {"clock", VerbItem},
-    {"msimple", VerbItem},        {"static", VerbItem},
-    {"fly", VerbItem},            {"control", VerbItem},
+    {"palette", VerbPalette},
+    {"size", VerbSize},
+    {"options", VerbOptions},
+    {"splash", VerbSplash},
+    {"backdrop", VerbBackdrop},
+    {"window", VerbWindow},
+    {"fadepat", VerbFadePat},
+    {"truemask", VerbTrueMask},
+    {"smallmask", VerbTrueMask},
+    {"days", VerbDays},
+    {"origin", VerbOrigin},
+    {"viewport", VerbViewport},
+    {"current", VerbCurrent},
+    {"prepare", VerbPrepare},
+    {"gravity", VerbGravity},
+    {"msimpleends", VerbMSimpleEnds},
+    {"snow", VerbSnow},
+    {"day", VerbDay},
+    {"date", VerbDate},
+    {"data", VerbData},
+    {"pixiepath", VerbPixiePath},
+    {"dataset", VerbDataset},
+    {"text", VerbText},
+    {"sound", VerbSound},
+    {"simple", VerbItem},
+    {"clock", VerbItem},
+    {"msimple", VerbItem},
+    {"static", VerbItem},
+    {"fly", VerbItem},
+    {"control", VerbItem},
     {"modify", VerbItem},
 };
 
@@ -49,9 +64,7 @@ VerbFunction FindVerb(const std::string& verb) {
   return nullptr;
 }
 
-bool DebugTraceOn(const Engine& e) {
-  return e.app.settings.TrueSaverDelay == kDebugTraceDelay;
-}
+bool DebugTraceOn(const Engine& e) { return e.app.settings.TrueSaverDelay == kDebugTraceDelay; }
 
 // Expands the `u` line at the cursor into the macro template. Each "$" of the template takes the
 // next word of the line, written over the template from the "$" on; a template reserves room for
@@ -226,7 +239,8 @@ bool ReadLines(Engine& e, gdi::DC* dc) {
 }  // namespace
 
 bool DayInRange(const Engine& e) {
-  return e.script.ActiveDaysFirst <= e.view.CurrentDay && e.view.CurrentDay <= e.script.ActiveDaysLast;
+  return e.script.ActiveDaysFirst <= e.view.CurrentDay &&
+         e.view.CurrentDay <= e.script.ActiveDaysLast;
 }
 
 bool DayBeforeRange(const Engine& e) { return e.view.CurrentDay < e.script.ActiveDaysFirst; }

@@ -3,7 +3,9 @@
 #include <string>
 
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 
 // Computes ImagesFolder from the program's folder or the command tail.

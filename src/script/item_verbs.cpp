@@ -32,7 +32,8 @@ int32_t RescheduleDelay(const std::string& token) {
   if (!token.empty() && token[0] == '-') return ScriptInteger(token);
   int64_t seconds = int64_t(ScriptInteger(token)) * 60;
   const std::size_t colon = token.find(':');
-  if (colon != std::string::npos) seconds += ScriptInteger(std::string_view(token).substr(colon + 1));
+  if (colon != std::string::npos)
+    seconds += ScriptInteger(std::string_view(token).substr(colon + 1));
   return static_cast<int32_t>(seconds);
 }
 
@@ -73,12 +74,24 @@ bool ApplyAttributes(Engine& e, Sprite& s, bool& toSaverList) {
     ++i;
     takeChar(ch);
     switch (ch) {
-      case 'b': s.alignY = 2; break;
-      case 'c': s.alignX = 1; s.alignY = 1; break;
-      case 'm': s.alignY = 1; break;
-      case 'r': s.alignX = 2; break;
-      case 't': s.alignY = 0; break;
-      default: break;
+      case 'b':
+        s.alignY = 2;
+        break;
+      case 'c':
+        s.alignX = 1;
+        s.alignY = 1;
+        break;
+      case 'm':
+        s.alignY = 1;
+        break;
+      case 'r':
+        s.alignX = 2;
+        break;
+      case 't':
+        s.alignY = 0;
+        break;
+      default:
+        break;
     }
   }
   if (i + 1 < a.size() && a[i] == 'x') {

@@ -6,7 +6,9 @@
 
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 struct Sprite;
 

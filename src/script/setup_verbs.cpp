@@ -30,7 +30,9 @@ bool WindowCoordinateValid(int32_t v, const PlacementAxis& a) {
   return (v == 0 ? 1 : 0) == int64_t(a.V) + int64_t(a.O);
 }
 
-std::string SetNameBeforeColon(const std::string& token) { return token.substr(0, token.find(':')); }
+std::string SetNameBeforeColon(const std::string& token) {
+  return token.substr(0, token.find(':'));
+}
 
 // The placement values wrap like the coordinate conversion (written by hand, not range-checked).
 int32_t WrappedDifference(int32_t a, int32_t b) {
@@ -292,7 +294,8 @@ bool VerbSnow(VerbCall& c) {
   }
   if (maximum > kSnowFlakeLimit) {
     maximum = kSnowFlakeLimit;
-    SetScriptError(e, "Maximum available snow flakes exceeded, proceeding with less than requested.");
+    SetScriptError(e,
+                   "Maximum available snow flakes exceeded, proceeding with less than requested.");
   }
   std::string t;
   if (!ReadToken(e, t)) return false;

@@ -6,7 +6,9 @@
 
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 
 // A verb is handed the whole engine: the script describes the scene's lists, the placement, the

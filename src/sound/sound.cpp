@@ -21,11 +21,16 @@ int32_t ChimeStrikes(int32_t burstStart) {
 
 bool IsDue(const SoundTimes& now, const SoundEntry& s) {
   switch (s.mode) {
-    case 'a': return s.due <= now.clockSeconds;
-    case 'r': return s.due <= now.sceneSeconds && !now.preparing;
-    case 'i': return s.due <= now.sceneSeconds + now.prepareSeconds;
-    case 's': return static_cast<int64_t>(s.triggerTime) + s.due <= now.clockSeconds;
-    default: return false;  // 't' waits for its key
+    case 'a':
+      return s.due <= now.clockSeconds;
+    case 'r':
+      return s.due <= now.sceneSeconds && !now.preparing;
+    case 'i':
+      return s.due <= now.sceneSeconds + now.prepareSeconds;
+    case 's':
+      return static_cast<int64_t>(s.triggerTime) + s.due <= now.clockSeconds;
+    default:
+      return false;  // 't' waits for its key
   }
 }
 
@@ -45,7 +50,8 @@ std::string ClockText(int32_t seconds) {
 std::string NameOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0)
+    name.resize(name.size() - 4);
   return name;
 }
 
@@ -202,7 +208,8 @@ WavePlay PlayWaveFile(const SoundState& sound, Backend* backend, int32_t clockSe
   const WaveReadResult read = ReadWaveFile(path, wave);
   if (read != WaveReadResult::Ok) {
     std::snprintf(line, sizeof line, "at=%s name=%s path=%s duration=0 result=%s", when.c_str(),
-                  name.c_str(), path.c_str(), read == WaveReadResult::Missing      ? "missing"
+                  name.c_str(), path.c_str(),
+                  read == WaveReadResult::Missing      ? "missing"
                   : read == WaveReadResult::Unreadable ? "unreadable"
                                                        : "broken");
     result.record = line;

@@ -5,7 +5,9 @@
 #include <string_view>
 
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 class Backend;
 struct Engine;
 struct SoundEntry;

@@ -36,8 +36,8 @@ AnimationWindow::~AnimationWindow() {
   if (m_e.mainWindow == this) m_e.mainWindow = nullptr;
 }
 
-bool AnimationWindow::CreateSceneWindow(uint32_t extendedStyle, uint32_t style, const gdi::RECT& rect,
-                                        NativeWindowId parent) {
+bool AnimationWindow::CreateSceneWindow(uint32_t extendedStyle, uint32_t style,
+                                        const gdi::RECT& rect, NativeWindowId parent) {
   // The window class: horizontal and vertical redraw, the program's cursor, no background.
   SetClassCursor(CursorShape::Program);
   // The settings are read by now (stored, or given for the run): ForceNoComplexClip is where
@@ -70,10 +70,18 @@ void PlaceScene(Engine& e) {
   if (v.SceneWidth > screenW) {
     switch (v.Gravity) {
       case 0:
-      case 2: v.SceneOffsetX = 0; break;
-      case 10: v.SceneOffsetX = -108; break;
-      case 11: v.SceneOffsetX = -50; break;
-      default: v.SceneOffsetX = (screenW - v.SceneWidth) / 2; break;
+      case 2:
+        v.SceneOffsetX = 0;
+        break;
+      case 10:
+        v.SceneOffsetX = -108;
+        break;
+      case 11:
+        v.SceneOffsetX = -50;
+        break;
+      default:
+        v.SceneOffsetX = (screenW - v.SceneWidth) / 2;
+        break;
     }
   } else {
     v.SceneOffsetX = (screenW - v.SceneWidth) / 2;
@@ -81,10 +89,18 @@ void PlaceScene(Engine& e) {
   }
   if (v.SceneHeight > screenH) {
     switch (v.Gravity) {
-      case 0: v.SceneOffsetY = screenH - v.SceneHeight; break;
-      case 10: v.SceneOffsetY = -24; break;
-      case 11: v.SceneOffsetY = -43; break;
-      default: v.SceneOffsetY = (screenH - v.SceneHeight) / 2; break;
+      case 0:
+        v.SceneOffsetY = screenH - v.SceneHeight;
+        break;
+      case 10:
+        v.SceneOffsetY = -24;
+        break;
+      case 11:
+        v.SceneOffsetY = -43;
+        break;
+      default:
+        v.SceneOffsetY = (screenH - v.SceneHeight) / 2;
+        break;
     }
   } else {
     v.SceneOffsetY = (screenH - v.SceneHeight) / 2;
@@ -279,7 +295,8 @@ void AnimationWindow::MaybeStartStar(gdi::DC* dc) {
   int32_t height = std::min(v.SceneHeight, e.app.ScreenHeight);
   int32_t hiddenTop = v.SceneHeight > e.app.ScreenHeight ? v.SceneHeight - e.app.ScreenHeight : 0;
   if (v.SceneOffsetY < 0) hiddenTop = 0;
-  StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX), std::max(0, v.SceneOffsetY));
+  StartStar(e, dc, width, height, hiddenTop, std::max(0, v.SceneOffsetX),
+            std::max(0, v.SceneOffsetY));
 }
 
 void AnimationWindow::OnDestroy() {
@@ -348,7 +365,8 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   int w = 0;
   for (const std::string& line : lines) {
     gdi::SIZE size;
-    if (gdi::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.size()), &size)) w = std::max<int>(w, size.cx);
+    if (gdi::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.size()), &size))
+      w = std::max<int>(w, size.cx);
   }
   const int h = static_cast<int>(lines.size()) * lineHeight;
   const int x = (e.app.ScreenWidth - w) / 2;
@@ -359,7 +377,8 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
 
   gdi::HBRUSH light = gdi::GetStockBrush(gdi::LTGRAY_BRUSH);
   gdi::HBRUSH oldBrush = gdi::SelectObject(dc, light);
-  gdi::COLORREF oldBk = gdi::SetBkColor(dc, light != nullptr ? light->Color() : gdi::RGB(192, 192, 192));
+  gdi::COLORREF oldBk =
+      gdi::SetBkColor(dc, light != nullptr ? light->Color() : gdi::RGB(192, 192, 192));
   gdi::Rectangle(dc, x - 5, y - lineHeight - 13, x + w + 10, y - 5);
   static const char kTitle[] = "Screen Saver Error";
   gdi::TextOutA(dc, x, y - lineHeight - 9, kTitle, static_cast<int>(sizeof kTitle - 1));
@@ -373,7 +392,8 @@ void AnimationWindow::DrawErrorScreen(const char* text, bool stopTimer) {
   gdi::HRGN clip = gdi::CreateRectRgn(x, y, x + w, y + h);
   if (clip != nullptr) gdi::SelectClipRgn(dc, clip);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    gdi::TextOutA(dc, x, y + static_cast<int>(i) * lineHeight, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    gdi::TextOutA(dc, x, y + static_cast<int>(i) * lineHeight, lines[i].c_str(),
+                  static_cast<int>(lines[i].size()));
   }
   if (clip != nullptr) {
     gdi::SelectClipRgn(dc, nullptr);

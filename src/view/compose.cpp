@@ -108,7 +108,8 @@ void RecordDirtyRects(Engine& e, gdi::HRGN region) {
 }
 
 void RecordWholeScreen(Engine& e) {
-  if (!WholeScreenRecorded(e)) e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
+  if (!WholeScreenRecorded(e))
+    e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
 }
 
 // What the star opening's frame drew on the window: its box (the whole screen on its first
@@ -192,8 +193,7 @@ bool Present(Engine& e, gdi::DC* pDC) {
                      v.SceneOffsetX, v.SceneOffsetY, gdi::SRCCOPY))
       CheckBitBlt(e, failure::kPresentScene, "NoStar");
   } else {
-    if (!gdi::BitBlt(pDC, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight, compose, 0, 0,
-                     gdi::SRCCOPY))
+    if (!gdi::BitBlt(pDC, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight, compose, 0, 0, gdi::SRCCOPY))
       CheckBitBlt(e, failure::kPresentScreen, "NoStar");
   }
   return false;
@@ -209,7 +209,8 @@ gdi::HRGN BuildDirtyRegion(Engine& e, bool windowLoaded, const gdi::RECT& window
   ViewState& v = e.view;
   const int ox = v.SceneOffsetX;
   const int oy = v.SceneOffsetY;
-  gdi::HRGN D = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
+  gdi::HRGN D =
+      gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
   if (!D) {
     if (windowLoaded) CheckCreateRectRgn(e, failure::kWindowBandRegion, "Window");
     else CheckCreateRectRgn(e, failure::kNoWindowBandRegion, "NoWindow");
@@ -264,7 +265,8 @@ gdi::HRGN FullRedrawRegion(Engine& e) {
 // The window band clipped to the window picture: the band's items behind the picture, then the
 // snow, then the picture itself. Answers the first scene item after the band.
 Sprite* DrawWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect, gdi::DC* compose) {
-  gdi::HRGN W = gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
+  gdi::HRGN W =
+      gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
   if (!W) CheckCreateRectRgn(e, failure::kWindowClipRegion, "Window");
   if (gdi::SelectClipRgn(compose, W) == gdi::ERROR)
     CheckSelectClipRgn(e, failure::kWindowClip, "Windowm_dc");
@@ -287,8 +289,8 @@ void DrawForeground(Engine& e, Sprite* walk, gdi::HRGN D, gdi::DC* compose) {
     if (!v.FullRedraw) {
       // The first frame's size decides whether the sprite touches the dirty region.
       const SpriteFrame* first = walk->frames;
-      const gdi::RECT r{ox + walk->drawX, oy + walk->drawY,
-                        ox + walk->drawX + FrameWidth(first), oy + walk->drawY + FrameHeight(first)};
+      const gdi::RECT r{ox + walk->drawX, oy + walk->drawY, ox + walk->drawX + FrameWidth(first),
+                        oy + walk->drawY + FrameHeight(first)};
       if (!gdi::RectInRegion(D, &r)) continue;
     }
     DrawSprite(e, *walk, ox, oy, compose);
@@ -303,7 +305,8 @@ void DrawOverlays(Engine& e, gdi::DC* compose) {
   const int oy = v.SceneOffsetY;
   if (v.ShowFrameRate) {
     const uint32_t now = NowTicks(e);
-    std::memmove(sc.frameTimes, sc.frameTimes + 1, sizeof(sc.frameTimes) - sizeof(sc.frameTimes[0]));
+    std::memmove(sc.frameTimes, sc.frameTimes + 1,
+                 sizeof(sc.frameTimes) - sizeof(sc.frameTimes[0]));
     sc.frameTimes[kFrameTimeHistory - 1] = now;
     // Eleven entries span ten frames; the same tick everywhere counts as one millisecond.
     uint32_t span = now - sc.frameTimes[0];
@@ -320,7 +323,8 @@ void DrawOverlays(Engine& e, gdi::DC* compose) {
 
 // Draws the frame into ComposeSurface inside the dirty region D (the whole scene on a full
 // redraw), records what it covers and presents it; D is deleted.
-void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded, const gdi::RECT& windowRect) {
+void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded,
+                    const gdi::RECT& windowRect) {
   ViewState& v = e.view;
   DrawResources& d = e.draw;
   gdi::DC* compose = d.ComposeSurface;

@@ -49,7 +49,8 @@ gdi::RECT ComposeArea(const Engine& e) {
 // (the context keeps what it had) when the picture cannot be made.
 bool MakeComposePicture(Engine& e, gdi::DC* dc, const gdi::RECT& area) {
   DrawResources& d = e.draw;
-  gdi::HBITMAP picture = gdi::CreateCompatibleBitmap(dc, area.right - area.left, area.bottom - area.top);
+  gdi::HBITMAP picture =
+      gdi::CreateCompatibleBitmap(dc, area.right - area.left, area.bottom - area.top);
   if (!picture) return false;
   if (d.ComposeSurface) gdi::SelectObject(d.ComposeSurface, picture);
   if (d.composePicture) gdi::DeleteObject(d.composePicture);
@@ -77,8 +78,9 @@ bool FitComposeToScene(Engine& e, gdi::DC* dc) {
   gdi::POINT origin;
   gdi::GetViewportOrgEx(d.ComposeSurface, &origin);
   const gdi::Bitmap* current = d.composePicture;
-  if (current && current->Width() == area.right - area.left && current->Height() == area.bottom - area.top &&
-      origin.x == -area.left && origin.y == -area.top)
+  if (current && current->Width() == area.right - area.left &&
+      current->Height() == area.bottom - area.top && origin.x == -area.left &&
+      origin.y == -area.top)
     return true;
   if (!MakeComposePicture(e, dc, area)) return false;
   FillCompose(d, area);
@@ -101,8 +103,8 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   for (int i = 0; i < kFontCount; ++i) {
     const FontSpec& f = kFonts[i];
     d.fonts[i] = gdi::CreateFontA(f.height, 0, 0, 0, f.weight, 0, 0, 0, gdi::ANSI_CHARSET,
-                                 gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
-                                 gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | f.family, "");
+                                  gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
+                                  gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | f.family, "");
     if (!d.fonts[i]) ReportApiFailure(e, "CreateFont", f.reportLine, "Initialise", kBuildTime);
   }
 
@@ -138,7 +140,8 @@ bool Initialise(Engine& e, gdi::DC* dc) {
   FillCompose(d, composeArea);
 
   if (e.scene.BackdropSprite.frames && d.BackdropSurface) {
-    d.previousBackdropPicture = gdi::SelectObject(d.BackdropSurface, e.scene.BackdropSprite.frames->image);
+    d.previousBackdropPicture =
+        gdi::SelectObject(d.BackdropSurface, e.scene.BackdropSprite.frames->image);
     d.backdropReplaced = d.previousBackdropPicture != nullptr;
   }
 

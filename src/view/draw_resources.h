@@ -1,7 +1,9 @@
 #pragma once
 // The drawing resources of the scene: made once at the scene build, released at destroy.
 namespace fp {
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 // Makes every surface, font, brush and pen of the scene. The composition surface holds only the
 // scene's part of the screen and is drawn in window coordinates all the same.

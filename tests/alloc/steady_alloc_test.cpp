@@ -33,7 +33,9 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   if (g_counting) ++g_allocations;
   return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+  return ::operator new(n, t);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -78,8 +80,7 @@ TEST(SteadyFrames, AllocateNothingAfterTheFirstTicks) {
     g_counting = tick >= 100;
   };
   ASSERT_TRUE(app.InitInstance());
-  while (app.PumpOne()) {
-  }
+  while (app.PumpOne()) {}
   g_counting = false;
   std::remove(script.c_str());
   rmdir(dir);

@@ -32,7 +32,8 @@ std::string Scene(int x, int y) {
          "backdrop back\n"
          "fadepat fadpat 32 32\n"
          "prepare 1\n"
-         "static ball " + std::to_string(x) + " " + std::to_string(y) + " 1 r 0 0 0 0 0\n";
+         "static ball " +
+         std::to_string(x) + " " + std::to_string(y) + " 1 r 0 0 0 0 0\n";
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -58,11 +59,11 @@ class Workbench : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(dir / "images");
     scenetest::WriteFadePatterns(dir / "images");
-    scenetest::WriteBmp8(dir / "images" / "ball" / "ball1.bmp", 20, 20, std::vector<uint8_t>(400, 1),
-                       {{0, 0, 0, 0}, {0, 0, 255, 0}});
+    scenetest::WriteBmp8(dir / "images" / "ball" / "ball1.bmp", 20, 20,
+                         std::vector<uint8_t>(400, 1), {{0, 0, 0, 0}, {0, 0, 255, 0}});
     // A backdrop, as every real scene has: a reading must give up the last one's picture.
-    scenetest::WriteBmp8(dir / "images" / "back" / "back1.bmp", 320, 240, std::vector<uint8_t>(320 * 240, 1),
-                         {{0, 0, 0, 0}, {200, 120, 40, 0}});
+    scenetest::WriteBmp8(dir / "images" / "back" / "back1.bmp", 320, 240,
+                         std::vector<uint8_t>(320 * 240, 1), {{0, 0, 0, 0}, {200, 120, 40, 0}});
     WriteText(dir / "Script.txt", Scene(40, 100));
   }
   void TearDown() override {
@@ -125,8 +126,8 @@ TEST_F(Workbench, ASaveIsOnScreenADebounceAndATickLaterAtTheSameDayAndTime) {
   std::map<uint32_t, Seen> seen;
   auto look = [&](uint32_t when) {
     at[when] = [&, when](Engine& e, HeadlessBackend&) {
-      seen[when] = {At(kOx + 50, kOy + 110), At(kOx + 210, kOy + 130), e.view.CurrentDay, e.view.ClockSeconds,
-                    window != nullptr ? window->Reloads() : -1};
+      seen[when] = {At(kOx + 50, kOy + 110), At(kOx + 210, kOy + 130), e.view.CurrentDay,
+                    e.view.ClockSeconds, window != nullptr ? window->Reloads() : -1};
     };
   };
   look(990);
@@ -152,7 +153,9 @@ TEST_F(Workbench, ASaveIsOnScreenADebounceAndATickLaterAtTheSameDayAndTime) {
 TEST_F(Workbench, ABrokenSaveShowsTheErrorAndTheNextGoodSaveClearsIt) {
   bool stoppedAfterBreak = false, runningAfterFix = false;
   int32_t ticksAtFix = 0;
-  at[500] = [&](Engine&, HeadlessBackend&) { WriteText(dir / "Script.txt", Scene(40, 100) + "bogusverb 1 2\n"); };
+  at[500] = [&](Engine&, HeadlessBackend&) {
+    WriteText(dir / "Script.txt", Scene(40, 100) + "bogusverb 1 2\n");
+  };
   at[1000] = [&](Engine& e, HeadlessBackend&) {
     stoppedAfterBreak = e.view.ErrorStopped;
     WriteText(dir / "Script.txt", Scene(60, 100));
@@ -164,7 +167,8 @@ TEST_F(Workbench, ABrokenSaveShowsTheErrorAndTheNextGoodSaveClearsIt) {
   Run(2000);
   EXPECT_TRUE(stoppedAfterBreak);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.back().find("Script.txt:6: verb not recognised."), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("Script.txt:6: verb not recognised."), std::string::npos)
+      << errors.back();
   EXPECT_TRUE(runningAfterFix);
   EXPECT_FALSE(engine->view.ErrorStopped);
   EXPECT_GT(engine->view.tickCount, ticksAtFix) << "the scene does not run after the fix";
@@ -189,11 +193,19 @@ TEST_F(Workbench, OverlayOutlinesEachShownItemInItsKindsColourAndGoesWithItsKey)
 TEST_F(Workbench, KeysPauseStepFastForwardAndStepTheDays) {
   std::map<uint32_t, std::pair<int32_t, int32_t>> ticks;  // time -> (frames, clock)
   for (uint32_t when : {1050u, 2050u, 2250u, 3050u, 4050u, 5050u})
-    at[when] = [&, when](Engine& e, HeadlessBackend&) { ticks[when] = {e.view.tickCount, e.view.ClockSeconds}; };
+    at[when] = [&, when](Engine& e, HeadlessBackend&) {
+      ticks[when] = {e.view.tickCount, e.view.ClockSeconds};
+    };
   int32_t dayAfterNext = 0, dayAfterBack = 0;
   at[5550] = [&](Engine& e, HeadlessBackend&) { dayAfterNext = e.view.CurrentDay; };
   at[6050] = [&](Engine& e, HeadlessBackend&) { dayAfterBack = e.view.CurrentDay; };
-  Run(6200, {{1000, 'P'}, {2100, 'S'}, {2150, 'S'}, {2500, 'P'}, {3000, 'F'}, {4020, 'F'}, {5100, VK_RIGHT},
+  Run(6200, {{1000, 'P'},
+             {2100, 'S'},
+             {2150, 'S'},
+             {2500, 'P'},
+             {3000, 'F'},
+             {4020, 'F'},
+             {5100, VK_RIGHT},
              {5600, 'B'}});
   // Paused: no frame in a second, and the test clock stands.
   EXPECT_EQ(ticks[2050].first, ticks[1050].first);

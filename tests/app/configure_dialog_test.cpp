@@ -19,7 +19,9 @@ constexpr const char* kPositiveMessage = "Please enter a positive integer.";
 class ConfigureDialogTest : public DialogFixture {
  protected:
   std::optional<int32_t> Stored(const char* name) { return Store().ReadInt(ConfigKey(), name); }
-  void StoreDelay(int32_t delay) { ASSERT_TRUE(Store().WriteInt(ConfigKey(), "TrueSaverDelay", delay)); }
+  void StoreDelay(int32_t delay) {
+    ASSERT_TRUE(Store().WriteInt(ConfigKey(), "TrueSaverDelay", delay));
+  }
 };
 
 TEST_F(ConfigureDialogTest, ADelayOutsideTheRangeIsRefusedAndTheFocusReturnsToIt) {
@@ -38,8 +40,8 @@ TEST_F(ConfigureDialogTest, ADelayOutsideTheRangeIsRefusedAndTheFocusReturnsToIt
     host.QueueKey('D', ui::kModAlt);  // "&Delay (Seconds)" moves to the edit, all selected
     host.QueueKey(VK_DELETE);
     host.QueueText(c.typed);
-    host.QueueKey(VK_RETURN);         // OK: the message box opens
-    host.QueueKey(VK_RETURN);         // its OK closes it
+    host.QueueKey(VK_RETURN);  // OK: the message box opens
+    host.QueueKey(VK_RETURN);  // its OK closes it
     host.QueueAction([&](ui::Dialog& d) { focusAfter = d.FocusId(); });
     host.QueueKey(VK_ESCAPE);
     EXPECT_FALSE(RunConfigureDialog(e));

@@ -10,8 +10,16 @@
 namespace fp::ui {
 namespace {
 
-enum : int { kEditA = 10, kCheck = 11, kRadio1 = 12, kRadio2 = 13, kRadio3 = 14, kDisabled = 15,
-             kEditB = 16, kList = 17 };
+enum : int {
+  kEditA = 10,
+  kCheck = 11,
+  kRadio1 = 12,
+  kRadio2 = 13,
+  kRadio3 = 14,
+  kDisabled = 15,
+  kEditB = 16,
+  kList = 17
+};
 
 // A dialog of each kind of control, recording the commands it gets.
 class SampleDialog : public Dialog {
@@ -32,11 +40,14 @@ class SampleDialog : public Dialog {
         {ControlKind::RadioButton, kRadio1, "One", 5, 34, 40, 10, kStyleTabStop | kStyleGroup},
         {ControlKind::RadioButton, kRadio2, "Two", 5, 46, 40, 10, 0},
         {ControlKind::RadioButton, kRadio3, "Three", 5, 58, 40, 10, 0},
-        {ControlKind::Edit, kDisabled, "", 50, 34, 40, 12, kStyleTabStop | kStyleGroup | kStyleDisabled},
+        {ControlKind::Edit, kDisabled, "", 50, 34, 40, 12,
+         kStyleTabStop | kStyleGroup | kStyleDisabled},
         {ControlKind::Edit, kEditB, "", 50, 50, 40, 12, kStyleGroup},  // no tab stop
         {ControlKind::ListBox, kList, "", 100, 20, 90, 40, kStyleTabStop | kStyleGroup},
-        {ControlKind::PushButton, IDOK, "OK", 80, 130, 50, 14, kStyleTabStop | kStyleGroup | kStyleDefault},
-        {ControlKind::PushButton, IDCANCEL, "Cancel", 140, 130, 50, 14, kStyleTabStop | kStyleGroup},
+        {ControlKind::PushButton, IDOK, "OK", 80, 130, 50, 14,
+         kStyleTabStop | kStyleGroup | kStyleDefault},
+        {ControlKind::PushButton, IDCANCEL, "Cancel", 140, 130, 50, 14,
+         kStyleTabStop | kStyleGroup},
     };
     return t;
   }
@@ -63,8 +74,12 @@ class ToolkitTest : public ::testing::Test {
   void Type(const std::string& s) {
     for (const DialogEvent& ev : TypeText(s)) d.HandleEvent(ev);
   }
-  void Press(gdi::POINT p) { d.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseDown, p.x, p.y)); }
-  void Release(gdi::POINT p) { d.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseUp, p.x, p.y)); }
+  void Press(gdi::POINT p) {
+    d.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseDown, p.x, p.y));
+  }
+  void Release(gdi::POINT p) {
+    d.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseUp, p.x, p.y));
+  }
   void Click(gdi::POINT p) {
     Press(p);
     Release(p);
@@ -116,12 +131,29 @@ TEST_F(ToolkitTest, EditKeys) {
       {"type over", [&] { Type("J"); }, "Jo", 1, 1},
       {"end", [&] { Key(VK_END); }, "Jo", 2, 2},
       {"backspace", [&] { Key(VK_BACK); }, "J", 1, 1},
-      {"home, delete", [&] { Key(VK_HOME); Key(VK_DELETE); }, "", 0, 0},
+      {"home, delete",
+       [&] {
+         Key(VK_HOME);
+         Key(VK_DELETE);
+       },
+       "", 0, 0},
       {"backspace at start", [&] { Key(VK_BACK); }, "", 0, 0},
-      {"type, ctrl+a", [&] { Type("abc"); Key('A', kModCtrl); }, "abc", 3, 0},
+      {"type, ctrl+a",
+       [&] {
+         Type("abc");
+         Key('A', kModCtrl);
+       },
+       "abc", 3, 0},
       {"right ends a selection", [&] { Key(VK_RIGHT); }, "abc", 3, 3},
-      {"shift+left twice, delete", [&] { Key(VK_LEFT, kModShift); Key(VK_LEFT, kModShift); Key(VK_DELETE); }, "a", 1, 1},
-      {"control characters are not typed", [&] { d.HandleEvent(DialogEvent::Char('\x08')); }, "a", 1, 1},
+      {"shift+left twice, delete",
+       [&] {
+         Key(VK_LEFT, kModShift);
+         Key(VK_LEFT, kModShift);
+         Key(VK_DELETE);
+       },
+       "a", 1, 1},
+      {"control characters are not typed", [&] { d.HandleEvent(DialogEvent::Char('\x08')); }, "a",
+       1, 1},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -217,9 +249,12 @@ TEST(MessageBoxTest, EscapeAndEnterAnswerAsThePlatformDoes) {
     int result;
   };
   const Case cases[] = {
-      {MB_OK, VK_ESCAPE, true, IDOK},          {MB_OK, VK_RETURN, true, IDOK},
-      {MB_OKCANCEL, VK_ESCAPE, true, IDCANCEL}, {MB_OKCANCEL, VK_RETURN, true, IDOK},
-      {MB_YESNO, VK_ESCAPE, false, 0},          {MB_YESNO, VK_RETURN, true, IDYES},
+      {MB_OK, VK_ESCAPE, true, IDOK},
+      {MB_OK, VK_RETURN, true, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, true, IDCANCEL},
+      {MB_OKCANCEL, VK_RETURN, true, IDOK},
+      {MB_YESNO, VK_ESCAPE, false, 0},
+      {MB_YESNO, VK_RETURN, true, IDYES},
       {MB_YESNO | MB_ICONSTOP, 'N', true, IDNO},
   };
   for (const Case& c : cases) {
@@ -228,7 +263,9 @@ TEST(MessageBoxTest, EscapeAndEnterAnswerAsThePlatformDoes) {
     ASSERT_TRUE(box.Create());
     box.HandleEvent(DialogEvent::Key(c.key));
     EXPECT_EQ(box.Ended(), c.ends);
-    if (c.ends) { EXPECT_EQ(box.Result(), c.result); }
+    if (c.ends) {
+      EXPECT_EQ(box.Result(), c.result);
+    }
   }
 }
 
@@ -280,9 +317,13 @@ TEST(NumberTextTest, ReadsAsThePlatformDoes) {
     int32_t s = -1;
     uint32_t u = 1;
     EXPECT_EQ(ParseSignedText(c.text, s), c.signedOk);
-    if (c.signedOk) { EXPECT_EQ(s, c.signedValue); }
+    if (c.signedOk) {
+      EXPECT_EQ(s, c.signedValue);
+    }
     EXPECT_EQ(ParseUnsignedText(c.text, u), c.unsignedOk);
-    if (c.unsignedOk) { EXPECT_EQ(u, c.unsignedValue); }
+    if (c.unsignedOk) {
+      EXPECT_EQ(u, c.unsignedValue);
+    }
   }
   EXPECT_EQ(FormatMessage2(kMsgEnterIntegerBetween, "1", "32000"),
             "Please enter an integer between 1 and 32000.");

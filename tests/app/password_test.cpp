@@ -22,7 +22,9 @@ class PasswordTest : public DialogFixture {
     e.app.osKind = OsKind::Windows95;
   }
   void SetPassword(const std::string& password) { ASSERT_TRUE(StorePassword(e, password)); }
-  void SetOption(int32_t on) { ASSERT_TRUE(Store().WriteInt(kDesktopKey, "ScreenSaveUsePassword", on)); }
+  void SetOption(int32_t on) {
+    ASSERT_TRUE(Store().WriteInt(kDesktopKey, "ScreenSaveUsePassword", on));
+  }
   // Every file of the settings folder, concatenated.
   std::string AllStoredText() const {
     std::string all;
@@ -44,7 +46,7 @@ TEST_F(PasswordTest, OnlyWindows95WithTheOptionOnAsks) {
     bool asks;
   };
   const Case cases[] = {
-      {OsKind::Other, 1, false},  {OsKind::WindowsNT, 1, false}, {OsKind::Win32s, 1, false},
+      {OsKind::Other, 1, false},     {OsKind::WindowsNT, 1, false},  {OsKind::Win32s, 1, false},
       {OsKind::Windows95, 0, false}, {OsKind::Windows95, -1, false}, {OsKind::Windows95, 1, true},
   };
   for (const Case& c : cases) {

@@ -59,14 +59,14 @@ TEST_F(SettingsTest, StoredValuesAreTakenAsFourByteIntegers) {
     int32_t expected;  // for TrueSaverDelay (default 300)
   };
   const Case cases[] = {
-      {"0", 0},              // used unchanged: the star starts on the first tick
-      {"-5", -5},            // likewise
-      {"13542", 13542},      // the reader's trace switch is an ordinary value here
-      {" 42 ", 42},          // blanks around are allowed
-      {"0x10", 16},          // hexadecimal
-      {"4294967295", -1},    // a 4-byte unsigned value wraps
+      {"0", 0},            // used unchanged: the star starts on the first tick
+      {"-5", -5},          // likewise
+      {"13542", 13542},    // the reader's trace switch is an ordinary value here
+      {" 42 ", 42},        // blanks around are allowed
+      {"0x10", 16},        // hexadecimal
+      {"4294967295", -1},  // a 4-byte unsigned value wraps
       {"-2147483648", INT32_MIN},
-      {"4294967296", 300},   // more than 4 bytes: unreadable, the default
+      {"4294967296", 300},  // more than 4 bytes: unreadable, the default
       {"12abc", 300},
       {"", 300},
       {"0x123456789", 300},
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, DamagedFileKeepsWorkingAndKeepsItsOtherLines) {
   const std::string binary("\x01\xff\x00 binary", 10);
   std::string damaged = "garbage without equals\n" + binary + "\n" +
                         "; a comment\n"
-                        "[Config\n"                  // broken header: just a line
+                        "[Config\n"                     // broken header: just a line
                         "[Other]\nTrueSaverDelay=11\n"  // another section's value is not ours
                         "[Config]\n=novalue\nTrueSaverDelay=oops\nSoundEnabled=1\r\n"
                         "TrueSaverDelay\n";

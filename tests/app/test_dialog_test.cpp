@@ -95,7 +95,7 @@ TEST_F(TestDialogTest, TestTimeTakesHoursAndMinutes) {
   host.QueueText("13");
   host.QueueKey(VK_TAB);
   host.QueueText("45");
-  host.QueueKey(VK_TAB);  // to the check box
+  host.QueueKey(VK_TAB);    // to the check box
   host.QueueKey(VK_SPACE);  // discrete files off
   host.QueueKey(VK_RETURN);
   ASSERT_TRUE(RunTestDialog(e));

@@ -1,8 +1,8 @@
 // The dialogs as windows of the headless backend, driven by its scripted input.
+#include "platform/dialog/window_dialog_host.h"
 #include "app/configure_dialog.h"
 #include "app/test_dialog.h"
 #include "core/engine.h"
-#include "platform/dialog/window_dialog_host.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/settings/settings_store.h"
 #include "platform/window/window.h"
@@ -56,7 +56,9 @@ TEST_F(WindowDialogHostTest, TypingANewDelayAndEnterWritesTheStore) {
     spec = backend.Window(handle)->spec;
   };
   EXPECT_TRUE(RunConfigureDialog(e));
-  EXPECT_EQ(SettingsStore(dir.Path()).ReadInt("Software\\Morvane\\frostpane\\Config", "TrueSaverDelay"), 45);
+  EXPECT_EQ(
+      SettingsStore(dir.Path()).ReadInt("Software\\Morvane\\frostpane\\Config", "TrueSaverDelay"),
+      45);
   // The dialog was a window of its size, centred on the 800 x 600 screen, and is gone again.
   EXPECT_GT(spec.width, 300);
   EXPECT_EQ(spec.x, (800 - spec.width) / 2);
@@ -71,12 +73,15 @@ TEST_F(WindowDialogHostTest, MessagesGoToTheBackendAndTheSessionEndCancels) {
   EXPECT_FALSE(RunConfigureDialog(e));
   bool found = false;
   for (const HeadlessRecord& r : backend.Records()) {
-    if (r.kind == "messagebox" && r.text.find("Please enter an integer between 1 and 32000.") != std::string::npos) {
+    if (r.kind == "messagebox" &&
+        r.text.find("Please enter an integer between 1 and 32000.") != std::string::npos) {
       found = true;
     }
   }
   EXPECT_TRUE(found);
-  EXPECT_FALSE(SettingsStore(dir.Path()).ReadInt("Software\\Morvane\\frostpane\\Config", "TrueSaverDelay").has_value());
+  EXPECT_FALSE(SettingsStore(dir.Path())
+                   .ReadInt("Software\\Morvane\\frostpane\\Config", "TrueSaverDelay")
+                   .has_value());
 }
 
 TEST_F(WindowDialogHostTest, ShiftTabAndAClickReachTheDialog) {

@@ -31,29 +31,29 @@ struct Expected {
 
 // The directory in order, with the format of every set.
 constexpr Expected kSets[] = {
-    {"morvane", 1, 8}, {"ballnsr", 1, 8}, {"bally", 2, 8},    {"ballyq", 2, 8},  {"bantax", 1, 8},
-    {"bauble", 1, 8},  {"bigsled", 1, 8}, {"bodgea", 1, 4},   {"bodgeas", 1, 4}, {"bodgeb", 1, 4},
-    {"bodgec", 1, 4},  {"bodgee", 1, 4},  {"bodgef", 1, 4},   {"bodgeg", 1, 4},  {"bodgegs", 1, 4},
-    {"bodgeh", 1, 4},  {"bodgeis", 1, 4}, {"candle", 13, 8},  {"chateau", 1, 8}, {"chatsnw", 1, 8},
-    {"church", 7, 8},  {"clock", 1, 8},   {"crackr", 12, 8},  {"fadpat", 10, 4}, {"fairy", 1, 8},
-    {"fire", 5, 8},    {"flake", 14, 8},  {"focks", 1, 8},    {"forfc", 1, 8},   {"glass", 14, 8},
-    {"hl", 3, 8},      {"hollyr", 1, 8},  {"hollyt", 1, 8},   {"hr", 3, 8},      {"inseat", 15, 8},
-    {"jstchr", 1, 8},  {"knight", 13, 8}, {"melt", 10, 8},    {"merry", 1, 8},   {"moon", 1, 8},
-    {"moonno", 1, 8},  {"mountl", 1, 8},  {"mountlt", 1, 8},  {"mountr", 1, 8},  {"mountrt", 1, 8},
-    {"palette", 1, 8}, {"pboat", 1, 8},   {"pcarda", 1, 8},   {"pcardb", 1, 8},  {"pdolly", 1, 8},
-    {"penant", 10, 8}, {"pheart", 1, 8},  {"pkite", 1, 8},    {"pmist", 1, 8},   {"poorman", 1, 8},
-    {"prock", 1, 8},   {"pstock", 1, 8},  {"pteddy", 1, 8},   {"ptrain", 1, 8},  {"pud", 17, 8},
-    {"pwrapa", 1, 8},  {"pwrapb", 1, 8},  {"robins", 16, 8},  {"rooma", 1, 8},   {"rudolf", 10, 8},
-    {"sa", 7, 8},      {"sb", 7, 8},      {"sbig", 7, 8},     {"sc", 7, 8},      {"sd", 7, 8},
-    {"sfa", 1, 8},     {"sfb", 1, 8},     {"sfc", 1, 8},      {"sfd", 1, 8},     {"shoota", 1, 8},
-    {"sings", 12, 8},  {"sky", 1, 8},     {"skydrk", 1, 8},   {"skygry", 1, 8},  {"sl", 7, 8},
-    {"smllvew", 1, 8}, {"sock", 1, 8},    {"splash", 1, 8},   {"spldth", 1, 4},  {"sr", 7, 8},
-    {"ss", 7, 8},      {"star", 10, 8},   {"streamr", 1, 8},  {"stuck", 9, 8},   {"sunfull", 1, 8},
-    {"surf", 16, 8},   {"topfl", 1, 8},   {"topflsw", 1, 8},  {"topfr", 1, 8},   {"topfrsw", 1, 8},
-    {"topl", 1, 8},    {"toplsnw", 1, 8}, {"topr", 1, 8},     {"toprsnw", 1, 8}, {"toptree", 1, 8},
-    {"tree", 1, 8},    {"trudth", 1, 4},  {"trumsk", 1, 8},   {"twig", 10, 8},   {"twink", 11, 8},
-    {"twinkb", 13, 8}, {"twinkc", 16, 8}, {"wanhalf", 1, 8},  {"wanless", 1, 8}, {"wanmost", 1, 8},
-    {"waxhalf", 1, 8}, {"waxless", 1, 8}, {"waxmost", 1, 8},  {"wences", 10, 8}, {"winbcka", 1, 8},
+    {"morvane", 1, 8}, {"ballnsr", 1, 8}, {"bally", 2, 8},   {"ballyq", 2, 8},  {"bantax", 1, 8},
+    {"bauble", 1, 8},  {"bigsled", 1, 8}, {"bodgea", 1, 4},  {"bodgeas", 1, 4}, {"bodgeb", 1, 4},
+    {"bodgec", 1, 4},  {"bodgee", 1, 4},  {"bodgef", 1, 4},  {"bodgeg", 1, 4},  {"bodgegs", 1, 4},
+    {"bodgeh", 1, 4},  {"bodgeis", 1, 4}, {"candle", 13, 8}, {"chateau", 1, 8}, {"chatsnw", 1, 8},
+    {"church", 7, 8},  {"clock", 1, 8},   {"crackr", 12, 8}, {"fadpat", 10, 4}, {"fairy", 1, 8},
+    {"fire", 5, 8},    {"flake", 14, 8},  {"focks", 1, 8},   {"forfc", 1, 8},   {"glass", 14, 8},
+    {"hl", 3, 8},      {"hollyr", 1, 8},  {"hollyt", 1, 8},  {"hr", 3, 8},      {"inseat", 15, 8},
+    {"jstchr", 1, 8},  {"knight", 13, 8}, {"melt", 10, 8},   {"merry", 1, 8},   {"moon", 1, 8},
+    {"moonno", 1, 8},  {"mountl", 1, 8},  {"mountlt", 1, 8}, {"mountr", 1, 8},  {"mountrt", 1, 8},
+    {"palette", 1, 8}, {"pboat", 1, 8},   {"pcarda", 1, 8},  {"pcardb", 1, 8},  {"pdolly", 1, 8},
+    {"penant", 10, 8}, {"pheart", 1, 8},  {"pkite", 1, 8},   {"pmist", 1, 8},   {"poorman", 1, 8},
+    {"prock", 1, 8},   {"pstock", 1, 8},  {"pteddy", 1, 8},  {"ptrain", 1, 8},  {"pud", 17, 8},
+    {"pwrapa", 1, 8},  {"pwrapb", 1, 8},  {"robins", 16, 8}, {"rooma", 1, 8},   {"rudolf", 10, 8},
+    {"sa", 7, 8},      {"sb", 7, 8},      {"sbig", 7, 8},    {"sc", 7, 8},      {"sd", 7, 8},
+    {"sfa", 1, 8},     {"sfb", 1, 8},     {"sfc", 1, 8},     {"sfd", 1, 8},     {"shoota", 1, 8},
+    {"sings", 12, 8},  {"sky", 1, 8},     {"skydrk", 1, 8},  {"skygry", 1, 8},  {"sl", 7, 8},
+    {"smllvew", 1, 8}, {"sock", 1, 8},    {"splash", 1, 8},  {"spldth", 1, 4},  {"sr", 7, 8},
+    {"ss", 7, 8},      {"star", 10, 8},   {"streamr", 1, 8}, {"stuck", 9, 8},   {"sunfull", 1, 8},
+    {"surf", 16, 8},   {"topfl", 1, 8},   {"topflsw", 1, 8}, {"topfr", 1, 8},   {"topfrsw", 1, 8},
+    {"topl", 1, 8},    {"toplsnw", 1, 8}, {"topr", 1, 8},    {"toprsnw", 1, 8}, {"toptree", 1, 8},
+    {"tree", 1, 8},    {"trudth", 1, 4},  {"trumsk", 1, 8},  {"twig", 10, 8},   {"twink", 11, 8},
+    {"twinkb", 13, 8}, {"twinkc", 16, 8}, {"wanhalf", 1, 8}, {"wanless", 1, 8}, {"wanmost", 1, 8},
+    {"waxhalf", 1, 8}, {"waxless", 1, 8}, {"waxmost", 1, 8}, {"wences", 10, 8}, {"winbcka", 1, 8},
     {"winbckb", 1, 8}, {"winbckc", 1, 8}, {"wreath", 1, 8},
 };
 
@@ -69,7 +69,9 @@ std::vector<uint8_t> ReadAll(const fs::path& p) {
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
 }
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+  return uint16_t(b[at] | (b[at + 1] << 8));
+}
 
 struct Picture {
   int w = 0, h = 0, bpp = 0, compression = 0;
@@ -106,7 +108,8 @@ bool ReadPicture(const fs::path& p, Picture& out, std::string& why) {
         rows[size_t(r) * out.w + x] = out.bpp == 8 ? byte : ((x & 1) ? byte & 15 : byte >> 4);
       }
   } else {
-    if (out.compression != (out.bpp == 8 ? 1 : 2)) return why = "compression and depth disagree", false;
+    if (out.compression != (out.bpp == 8 ? 1 : 2))
+      return why = "compression and depth disagree", false;
     const int limit = out.bpp == 8 ? out.w : 2 * stride;
     size_t i = data;
     int x = 0, r = 0;
@@ -120,7 +123,8 @@ bool ReadPicture(const fs::path& p, Picture& out, std::string& why) {
       const int first = b[i], second = b[i + 1];
       i += 2;
       if (first > 0) {
-        for (int k = 0; k < first; ++k) put(out.bpp == 8 ? second : (k % 2 ? second & 15 : second >> 4));
+        for (int k = 0; k < first; ++k)
+          put(out.bpp == 8 ? second : (k % 2 ? second & 15 : second >> 4));
       } else if (second == 0) {
         x = 0, ++r;
         continue;
@@ -139,7 +143,8 @@ bool ReadPicture(const fs::path& p, Picture& out, std::string& why) {
       if (x > out.w && x > limit) return why = "run passes the row end", false;
       if (out.bpp == 8 && x > out.w) return why = "run passes the row end", false;
       if (x >= out.w) {
-        if (i + 2 > b.size() || b[i] != 0 || b[i + 1] > 1) return why = "row not ended at its width", false;
+        if (i + 2 > b.size() || b[i] != 0 || b[i + 1] > 1)
+          return why = "row not ended at its width", false;
       }
     }
     (void)ended;
@@ -192,11 +197,14 @@ TEST_F(ArtTest, EveryFrameDecodesWithItsFormatAndCleanTransparency) {
   for (const Expected& s : kSets) {
     SCOPED_TRACE(s.name);
     for (int n = 1; n <= s.frames; ++n) {
-      EXPECT_TRUE(fs::exists(ArtDir() / s.name / (std::string(s.name) + std::to_string(n) + ".bmp")));
+      EXPECT_TRUE(
+          fs::exists(ArtDir() / s.name / (std::string(s.name) + std::to_string(n) + ".bmp")));
       const Picture p = Frame(s.name, n);
       ASSERT_EQ(p.bpp, s.bpp);
-      EXPECT_FALSE(fs::exists(ArtDir() / s.name / (std::string(s.name) + std::to_string(s.frames + 1) + ".bmp")));
-      if (n == 1) (p.bpp == 8 ? (p.compression ? rle8 : plain8) : (p.compression ? rle4 : plain4))++;
+      EXPECT_FALSE(fs::exists(ArtDir() / s.name /
+                              (std::string(s.name) + std::to_string(s.frames + 1) + ".bmp")));
+      if (n == 1)
+        (p.bpp == 8 ? (p.compression ? rle8 : plain8) : (p.compression ? rle4 : plain4))++;
       if (p.bpp == 4 && p.compression && (p.w & 1)) ++oddRle4;
       ASSERT_FALSE(p.table.empty());
       EXPECT_EQ(p.table[0], 0u) << "index 0 must be black";
@@ -242,10 +250,9 @@ TEST_F(ArtTest, EngineDecoderAcceptsEveryFrame) {
       const Picture p = Frame(s.name, n);
       std::vector<uint8_t> out(layout.decodedBytes, 0);
       if (layout.rle) {
-        const fp::RleResult r =
-            fp::DecodeRLE(b.data() + 14 + layout.pixelOffset, layout.pixelBytes, out.data(),
-                          out.size(), layout.header.biCompression, layout.width, layout.stride,
-                          layout.height);
+        const fp::RleResult r = fp::DecodeRLE(b.data() + 14 + layout.pixelOffset, layout.pixelBytes,
+                                              out.data(), out.size(), layout.header.biCompression,
+                                              layout.width, layout.stride, layout.height);
         ASSERT_TRUE(r.ok()) << "code " << r.problem;
       } else {
         std::copy_n(b.data() + 14 + layout.pixelOffset, out.size(), out.begin());

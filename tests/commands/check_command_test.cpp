@@ -1,9 +1,9 @@
 // `frostpane check`: one reading per day, grouped failures, exit status.
 #include <sstream>
 
+#include "../script/script_fixture.h"
 #include "commands/check_command.h"
 #include "gfx/gfx_test_support.h"
-#include "../script/script_fixture.h"
 
 namespace fp::test {
 namespace {
@@ -35,13 +35,16 @@ TEST_F(CheckCommand, GroupsDaysThatFailAlike) {
                                        "day 20 21\nframble\nday\n");
   std::string out;
   EXPECT_EQ(Run({path}, out), 1);
-  EXPECT_EQ(out, path + ":4: invalid zOrder (0 not allowed). (days 3\u20139)\n"
-                 "    simple candle 1 1 0 r 0 0\n" +
-                 path + ":6: invalid zOrder (0 not allowed). (day 12)\n"
-                 "    simple candle 1 1 0 r 0 0\n" +
-                 // A misspelt verb is reported on every day from its section's first day on.
-                 path + ":8: verb not recognised. (days 20\u201362)\n"
-                 "    framble\n");
+  EXPECT_EQ(out, path +
+                     ":4: invalid zOrder (0 not allowed). (days 3\u20139)\n"
+                     "    simple candle 1 1 0 r 0 0\n" +
+                     path +
+                     ":6: invalid zOrder (0 not allowed). (day 12)\n"
+                     "    simple candle 1 1 0 r 0 0\n" +
+                     // A misspelt verb is reported on every day from its section's first day on.
+                     path +
+                     ":8: verb not recognised. (days 20\u201362)\n"
+                     "    framble\n");
 }
 
 TEST_F(CheckCommand, CalendarDecidesTheDays) {
@@ -51,7 +54,8 @@ TEST_F(CheckCommand, CalendarDecidesTheDays) {
   EXPECT_EQ(Run({WriteScript(kScene + "days 1\n")}, out), 0);
   EXPECT_EQ(out, "ok: 7 days read\n");
   // Absolute calendars need a range.
-  const std::string absolute = WriteScript(kScene + "days 3\ndate 24/12/1998\nsimple c 1 1 0 r 0 0\n");
+  const std::string absolute =
+      WriteScript(kScene + "days 3\ndate 24/12/1998\nsimple c 1 1 0 r 0 0\n");
   EXPECT_EQ(Run({absolute}, out), 2);
   EXPECT_EQ(Run({absolute, "--days", "10580-10590"}, out), 1);
   EXPECT_NE(out.find("(day 10584)"), std::string::npos) << out;
@@ -89,7 +93,8 @@ TEST_F(CheckCommand, MissingScriptFails) {
 
 // A small picture file: 4 x 2 pixels, 8 bits, uncompressed.
 std::vector<uint8_t> GoodPicture() {
-  return test::MakeFile(test::MakeDib(4, 2, 8, 0, {{0, 0, 0}, {200, 0, 0}}, std::vector<uint8_t>(8, 1)), 2);
+  return test::MakeFile(
+      test::MakeDib(4, 2, 8, 0, {{0, 0, 0}, {200, 0, 0}}, std::vector<uint8_t>(8, 1)), 2);
 }
 
 void WritePicture(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -101,12 +106,14 @@ TEST_F(CheckCommand, DiscreteFilesCountFrames) {
   for (int i = 1; i <= 3; ++i)
     WritePicture(dir / "images" / "twig" / ("twig0" + std::to_string(i) + ".bmp"), GoodPicture());
   WritePicture(dir / "images" / "rooma.bmp", GoodPicture());
-  WriteScript("size 640 480\nprepare 5\nsimple twig 1 1 1 r 0 0\nday 2\nsimple nosuch 1 1 1 r 0 0\n",
-              "Script.txt");
+  WriteScript(
+      "size 640 480\nprepare 5\nsimple twig 1 1 1 r 0 0\nday 2\nsimple nosuch 1 1 1 r 0 0\n",
+      "Script.txt");
   std::string out;
   EXPECT_EQ(Run({"--files", dir.string() + "/", "--days", "1-3"}, out), 1);
-  EXPECT_EQ(out, dir.string() + "/Script.txt:5: empty sprite directory! (day 2)\n"
-                 "    simple nosuch 1 1 1 r 0 0\n");
+  EXPECT_EQ(out, dir.string() +
+                     "/Script.txt:5: empty sprite directory! (day 2)\n"
+                     "    simple nosuch 1 1 1 r 0 0\n");
 }
 
 // Every kind of picture the loader refuses, as the second frame of a set some days use.
@@ -129,7 +136,8 @@ std::vector<uint8_t> WithBitCount(int bits) {
 
 // 8-bit runs of a 4-pixel row: a run of 6 overshoots the row.
 std::vector<uint8_t> OvershootingRuns() {
-  return test::MakeFile(test::MakeDib(4, 2, 8, 1, {{0, 0, 0}, {200, 0, 0}}, {6, 1, 0, 0, 4, 1, 0, 1}), 2);
+  return test::MakeFile(
+      test::MakeDib(4, 2, 8, 1, {{0, 0, 0}, {200, 0, 0}}, {6, 1, 0, 0, 4, 1, 0, 1}), 2);
 }
 
 std::vector<BrokenPicture> BrokenPictures() {
@@ -143,7 +151,8 @@ std::vector<BrokenPicture> BrokenPictures() {
        "Bitmap pixel data cut short (shorter than its header promises)"},
       {"trueColour", WithBitCount(24), "(Not actually API) Unsupported true colour image"},
       {"twoBitsPerPixel", WithBitCount(2), "Bitmap bits per pixel not 1, 4 or 8"},
-      {"brokenRuns", OvershootingRuns(), "Bitmap run-length data broken (RLE decompressor code -10)"},
+      {"brokenRuns", OvershootingRuns(),
+       "Bitmap run-length data broken (RLE decompressor code -10)"},
   };
 }
 
@@ -174,7 +183,8 @@ TEST_F(CheckCommand, PicturesOfTheSetupVerbsAreCheckedToo) {
   const auto dir = temp.path();
   WritePicture(dir / "images" / "rooma" / "rooma1.bmp", Cut(GoodPicture(), 30));
   for (int i = 1; i <= 3; ++i)  // the fade patterns need ten frames
-    WritePicture(dir / "images" / "fadpat" / ("fadpat" + std::to_string(i) + ".bmp"), GoodPicture());
+    WritePicture(dir / "images" / "fadpat" / ("fadpat" + std::to_string(i) + ".bmp"),
+                 GoodPicture());
   const std::string path = (dir / "Script.txt").string();
   std::ofstream(path) << "backdrop rooma\nfadepat fadpat 8 8\nprepare 5\n";
   std::string out;
@@ -192,15 +202,17 @@ TEST_F(CheckCommand, ScriptBesideAnImagesFolderChecksAgainstThatFolder) {
   const auto dir = temp.path();
   WritePicture(dir / "images" / "twig" / "twig1.bmp", GoodPicture());
   const std::string path = (dir / "Script.txt").string();
-  std::ofstream(path) << "size 640 480\nprepare 5\nsimple twig 1 1 1 r 0 0\nsimple candle 1 1 1 r 0 0\n";
+  std::ofstream(path)
+      << "size 640 480\nprepare 5\nsimple twig 1 1 1 r 0 0\nsimple candle 1 1 1 r 0 0\n";
   std::string out;
   EXPECT_EQ(Run({path, "--days", "1"}, out), 1);
   EXPECT_EQ(out, path + ":4: empty sprite directory! (day 1)\n    simple candle 1 1 1 r 0 0\n");
 }
 
 TEST_F(CheckCommand, SetMissingFromTheBuiltInPicturesIsNamedWithItsDays) {
-  const std::string path = WriteScript(kScene + "day 3 4\nsimple nosuch 1 1 1 r 0 0\n"
-                                                "control nosuch2 11 12 5 t 3 0 13 14 15 16\nday\n");
+  const std::string path = WriteScript(kScene +
+                                       "day 3 4\nsimple nosuch 1 1 1 r 0 0\n"
+                                       "control nosuch2 11 12 5 t 3 0 13 14 15 16\nday\n");
   std::string out;
   EXPECT_EQ(Run({path}, out), 1);
   EXPECT_EQ(out, path + ": Unable to to get baseID for nosuch. (days 3\u20134)\n    set nosuch\n");

@@ -30,13 +30,15 @@ bool ReadPng(const std::string& path, uint32_t& w, uint32_t& h, std::vector<uint
   h = image.height;
   pixels.resize(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = (uint32_t{buffer[i * 3]} << 16) | (uint32_t{buffer[i * 3 + 1]} << 8) | buffer[i * 3 + 2];
+    pixels[i] =
+        (uint32_t{buffer[i * 3]} << 16) | (uint32_t{buffer[i * 3 + 1]} << 8) | buffer[i * 3 + 2];
   return true;
 }
 
 // Under the process's own name: other test runs may share the temporary folder.
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
+  return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name))
+      .string();
 }
 
 TEST(RenderClip, FramesAreTheNumberedPngsOfTheSameTicksAtTheRealRate) {
@@ -146,7 +148,8 @@ TEST(RenderClip, OptionsChooseTheClip) {
   for (const Case& c : cases) {
     RenderOptions o;
     std::string error;
-    EXPECT_EQ(ParseRenderOptions(static_cast<int>(c.args.size()), c.args.data(), o, error), c.ok) << error;
+    EXPECT_EQ(ParseRenderOptions(static_cast<int>(c.args.size()), c.args.data(), o, error), c.ok)
+        << error;
     if (c.ok) {
       EXPECT_EQ(o.clip, c.clip);
     }

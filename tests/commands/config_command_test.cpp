@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../app/temp_dir.h"
 #include "app/password_hash.h"
 #include "app/settings.h"
 #include "commands/config_command.h"
 #include "core/engine.h"
 #include "platform/settings/settings_store.h"
-#include "../app/temp_dir.h"
 
 namespace fp {
 namespace {
@@ -114,8 +114,10 @@ TEST_F(ConfigCommandTest, ThePasswordStatusSaysWhatItDoesHere) {
     const std::string status = text.substr(at + 1);
     EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
     EXPECT_NE(status.find(dir / "frostpane/desktop.ini"), std::string::npos) << status;
-    EXPECT_NE(status.find("used only where the desktop's password option applies"), std::string::npos);
-    EXPECT_NE(status.find("Linux desktops do not, so the saver ends without asking."), std::string::npos);
+    EXPECT_NE(status.find("used only where the desktop's password option applies"),
+              std::string::npos);
+    EXPECT_NE(status.find("Linux desktops do not, so the saver ends without asking."),
+              std::string::npos);
     EXPECT_NE(status.find("Frostpane does not lock the screen"), std::string::npos);
     EXPECT_EQ(status.find("asked for"), std::string::npos) << status;
     EXPECT_EQ(status.find("Holly"), std::string::npos) << status;

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "../gfx/gfx_test_support.h"
 #include "commands/export_command.h"
 #include "gfx/frame_files.h"
 #include "gfx/sprite_frame.h"
-#include "../gfx/gfx_test_support.h"
 #include "platform/resources.h"
 #include "scene/sprite.h"
 #include "scene/sprite_loading.h"
@@ -28,7 +28,9 @@ TEST(Export, WritesEverySetTheWavesAndTheScript) {
   test::FrameTempDir dir;
   ASSERT_EQ(Export(dir.str()), 0);
   for (int i = 1; i <= 13; ++i)
-    EXPECT_TRUE(fs::exists(dir.path() / "images" / "candle" / ("candle" + std::to_string(i) + ".bmp"))) << i;
+    EXPECT_TRUE(
+        fs::exists(dir.path() / "images" / "candle" / ("candle" + std::to_string(i) + ".bmp")))
+        << i;
   EXPECT_FALSE(fs::exists(dir.path() / "images" / "candle" / "candle14.bmp"));
   EXPECT_TRUE(fs::exists(dir.path() / "images" / "wreath" / "wreath1.bmp"));
   EXPECT_FALSE(fs::exists(dir.path() / "images" / "_strings"));

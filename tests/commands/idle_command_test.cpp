@@ -29,7 +29,8 @@ TEST(IdleCommand, TheEntryStartsTheLauncher) {
   const std::string text = AutostartEntryText("/usr/bin/frostpane", 0);
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
   EXPECT_NE(text.find("\nExec=/usr/bin/frostpane idle\n"), std::string::npos) << text;
-  EXPECT_NE(AutostartEntryText("/usr/bin/frostpane", 120).find("\nExec=/usr/bin/frostpane idle --after 120\n"),
+  EXPECT_NE(AutostartEntryText("/usr/bin/frostpane", 120)
+                .find("\nExec=/usr/bin/frostpane idle --after 120\n"),
             std::string::npos);
   EXPECT_EQ(AutostartEntryPath("/tmp/cfg"), "/tmp/cfg/autostart/frostpane-idle.desktop");
 }

@@ -46,8 +46,8 @@ struct RunCase {
   const char* name;
   RunMode mode;
   int32_t screenW, screenH;
-  int32_t scaleOption;   // --scale (kScaleAsStored: not given)
-  int32_t stored;        // the ScreenScale setting
+  int32_t scaleOption;  // --scale (kScaleAsStored: not given)
+  int32_t stored;       // the ScreenScale setting
   PresentScale want;
   int32_t wantW, wantH;
 };
@@ -60,12 +60,28 @@ TEST(RunOptions, ScreenScaleDividesTheFullScreenModes) {
       {"2560 x 1440 filled", Saver, 2560, 1440, kNone, kScaleFill, {12, 5}, 1067, 600},
       {"3840 x 2160 filled", Saver, 3840, 2160, kNone, kScaleFill, {18, 5}, 1067, 600},
       {"1280 x 1024 filled to its width", Saver, 1280, 1024, kNone, kScaleFill, {8, 5}, 800, 640},
-      {"1600 x 1200 filled: a whole factor", Saver, 1600, 1200, kNone, kScaleFill, {2, 1}, 800, 600},
+      {"1600 x 1200 filled: a whole factor",
+       Saver,
+       1600,
+       1200,
+       kNone,
+       kScaleFill,
+       {2, 1},
+       800,
+       600},
       {"800 x 600 filled", Saver, 800, 600, kNone, kScaleFill, {1, 1}, 800, 600},
       {"a small screen is never reduced", Saver, 640, 480, kNone, kScaleFill, {1, 1}, 640, 480},
       {"--scale fit beats a stored factor", Saver, 1920, 1080, kScaleFill, 2, {9, 5}, 1067, 600},
       // 0 is the largest whole factor that keeps 800 x 600.
-      {"1920 x 1080 largest whole", Saver, 1920, 1080, kNone, 0, {1, 1}, 1920, 1080},  // 2: 540 rows
+      {"1920 x 1080 largest whole",
+       Saver,
+       1920,
+       1080,
+       kNone,
+       0,
+       {1, 1},
+       1920,
+       1080},  // 2: 540 rows
       {"2560 x 1440 largest whole", Saver, 2560, 1440, kNone, 0, {2, 1}, 1280, 720},
       {"3840 x 2160 largest whole", Saver, 3840, 2160, 0, kScaleFill, {3, 1}, 1280, 720},
       {"7680 x 4320 largest whole", Saver, 7680, 4320, kNone, 0, {7, 1}, 1097, 617},
@@ -73,7 +89,15 @@ TEST(RunOptions, ScreenScaleDividesTheFullScreenModes) {
       {"--scale beats the setting", Saver, 1920, 1080, 1, 4, {1, 1}, 1920, 1080},
       {"the setting without --scale", Saver, 1920, 1080, kNone, 4, {4, 1}, 480, 270},
       {"--scale 0 beats a stored factor", Saver, 3840, 2160, 0, 1, {3, 1}, 1280, 720},
-      {"an out-of-range setting counts as the fill", Saver, 3840, 2160, kNone, 42, {18, 5}, 1067, 600},
+      {"an out-of-range setting counts as the fill",
+       Saver,
+       3840,
+       2160,
+       kNone,
+       42,
+       {18, 5},
+       1067,
+       600},
       {"test mode is enlarged too", fp::Test, 3840, 2160, kNone, kScaleFill, {18, 5}, 1067, 600},
       {"the preview never", Preview, 3840, 2160, 2, 2, {1, 1}, 3840, 2160},
   };
@@ -103,7 +127,8 @@ TEST(RunOptions, SetOverridesTheStoredSettings) {
   e.app.runMode = Saver;
   e.app.settings.TrueSaverEnabled = 1;
   e.app.settings.TrueSaverDelay = 300;
-  e.app.settingOverrides = {{"TrueSaverEnabled", 0}, {"TrueSaverDelay", 7}, {"TrueSaverDelay", 9}, {"ScreenScale", 1}};
+  e.app.settingOverrides = {
+      {"TrueSaverEnabled", 0}, {"TrueSaverDelay", 7}, {"TrueSaverDelay", 9}, {"ScreenScale", 1}};
   e.app.ScreenWidth = 3840;
   e.app.ScreenHeight = 2160;
   ApplyRunOptions(e);
@@ -125,7 +150,8 @@ TEST(ScreenScaleSetting, StoredReadAndRangeChecked) {
     SCOPED_TRACE(bad);
     std::ostringstream o, r;
     EXPECT_EQ(RunConfigCommandWith({bad}, dir.path(), in, o, r, false), 2);
-    EXPECT_NE(r.str().find("ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8"),
+    EXPECT_NE(r.str().find("ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a "
+                           "factor from 1 to 8"),
               std::string::npos)
         << r.str();
   }

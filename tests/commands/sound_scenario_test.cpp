@@ -88,7 +88,8 @@ class SoundScenario : public ::testing::Test {
   // Runs the script from hh:mm:ss for `seconds`; answers the engine's sound records.
   std::vector<std::string> Run(const std::string& soundLines, int h, int m, int s, int seconds,
                                bool soundEnabled = true) {
-    Write("script.txt", "size 640 480 0x203040\nfadepat fadpat 320 320\nprepare 10\n" + soundLines + "end\n");
+    Write("script.txt",
+          "size 640 480 0x203040\nfadepat fadpat 320 320\nprepare 10\n" + soundLines + "end\n");
     RenderOptions o;
     o.hour = h;
     o.minute = m;
@@ -116,8 +117,10 @@ TEST_F(SoundScenario, PastBurstCatchesUpAndPlaysThreeTimes) {
   ASSERT_EQ(plays.size(), 3u);
   const char* times[] = {"at=11:00:00", "at=11:00:05", "at=11:00:10"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(plays[static_cast<std::size_t>(i)].rfind(times[i], 0), 0u) << plays[static_cast<std::size_t>(i)];
-    EXPECT_NE(plays[static_cast<std::size_t>(i)].find("name=bell path=" + dir + "/images/wav/bell.wav duration=250 result=played"),
+    EXPECT_EQ(plays[static_cast<std::size_t>(i)].rfind(times[i], 0), 0u)
+        << plays[static_cast<std::size_t>(i)];
+    EXPECT_NE(plays[static_cast<std::size_t>(i)].find(
+                  "name=bell path=" + dir + "/images/wav/bell.wav duration=250 result=played"),
               std::string::npos)
         << plays[static_cast<std::size_t>(i)];
   }

@@ -18,7 +18,8 @@ struct Parsed {
 Parsed Parse(std::vector<const char*> args, const char* environment = nullptr) {
   args.insert(args.begin(), "frostpane");
   Parsed p;
-  p.ok = ParseHackOptions(static_cast<int>(args.size()), args.data(), environment, p.options, p.error);
+  p.ok =
+      ParseHackOptions(static_cast<int>(args.size()), args.data(), environment, p.options, p.error);
   return p;
 }
 
@@ -28,13 +29,23 @@ TEST(WindowId, DecimalAndHexadecimal) {
     bool ok;
     uint64_t id;
   } cases[] = {
-      {"12345", true, 12345},         {"0x1e00007", true, 0x1e00007}, {"0X1E00007", true, 0x1e00007},
+      {"12345", true, 12345},
+      {"0x1e00007", true, 0x1e00007},
+      {"0X1E00007", true, 0x1e00007},
       {"0x00000000001e00007", true, 0x1e00007},  // leading zeros beyond 8 digits are harmless
-      {"4294967295", true, 0xFFFFFFFFu}, {"0xffffffff", true, 0xFFFFFFFFu},
-      {"4294967296", false, 0},       {"0x100000000", false, 0},      {"0", false, 0},
-      {"0x0", false, 0},              {"0x", false, 0},               {"", false, 0},
-      {"-5", false, 0},               {"+5", false, 0},               {"12a", false, 0},
-      {"0x1g", false, 0},             {" 5", false, 0},
+      {"4294967295", true, 0xFFFFFFFFu},
+      {"0xffffffff", true, 0xFFFFFFFFu},
+      {"4294967296", false, 0},
+      {"0x100000000", false, 0},
+      {"0", false, 0},
+      {"0x0", false, 0},
+      {"0x", false, 0},
+      {"", false, 0},
+      {"-5", false, 0},
+      {"+5", false, 0},
+      {"12a", false, 0},
+      {"0x1g", false, 0},
+      {" 5", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,18 +114,44 @@ TEST(HackOptions, WhatXScreenSaverSends) {
   constexpr int32_t kNone = kScaleAsStored;
   const Case cases[] = {
       {"daemon", {"--root"}, "0x1a00004", 0x1a00004, kNone, false, 0},
-      {"daemon, page options", {"--root", "--set", "TrueSaverDelay=120", "--set", "SoundEnabled=1", "--scale", "2"},
-       "0x1a00004", 0x1a00004, 2, false, 2},
+      {"daemon, page options",
+       {"--root", "--set", "TrueSaverDelay=120", "--set", "SoundEnabled=1", "--scale", "2"},
+       "0x1a00004",
+       0x1a00004,
+       2,
+       false,
+       2},
       {"daemon, user's -fps", {"--root", "-fps"}, "0x1a00004", 0x1a00004, kNone, true, 0},
       {"daemon, old single dash", {"-root"}, "27262980", 27262980, kNone, false, 0},
       {"preview", {"--root", "--window-id", "0x3c00009"}, nullptr, 0x3c00009, kNone, false, 0},
-      {"preview, variable too", {"--root", "--window-id", "0x3c00009"}, "0x3c00009", 0x3c00009, kNone, false, 0},
-      {"preview, variable of the daemon's window", {"--root", "--window-id", "0x3c00009"}, "0x1a00004", 0x3c00009,
-       kNone, false, 0},
+      {"preview, variable too",
+       {"--root", "--window-id", "0x3c00009"},
+       "0x3c00009",
+       0x3c00009,
+       kNone,
+       false,
+       0},
+      {"preview, variable of the daemon's window",
+       {"--root", "--window-id", "0x3c00009"},
+       "0x1a00004",
+       0x3c00009,
+       kNone,
+       false,
+       0},
       {"preview, page options and -fps",
-       {"--root", "--set", "TrueSaverEnabled=0", "-fps", "--scale", "1", "--window-id", "62914569"}, nullptr,
-       62914569, 1, true, 1},
-      {"preview, id first", {"-window-id", "0x3c00009", "-root"}, nullptr, 0x3c00009, kNone, false, 0},
+       {"--root", "--set", "TrueSaverEnabled=0", "-fps", "--scale", "1", "--window-id", "62914569"},
+       nullptr,
+       62914569,
+       1,
+       true,
+       1},
+      {"preview, id first",
+       {"-window-id", "0x3c00009", "-root"},
+       nullptr,
+       0x3c00009,
+       kNone,
+       false,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sender);
@@ -123,7 +160,8 @@ TEST(HackOptions, WhatXScreenSaverSends) {
     EXPECT_EQ(p.options.target, HackTarget::WindowId);
     EXPECT_EQ(p.options.windowId, c.id);
     bool givenId = false;
-    for (const char* a : c.args) givenId = givenId || std::string(a).find("window-id") != std::string::npos;
+    for (const char* a : c.args)
+      givenId = givenId || std::string(a).find("window-id") != std::string::npos;
     EXPECT_EQ(p.options.fromEnvironment, !givenId);
     EXPECT_EQ(p.options.scale, c.scale);
     EXPECT_EQ(p.options.showFrameRate, c.fps);
@@ -133,8 +171,8 @@ TEST(HackOptions, WhatXScreenSaverSends) {
 }
 
 TEST(HackOptions, AdjustmentsAndWhatIsLeftForTheSwitches) {
-  Parsed p = Parse({"--scale", "3", "/s", "-fps", "--set", "truesaverenabled=0", "--set=SoundEnabled=1",
-                    "My Script.txt"});
+  Parsed p = Parse({"--scale", "3", "/s", "-fps", "--set", "truesaverenabled=0",
+                    "--set=SoundEnabled=1", "My Script.txt"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_EQ(p.options.target, HackTarget::None);
   EXPECT_EQ(p.options.scale, 3);
@@ -156,7 +194,8 @@ TEST(HackOptions, AdjustmentsAndWhatIsLeftForTheSwitches) {
   EXPECT_FALSE(q.options.showFrameRate);
   EXPECT_EQ(Parse({}).options.scale, kScaleAsStored);
   // The fill by name or by number, and the largest whole factor.
-  for (auto [text, want] : {std::pair{"fit", kScaleFill}, {"-1", kScaleFill}, {"0", kScaleLargestWhole}, {"8", 8}}) {
+  for (auto [text, want] :
+       {std::pair{"fit", kScaleFill}, {"-1", kScaleFill}, {"0", kScaleLargestWhole}, {"8", 8}}) {
     SCOPED_TRACE(text);
     Parsed f = Parse({"--scale", text});
     ASSERT_TRUE(f.ok) << f.error;
@@ -173,7 +212,8 @@ TEST(HackOptions, UsageErrors) {
       {{"--window-id", "root"}, "window id"},
       {{"--window-id", "0"}, "window id"},
       {{"--scale"}, "--scale needs a value"},
-      {{"--scale", "9"}, "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a factor"},
+      {{"--scale", "9"},
+       "--scale needs fit (or -1: fill the screen), 0 (the largest whole factor) or a factor"},
       {{"--scale", "-2"}, "--scale needs fit"},
       {{"--scale", "two"}, "--scale needs fit"},
       {{"--scale", "Fit"}, "--scale needs fit"},

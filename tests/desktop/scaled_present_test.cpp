@@ -17,13 +17,17 @@ constexpr uint32_t kUntouched = 0xDEADBEEF;
 
 // A picture of w x h whose pixel (x, y) is a distinct colour; rows padded to show the pitch is used.
 struct Picture {
-  Picture(int32_t w, int32_t h, int32_t padPixels, bool pattern) : width(w), height(h), pitch((w + padPixels) * 4) {
+  Picture(int32_t w, int32_t h, int32_t padPixels, bool pattern)
+      : width(w), height(h), pitch((w + padPixels) * 4) {
     data.assign(static_cast<size_t>(pitch / 4) * static_cast<size_t>(h), kUntouched);
     if (pattern)
       for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) At(x, y) = 0x00010000u * static_cast<uint32_t>(y) + static_cast<uint32_t>(x);
+        for (int32_t x = 0; x < w; ++x)
+          At(x, y) = 0x00010000u * static_cast<uint32_t>(y) + static_cast<uint32_t>(x);
   }
-  uint32_t& At(int32_t x, int32_t y) { return data[static_cast<size_t>(y) * static_cast<size_t>(pitch / 4) + static_cast<size_t>(x)]; }
+  uint32_t& At(int32_t x, int32_t y) {
+    return data[static_cast<size_t>(y) * static_cast<size_t>(pitch / 4) + static_cast<size_t>(x)];
+  }
   PixelRows Rows() { return {reinterpret_cast<uint8_t*>(data.data()), width, height, pitch}; }
   int32_t width, height, pitch;
   std::vector<uint32_t> data;
@@ -33,7 +37,8 @@ struct Picture {
 void ExpectEnlarged(Picture& source, Picture& target, int32_t scale, const gdi::RECT& written) {
   for (int32_t y = 0; y < target.height; ++y)
     for (int32_t x = 0; x < target.width; ++x) {
-      bool inside = x >= written.left && x < written.right && y >= written.top && y < written.bottom;
+      bool inside =
+          x >= written.left && x < written.right && y >= written.top && y < written.bottom;
       uint32_t want = inside ? source.At(x / scale, y / scale) : kUntouched;
       ASSERT_EQ(target.At(x, y), want) << "at " << x << "," << y;
     }
@@ -148,7 +153,8 @@ TEST(SharpScaler, FlatAreasStayFlatAndEdgesLandWhereTheFactorPutsThem) {
     Picture source(w, h, 2, false);
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
-        source.At(x, y) = x >= c.box.x0 && x < c.box.x1 && y >= c.box.y0 && y < c.box.y1 ? kInside : kOutside;
+        source.At(x, y) =
+            x >= c.box.x0 && x < c.box.x1 && y >= c.box.y0 && y < c.box.y1 ? kInside : kOutside;
     Picture target(c.targetW, c.targetH, 3, false);
     EXPECT_EQ(ScaleAll(source, target, c.scale), (gdi::RECT{0, 0, c.targetW, c.targetH}));
     const double f = static_cast<double>(c.scale.num) / c.scale.den;
@@ -160,7 +166,8 @@ TEST(SharpScaler, FlatAreasStayFlatAndEdgesLandWhereTheFactorPutsThem) {
       return a == Side::After && b == Side::Before ? Side::Before : Side::After;  // Before: inside
     };
     int32_t mixedColumns = 0;
-    for (int32_t x = 0; x < c.targetW; ++x) mixedColumns += classify(x, c.box.x0, c.box.x1, w) == Side::Mixed;
+    for (int32_t x = 0; x < c.targetW; ++x)
+      mixedColumns += classify(x, c.box.x0, c.box.x1, w) == Side::Mixed;
     if (f >= 1) {
       EXPECT_LE(mixedColumns, 2) << "one blended column at most for each edge";
     }
@@ -223,7 +230,8 @@ TEST(SharpScaler, ADirtyRectangleAloneWritesWhatTheWholePictureWouldAndNothingEl
     Fill(before, 7);
     Picture after = before;
     for (int32_t y = std::max<int32_t>(c.rect.top, 0); y < std::min<int32_t>(c.rect.bottom, h); ++y)
-      for (int32_t x = std::max<int32_t>(c.rect.left, 0); x < std::min<int32_t>(c.rect.right, w); ++x)
+      for (int32_t x = std::max<int32_t>(c.rect.left, 0); x < std::min<int32_t>(c.rect.right, w);
+           ++x)
         after.At(x, y) ^= 0x5A5A5A;
     Picture whole(c.targetW, c.targetH, 0, false);
     ScaleAll(after, whole, c.scale);
@@ -239,10 +247,12 @@ TEST(SharpScaler, ADirtyRectangleAloneWritesWhatTheWholePictureWouldAndNothingEl
     bool changedOnEachSide[4] = {false, false, false, false};
     for (int32_t y = 0; y < c.targetH; ++y)
       for (int32_t x = 0; x < c.targetW; ++x) {
-        const bool inside = x >= written.left && x < written.right && y >= written.top && y < written.bottom;
+        const bool inside =
+            x >= written.left && x < written.right && y >= written.top && y < written.bottom;
         if (!inside) {
           ASSERT_EQ(target.At(x, y), kUntouched) << "written outside at " << x << "," << y;
-          ASSERT_EQ(whole.At(x, y), old.At(x, y)) << "the change shows outside the rectangle at " << x << "," << y;
+          ASSERT_EQ(whole.At(x, y), old.At(x, y))
+              << "the change shows outside the rectangle at " << x << "," << y;
           continue;
         }
         ASSERT_EQ(target.At(x, y), whole.At(x, y)) << "at " << x << "," << y;
@@ -291,7 +301,8 @@ std::vector<RefTaps> ReferenceTaps(int32_t source, int32_t target, PresentScale 
       size_t b = w.size();
       while (w[b - 1] == 0) --b;
       t.first = static_cast<int32_t>(a);
-      t.weights.assign(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b));
+      t.weights.assign(w.begin() + static_cast<std::ptrdiff_t>(a),
+                       w.begin() + static_cast<std::ptrdiff_t>(b));
       continue;
     }
     const double f = static_cast<double>(num) / static_cast<double>(den);
@@ -303,7 +314,8 @@ std::vector<RefTaps> ReferenceTaps(int32_t source, int32_t target, PresentScale 
     const int32_t last = std::clamp(hi, 0, source - 1);
     std::vector<double> w(static_cast<size_t>(last - first + 1), 0.0);
     for (int32_t i = lo; i <= hi; ++i)
-      w[static_cast<size_t>(std::clamp(i, 0, source - 1) - first)] += std::max(0.0, 1.0 - std::fabs(i - u) / r);
+      w[static_cast<size_t>(std::clamp(i, 0, source - 1) - first)] +=
+          std::max(0.0, 1.0 - std::fabs(i - u) / r);
     double total = 0;
     for (double v : w) total += v;
     std::vector<size_t> order(w.size());
@@ -345,7 +357,8 @@ struct Reference {
       for (int32_t i = 0; i < targetW; ++i) {
         const RefTaps& t = x[static_cast<size_t>(i)];
         pixels.clear();
-        for (size_t k = 0; k < t.weights.size(); ++k) pixels.push_back(source.At(t.first + static_cast<int32_t>(k), j));
+        for (size_t k = 0; k < t.weights.size(); ++k)
+          pixels.push_back(source.At(t.first + static_cast<int32_t>(k), j));
         across.At(i, j) = Weigh(pixels, t.weights);
       }
     Picture out(targetW, targetH, 0, false);
@@ -353,7 +366,8 @@ struct Reference {
       for (int32_t i = 0; i < targetW; ++i) {
         const RefTaps& t = y[static_cast<size_t>(j)];
         pixels.clear();
-        for (size_t k = 0; k < t.weights.size(); ++k) pixels.push_back(across.At(i, t.first + static_cast<int32_t>(k)));
+        for (size_t k = 0; k < t.weights.size(); ++k)
+          pixels.push_back(across.At(i, t.first + static_cast<int32_t>(k)));
         out.At(i, j) = Weigh(pixels, t.weights);
       }
     return out;
@@ -371,9 +385,10 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
     int32_t targetW, targetH;
     PresentScale scale;
   } cases[] = {
-      {"1.8", 333, 190, {9, 5}},      {"2.4", 301, 170, {12, 5}},    {"3.6", 410, 230, {18, 5}},
-      {"1.05 (taps too far apart for one load)", 260, 90, {21, 20}},  {"1.28", 200, 120, {32, 25}},
-      {"0.8", 160, 120, {4, 5}},      {"0.4", 130, 90, {2, 5}},      {"whole 2", 120, 64, {2, 1}},
+      {"1.8", 333, 190, {9, 5}},    {"2.4", 301, 170, {12, 5}},
+      {"3.6", 410, 230, {18, 5}},   {"1.05 (taps too far apart for one load)", 260, 90, {21, 20}},
+      {"1.28", 200, 120, {32, 25}}, {"0.8", 160, 120, {4, 5}},
+      {"0.4", 130, 90, {2, 5}},     {"whole 2", 120, 64, {2, 1}},
   };
   std::vector<int> widths;
   const int before = ScalerVectorBytes();
@@ -393,7 +408,8 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
     ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
     for (int frame = 0; frame < 12; ++frame) {
       Picture source(w, h, 3, false);
-      for (uint32_t& p : source.data) p = static_cast<uint32_t>(next(1 << 16)) << 16 | static_cast<uint32_t>(next(1 << 16));
+      for (uint32_t& p : source.data)
+        p = static_cast<uint32_t>(next(1 << 16)) << 16 | static_cast<uint32_t>(next(1 << 16));
       // Rectangles anywhere (some reaching out of the picture), the whole picture once, and a
       // region's bands: a stack sharing its columns (in some frames a row apart at the last),
       // beside a rectangle of another width.
@@ -415,19 +431,21 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
       }
       // What the frame must write: every pixel that reads a pixel of a dirty rectangle.
       Picture want = reference.Scale(source, c.targetW, c.targetH);
-      std::vector<bool> reads(static_cast<size_t>(c.targetW) * static_cast<size_t>(c.targetH), false);
+      std::vector<bool> reads(static_cast<size_t>(c.targetW) * static_cast<size_t>(c.targetH),
+                              false);
       for (int32_t y = 0; y < c.targetH; ++y)
         for (int32_t x = 0; x < c.targetW; ++x) {
           bool r = false;
           for (const gdi::RECT& d : rects)
             r = r || (Reference::Reads(reference.x[static_cast<size_t>(x)], d.left, d.right) &&
                       Reference::Reads(reference.y[static_cast<size_t>(y)], d.top, d.bottom));
-          reads[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x)] = r;
+          reads[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x)] =
+              r;
           if (!r) want.At(x, y) = kUntouched;
         }
       for (int bytes : widths) {
-        SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame) + ", " + std::to_string(bytes) +
-                     "-byte vectors");
+        SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame) + ", " +
+                     std::to_string(bytes) + "-byte vectors");
         ASSERT_TRUE(SetScalerVectorBytes(bytes));
         Picture target(c.targetW, c.targetH, 0, false);  // every pixel untouched
         std::vector<gdi::RECT> shown;
@@ -438,16 +456,19 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
         for (const gdi::RECT& r : shown)
           for (int32_t y = r.top; y < r.bottom; ++y)
             for (int32_t x = r.left; x < r.right; ++x)
-              inShown[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x)] = true;
+              inShown[static_cast<size_t>(y) * static_cast<size_t>(c.targetW) +
+                      static_cast<size_t>(x)] = true;
         for (int32_t y = 0; y < c.targetH; ++y)
           for (int32_t x = 0; x < c.targetW; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x);
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(c.targetW) + static_cast<size_t>(x);
             const uint32_t expected = want.At(x, y);
-            if (target.At(x, y) != expected || oneByOne.At(x, y) != expected || inShown[i] != reads[i]) {
+            if (target.At(x, y) != expected || oneByOne.At(x, y) != expected ||
+                inShown[i] != reads[i]) {
               SetScalerVectorBytes(before);
-              FAIL() << "at " << x << "," << y << ": want " << std::hex << expected << ", together " << target.At(x, y)
-                     << ", one by one " << oneByOne.At(x, y) << "; written " << reads[i] << ", answered as shown "
-                     << inShown[i];
+              FAIL() << "at " << x << "," << y << ": want " << std::hex << expected << ", together "
+                     << target.At(x, y) << ", one by one " << oneByOne.At(x, y) << "; written "
+                     << reads[i] << ", answered as shown " << inShown[i];
             }
           }
       }
@@ -478,9 +499,11 @@ TEST(SharpScaler, PictureSizes) {
     PresentScale scale;
     int32_t wantW, wantH;
   } cases[] = {
-      {1920, 1080, {9, 5}, 1067, 600},  {3840, 2160, {18, 5}, 1067, 600}, {2560, 1440, {12, 5}, 1067, 600},
-      {1920, 1080, {2, 1}, 960, 540},   {1921, 1081, {2, 1}, 960, 540},   {640, 480, {4, 5}, 800, 600},
-      {500, 400, {5, 8}, 800, 640},     {1, 1, {3, 1}, 1, 1},            {100, 100, {0, 0}, 100, 100},
+      {1920, 1080, {9, 5}, 1067, 600},  {3840, 2160, {18, 5}, 1067, 600},
+      {2560, 1440, {12, 5}, 1067, 600}, {1920, 1080, {2, 1}, 960, 540},
+      {1921, 1081, {2, 1}, 960, 540},   {640, 480, {4, 5}, 800, 600},
+      {500, 400, {5, 8}, 800, 640},     {1, 1, {3, 1}, 1, 1},
+      {100, 100, {0, 0}, 100, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + ToString(c.scale));

@@ -28,13 +28,14 @@ inline gdi::Bitmap* MonoPicture(int w, int h, int bit) {
 
 // Gives the sprite `count` frames of w x h, frame i (from 1) filled with colour fills[i-1] (or
 // the last given), opaque everywhere (mask clear).
-inline void GiveFrames(Sprite& s, int count, int w, int h, std::vector<gdi::Pixel> fills = {0xFFFFFF},
-                       bool withMask = true) {
+inline void GiveFrames(Sprite& s, int count, int w, int h,
+                       std::vector<gdi::Pixel> fills = {0xFFFFFF}, bool withMask = true) {
   SpriteFrame* head = nullptr;
   SpriteFrame** tail = &head;
   for (int i = 0; i < count; ++i) {
     auto* f = new SpriteFrame;
-    const gdi::Pixel fill = fills[static_cast<std::size_t>(i) < fills.size() ? i : fills.size() - 1];
+    const gdi::Pixel fill =
+        fills[static_cast<std::size_t>(i) < fills.size() ? i : fills.size() - 1];
     f->image = ColourPicture(w, h, fill);
     if (withMask) f->mask = MonoPicture(w, h, 0);
     f->width = w;

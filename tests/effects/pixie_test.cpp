@@ -69,9 +69,11 @@ TEST_F(PixieTest, OneClockwiseTurnAlongTheLine) {
   SetUpPath(p);
   EXPECT_EQ(p.pathSteps, 40);
   EXPECT_EQ(std::make_pair(p.pathStartX, p.pathStartY), std::make_pair(100, 120)) << "centre below";
-  const std::vector<std::pair<int, int>> expected = {
-      {0, 100} /*above*/, {10, 125 + 20} /*right*/, {20, 150} /*below*/, {30, 175 - 20} /*left*/,
-      {40, 200} /*above again*/};
+  const std::vector<std::pair<int, int>> expected = {{0, 100} /*above*/,
+                                                     {10, 125 + 20} /*right*/,
+                                                     {20, 150} /*below*/,
+                                                     {30, 175 - 20} /*left*/,
+                                                     {40, 200} /*above again*/};
   int t = 0;
   for (const auto& [when, x] : expected) {
     while (t <= when) {

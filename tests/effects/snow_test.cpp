@@ -25,7 +25,9 @@ class SnowTest : public ::testing::Test {
     e.view.SceneOffsetY = 3;
     e.view.random.Seed(12345);
   }
-  int Active() const { return e.effects.snow.count < 0 ? -e.effects.snow.count : e.effects.snow.count; }
+  int Active() const {
+    return e.effects.snow.count < 0 ? -e.effects.snow.count : e.effects.snow.count;
+  }
   // Frames until the count changes (at most limit).
   int FramesUntilChange(int limit = 1000) {
     const int before = e.effects.snow.count;
@@ -156,7 +158,8 @@ TEST_F(SnowTest, FlakesAreWhitePixelsInsideTheWindowOnly) {
   EXPECT_LT(inside, 200) << "some flakes wait right of the window";
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (x < kWindowX + 7 || x >= kWindowX + kW + 7 || y < kWindowY + 3 || y >= kWindowY + kH + 3) {
+      if (x < kWindowX + 7 || x >= kWindowX + kW + 7 || y < kWindowY + 3 ||
+          y >= kWindowY + kH + 3) {
         ASSERT_EQ(canvas.at(x, y), 0u) << x << "," << y;
       }
 }

@@ -48,7 +48,8 @@ class StarTest : public ::testing::Test {
   int VisibleScene() const {
     int n = 0;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) n += (window.at(x, y) & 0x800000u) != 0 && window.at(x, y) != kOldScreen;
+      for (int x = 0; x < 640; ++x)
+        n += (window.at(x, y) & 0x800000u) != 0 && window.at(x, y) != kOldScreen;
     return n;
   }
   int Count(gdi::Pixel p) const { return window.Count(p); }
@@ -116,7 +117,8 @@ TEST_F(StarTest, EachFrameDrawsOnlyInsideThePartItShows) {
     e.app.runMode = c.mode;
     window.picture().Fill(kOldScreen);
     Sprite& picture = e.scene.SaverList;
-    if (c.variant == StarVariant::Picture) test::GiveFrames(picture, 2, 30, 20, {0x100000, 0x200000});
+    if (c.variant == StarVariant::Picture)
+      test::GiveFrames(picture, 2, 30, 20, {0x100000, 0x200000});
     ConfigureStar(e, c.variant == StarVariant::OldStar, c.variant == StarVariant::NewStar, 8, 8);
     StartStar(e, window.dc(), 640, 480, 0, 0, 0);
     ASSERT_EQ(star().variant, c.variant);

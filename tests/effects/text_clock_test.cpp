@@ -24,9 +24,10 @@ class SpecialTest : public ::testing::Test {
     e.draw.SpecialSurface = gdi::CreateCompatibleDC(nullptr);
     const int heights[kFontCount] = {14, 16, 26, 14, 16, 26, 19};
     for (int i = 0; i < kFontCount; ++i) {
-      e.draw.fonts[i] = gdi::CreateFontA(heights[i], 0, 0, 0, gdi::FW_DONTCARE, 0, 0, 0, gdi::ANSI_CHARSET,
-                                        gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS,
-                                        gdi::DEFAULT_QUALITY, gdi::VARIABLE_PITCH | gdi::FF_SWISS, "");
+      e.draw.fonts[i] =
+          gdi::CreateFontA(heights[i], 0, 0, 0, gdi::FW_DONTCARE, 0, 0, 0, gdi::ANSI_CHARSET,
+                           gdi::OUT_DEFAULT_PRECIS, gdi::CLIP_DEFAULT_PRECIS, gdi::DEFAULT_QUALITY,
+                           gdi::VARIABLE_PITCH | gdi::FF_SWISS, "");
       if (e.draw.fonts[i] == nullptr) GTEST_SKIP() << "no sans-serif face installed";
       gdi::SelectObject(e.draw.TextSurface, e.draw.fonts[i]);
       gdi::TEXTMETRIC tm;
@@ -79,7 +80,8 @@ class SpecialTest : public ::testing::Test {
     const int x = s.textX, y = s.textY, length = s.wordLength;
     for (int n = 1; n < 50; ++n) {
       StepText(e, s);
-      if (s.textCursor != cursor || s.textX != x || s.textY != y || s.wordLength != length) return n;
+      if (s.textCursor != cursor || s.textX != x || s.textY != y || s.wordLength != length)
+        return n;
     }
     return -1;
   }
@@ -102,7 +104,7 @@ TEST_F(SpecialTest, AnalogueHandsRoundToTheNearestMinute) {
     int seconds;
     gdi::POINT minute, hour;
   } cases[] = {
-      {Hms(10, 29, 31), {0, 15}, {-7, -7}},  // minute 30, hour hand at 10.5 hours
+      {Hms(10, 29, 31), {0, 15}, {-7, -7}},   // minute 30, hour hand at 10.5 hours
       {Hms(23, 59, 45), {0, -15}, {0, -10}},  // 0:00
       {Hms(3, 0, 0), {0, -15}, {10, 0}},
       {Hms(9, 15, 0), {15, 0}, {-9, -1}},  // 9.25 h: 277.5 degrees

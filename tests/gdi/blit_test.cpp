@@ -35,7 +35,9 @@ std::vector<int> VectorWidths() {
 
 class ScopedVectorBytes {
  public:
-  explicit ScopedVectorBytes(int bytes) : m_before(VectorBytes()) { EXPECT_TRUE(SetVectorBytes(bytes)); }
+  explicit ScopedVectorBytes(int bytes) : m_before(VectorBytes()) {
+    EXPECT_TRUE(SetVectorBytes(bytes));
+  }
   ~ScopedVectorBytes() { SetVectorBytes(m_before); }
 
  private:
@@ -75,7 +77,8 @@ TEST(GdiBlit, EveryRasterOperationMatchesItsTruthTable) {
       const int bits = mono ? 1 : 24;
       for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
-          Pixel want = TruthTable(index, f.pat.at(x % 8, y % 8), f.src.at(x, y), before.Get(x, y), bits);
+          Pixel want =
+              TruthTable(index, f.pat.at(x % 8, y % 8), f.src.at(x, y), before.Get(x, y), bits);
           ASSERT_EQ(f.dst.at(x, y), want) << "at " << x << "," << y;
         }
       }
@@ -86,47 +89,49 @@ TEST(GdiBlit, EveryRasterOperationMatchesItsTruthTable) {
 // Fast paths held against the one-pixel-at-a-time evaluator, in every format combination, at an
 // offset that is not byte aligned for monochrome pictures, with a solid and a pattern brush.
 TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
-  const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, MERGECOPY, ROP_SRC_OR_NOT_PAT,
-                        ROP_DST_AND_NOT_SRC, PATCOPY, PATINVERT, NOTSRCCOPY, DSTINVERT, BLACKNESS,
-                        WHITENESS, 0x00B8074A};
+  const DWORD rops[] = {
+      SRCCOPY, SRCAND,    SRCPAINT,   SRCINVERT, MERGECOPY, ROP_SRC_OR_NOT_PAT, ROP_DST_AND_NOT_SRC,
+      PATCOPY, PATINVERT, NOTSRCCOPY, DSTINVERT, BLACKNESS, WHITENESS,          0x00B8074A};
   for (int width : VectorWidths()) {
-  ScopedVectorBytes useWidth(width);
-  Lcg rng(99);
-  for (bool monoSource : {false, true}) {
-    for (bool monoTarget : {false, true}) {
-      for (bool solid : {false, true}) {
-        for (DWORD rop : rops) {
-         // Target and source x: unaligned, a whole byte apart either way, and both at 0.
-         for (auto [tx, sx] : {std::pair{3, 13}, std::pair{3, 11}, std::pair{11, 3}, std::pair{0, 0}}) {
-          SCOPED_TRACE(testing::Message() << std::hex << rop << std::dec << " width " << width
-                                          << " src mono " << monoSource
-                                          << " dst mono " << monoTarget << " solid " << solid
-                                          << " x " << tx << " sx " << sx);
-          Surface src(45, 9, monoSource), a(37, 11, monoTarget), b(37, 11, monoTarget);
-          Surface pat(8, 8, rng.Next() & 1);
-          FillRandom(src.bm(), rng);
-          FillRandom(a.bm(), rng);
-          FillRandom(pat.bm(), rng);
-          CopyPixels(a.bm(), b.bm());
-          // Make the background colour occur in the colour source.
-          SetBkColor(src.dc(), PixelToColor(src.at(3, 3)));
-          for (HDC dc : {a.dc(), b.dc()}) {
-            SetBkColor(dc, RGB(10, 200, 30));
-            SetTextColor(dc, RGB(250, 5, 99));
+    ScopedVectorBytes useWidth(width);
+    Lcg rng(99);
+    for (bool monoSource : {false, true}) {
+      for (bool monoTarget : {false, true}) {
+        for (bool solid : {false, true}) {
+          for (DWORD rop : rops) {
+            // Target and source x: unaligned, a whole byte apart either way, and both at 0.
+            for (auto [tx, sx] :
+                 {std::pair{3, 13}, std::pair{3, 11}, std::pair{11, 3}, std::pair{0, 0}}) {
+              SCOPED_TRACE(testing::Message()
+                           << std::hex << rop << std::dec << " width " << width << " src mono "
+                           << monoSource << " dst mono " << monoTarget << " solid " << solid
+                           << " x " << tx << " sx " << sx);
+              Surface src(45, 9, monoSource), a(37, 11, monoTarget), b(37, 11, monoTarget);
+              Surface pat(8, 8, rng.Next() & 1);
+              FillRandom(src.bm(), rng);
+              FillRandom(a.bm(), rng);
+              FillRandom(pat.bm(), rng);
+              CopyPixels(a.bm(), b.bm());
+              // Make the background colour occur in the colour source.
+              SetBkColor(src.dc(), PixelToColor(src.at(3, 3)));
+              for (HDC dc : {a.dc(), b.dc()}) {
+                SetBkColor(dc, RGB(10, 200, 30));
+                SetTextColor(dc, RGB(250, 5, 99));
+              }
+              HBRUSH brush =
+                  solid ? CreateSolidBrush(RGB(90, 160, 240)) : CreatePatternBrush(&pat.bm());
+              HBRUSH oa = SelectObject(a.dc(), brush), ob = SelectObject(b.dc(), brush);
+              ASSERT_EQ(BitBlt(a.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
+              ASSERT_EQ(BitBltGeneric(b.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
+              EXPECT_TRUE(SamePixels(a.bm(), b.bm()));
+              SelectObject(a.dc(), oa);
+              SelectObject(b.dc(), ob);
+              DeleteObject(brush);
+            }
           }
-          HBRUSH brush = solid ? CreateSolidBrush(RGB(90, 160, 240)) : CreatePatternBrush(&pat.bm());
-          HBRUSH oa = SelectObject(a.dc(), brush), ob = SelectObject(b.dc(), brush);
-          ASSERT_EQ(BitBlt(a.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
-          ASSERT_EQ(BitBltGeneric(b.dc(), tx, 1, 29, 8, src.dc(), sx, 0, rop), TRUE);
-          EXPECT_TRUE(SamePixels(a.bm(), b.bm()));
-          SelectObject(a.dc(), oa);
-          SelectObject(b.dc(), ob);
-          DeleteObject(brush);
-         }
         }
       }
     }
-  }
   }
 }
 
@@ -270,7 +275,7 @@ TEST(GdiBlit, OverlappingCopiesWithinOnePicture) {
   struct Case {
     const char* name;
     int x, y, sx, sy;
-  } cases[] = {{"up", 0, 0, 0, 3}, {"down", 0, 3, 0, 0}, {"left", 0, 0, 2, 0},
+  } cases[] = {{"up", 0, 0, 0, 3},    {"down", 0, 3, 0, 0},     {"left", 0, 0, 2, 0},
                {"right", 2, 0, 0, 0}, {"diagonal", 1, 2, 3, 0}, {"same", 1, 1, 1, 1}};
   for (const Case& c : cases) {
     for (bool mono : {false, true}) {
@@ -363,7 +368,8 @@ TEST(GdiBlit, PatternTilesFromTargetOrigin) {
 TEST(GdiBlit, ExtremeCoordinatesDrawNothingAndEndQuickly) {
   Surface s(4, 4, false), src(4, 4, false);
   EXPECT_EQ(BitBlt(s.dc(), INT_MAX - 1, 0, INT_MAX, 4, src.dc(), 0, 0, SRCCOPY), TRUE);
-  EXPECT_EQ(BitBlt(s.dc(), INT_MIN + 1, INT_MIN, INT_MAX, INT_MAX, src.dc(), INT_MAX, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(BitBlt(s.dc(), INT_MIN + 1, INT_MIN, INT_MAX, INT_MAX, src.dc(), INT_MAX, 0, SRCCOPY),
+            TRUE);
   EXPECT_EQ(Rectangle(s.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX), TRUE);
   MoveToEx(s.dc(), INT_MIN, 0, nullptr);
   EXPECT_EQ(LineTo(s.dc(), INT_MAX, 3), TRUE);

@@ -106,7 +106,7 @@ TEST(GdiDevice, PictureDrawnThroughRealisedPaletteKeepsItsColours) {
   dib.h.biHeight = 1;
   dib.h.biBitCount = 8;
   dib.h.biClrUsed = 3;
-  dib.colours[1] = {201, 99, 33, 0};  // blue, green, red
+  dib.colours[1] = {201, 99, 33, 0};   // blue, green, red
   dib.colours[2] = {190, 100, 40, 0};  // near entry 1
   dib.pixels[0] = 1;
   dib.pixels[1] = 2;
@@ -155,23 +155,56 @@ TEST(GdiFaults, EachKindCanBeMadeToFail) {
   lp.palNumEntries = 1;
   std::vector<Case> cases = {
       {"CreateRectRgn", FaultKind::RegionCreate,
-       [] { HRGN r = CreateRectRgn(0, 0, 1, 1); bool ok = r; DeleteObject(r); return ok; }},
+       [] {
+         HRGN r = CreateRectRgn(0, 0, 1, 1);
+         bool ok = r;
+         DeleteObject(r);
+         return ok;
+       }},
       {"CreatePolygonRgn", FaultKind::RegionCreate,
-       [] { POINT p[3] = {{0, 0}, {4, 0}, {0, 4}}; HRGN r = CreatePolygonRgn(p, 3, ALTERNATE);
-            bool ok = r; DeleteObject(r); return ok; }},
-      {"CombineRgn", FaultKind::RegionCombine, [&] { return CombineRgn(a, a, a, RGN_OR) != ERROR; }},
-      {"SelectClipRgn", FaultKind::ClipSelect, [&] { return SelectClipRgn(w.dc, nullptr) != ERROR; }},
+       [] {
+         POINT p[3] = {{0, 0}, {4, 0}, {0, 4}};
+         HRGN r = CreatePolygonRgn(p, 3, ALTERNATE);
+         bool ok = r;
+         DeleteObject(r);
+         return ok;
+       }},
+      {"CombineRgn", FaultKind::RegionCombine,
+       [&] { return CombineRgn(a, a, a, RGN_OR) != ERROR; }},
+      {"SelectClipRgn", FaultKind::ClipSelect,
+       [&] { return SelectClipRgn(w.dc, nullptr) != ERROR; }},
       {"CreateCompatibleBitmap", FaultKind::BitmapCreate,
-       [&] { HBITMAP b = CreateCompatibleBitmap(w.dc, 3, 3); bool ok = b; DeleteObject(b); return ok; }},
+       [&] {
+         HBITMAP b = CreateCompatibleBitmap(w.dc, 3, 3);
+         bool ok = b;
+         DeleteObject(b);
+         return ok;
+       }},
       {"CreateBitmap", FaultKind::BitmapCreate,
-       [] { HBITMAP b = CreateBitmap(3, 3, 1, 1, nullptr); bool ok = b; DeleteObject(b); return ok; }},
+       [] {
+         HBITMAP b = CreateBitmap(3, 3, 1, 1, nullptr);
+         bool ok = b;
+         DeleteObject(b);
+         return ok;
+       }},
       {"SelectObject", FaultKind::Select,
        [&] { return SelectObject(mem, GetStockBrush(BLACK_BRUSH)) != nullptr; }},
       {"CreateCompatibleDC", FaultKind::DcCreate,
-       [&] { HDC d = CreateCompatibleDC(w.dc); bool ok = d; DeleteDC(d); return ok; }},
-      {"BitBlt", FaultKind::Blit, [&] { return BitBlt(w.dc, 0, 0, 1, 1, w.dc, 1, 1, SRCCOPY) == TRUE; }},
+       [&] {
+         HDC d = CreateCompatibleDC(w.dc);
+         bool ok = d;
+         DeleteDC(d);
+         return ok;
+       }},
+      {"BitBlt", FaultKind::Blit,
+       [&] { return BitBlt(w.dc, 0, 0, 1, 1, w.dc, 1, 1, SRCCOPY) == TRUE; }},
       {"CreatePalette", FaultKind::PaletteCreate,
-       [&] { HPALETTE p = CreatePalette(&lp); bool ok = p; DeleteObject(p); return ok; }},
+       [&] {
+         HPALETTE p = CreatePalette(&lp);
+         bool ok = p;
+         DeleteObject(p);
+         return ok;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,7 +255,9 @@ TEST(GdiPng, WritesPixelsThatReadBack) {
   Bitmap b(3, 2, false);
   b.Set(0, 0, 0xFF0000);
   b.Set(2, 1, 0x0000FF);
-  std::string path = (std::filesystem::temp_directory_path() / ("fp_gdi_png_test_" + std::to_string(::getpid()) + ".png")).string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("fp_gdi_png_test_" + std::to_string(::getpid()) + ".png"))
+                         .string();
   ASSERT_TRUE(SavePng(b, path));
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -33,9 +33,9 @@ Dib MakeDib(int w, int h, int bpp, DWORD compression, const std::vector<std::uin
   std::memcpy(d.bytes.data(), &hdr, 40);
   for (int i = 0; i < d.colours; ++i) {
     Pixel c = Colour(i);
-    d.bytes[40 + 4 * i] = std::uint8_t(c);           // blue
-    d.bytes[40 + 4 * i + 1] = std::uint8_t(c >> 8);  // green
-    d.bytes[40 + 4 * i + 2] = std::uint8_t(c >> 16); // red
+    d.bytes[40 + 4 * i] = std::uint8_t(c);            // blue
+    d.bytes[40 + 4 * i + 1] = std::uint8_t(c >> 8);   // green
+    d.bytes[40 + 4 * i + 2] = std::uint8_t(c >> 16);  // red
   }
   d.bytes.insert(d.bytes.end(), pixels.begin(), pixels.end());
   return d;
@@ -47,7 +47,8 @@ std::vector<std::vector<int>> Draw(const Dib& d, int w, int h, int* result = nul
   Surface s(w, h, false);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) s.bm().Set(x, y, 0xABCDEF);
-  int r = StretchDIBits(s.dc(), 0, 0, w, h, 0, 0, w, h, d.bits(), d.info(), DIB_RGB_COLORS, SRCCOPY);
+  int r =
+      StretchDIBits(s.dc(), 0, 0, w, h, 0, 0, w, h, d.bits(), d.info(), DIB_RGB_COLORS, SRCCOPY);
   if (result != nullptr) *result = r;
   std::vector<std::vector<int>> rows(h, std::vector<int>(w, -1));
   for (int y = 0; y < h; ++y) {
@@ -90,7 +91,11 @@ TEST(GdiDib, RunLengthStreams) {
       {"rle8 runs", 4, 2, 8, {4, 7, 0, 0, 2, 1, 2, 2, 0, 1}, {{1, 1, 2, 2}, {7, 7, 7, 7}}},
       // An absolute run of three with its pad byte, then a delta of (0, 1): skipped pixels
       // keep the target.
-      {"rle8 absolute and delta", 4, 2, 8, {0, 3, 5, 6, 7, 0, 0, 2, 0, 1, 1, 9, 0, 1},
+      {"rle8 absolute and delta",
+       4,
+       2,
+       8,
+       {0, 3, 5, 6, 7, 0, 0, 2, 0, 1, 1, 9, 0, 1},
        {{-1, -1, -1, 9}, {5, 6, 7, -1}}},
       // A run past the row end is cut there; the next line starts at its left edge.
       {"rle8 run past row", 3, 2, 8, {5, 4, 0, 0, 1, 8, 0, 1}, {{8, -1, -1}, {4, 4, 4}}},
@@ -107,7 +112,11 @@ TEST(GdiDib, RunLengthStreams) {
       // An absolute run of three pixels (two bytes, even, no pad) starting at an odd position.
       {"rle4 absolute at odd x", 5, 1, 4, {1, 0x90, 0, 3, 0xAB, 0xC0, 0, 1}, {{9, 10, 11, 12, -1}}},
       // An absolute run of five pixels: three bytes, padded to four.
-      {"rle4 absolute padded", 6, 1, 4, {0, 5, 0x12, 0x34, 0x50, 0x00, 1, 0xF0, 0, 1},
+      {"rle4 absolute padded",
+       6,
+       1,
+       4,
+       {0, 5, 0x12, 0x34, 0x50, 0x00, 1, 0xF0, 0, 1},
        {{1, 2, 3, 4, 5, 15}}},
       // A row of odd width whose runs end one pixel past it.
       {"rle4 odd width", 3, 2, 4, {4, 0x77, 0, 0, 4, 0x88, 0, 1}, {{8, 8, 8}, {7, 7, 7}}},
@@ -140,9 +149,9 @@ TEST(GdiDib, RefusesWhatItCannotBound) {
               -1);
   }
   Dib ok = MakeDib(2, 2, 8, BI_RGB, {1, 2, 0, 0, 3, 4, 0, 0});
-  EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 2, 2, 0, 0, 2, 2, ok.bits(), ok.info(), DIB_RGB_COLORS,
-                          SRCCOPY),
-            -1);
+  EXPECT_EQ(
+      StretchDIBits(nullptr, 0, 0, 2, 2, 0, 0, 2, 2, ok.bits(), ok.info(), DIB_RGB_COLORS, SRCCOPY),
+      -1);
   // The bounded form never reads past the size it is given.
   EXPECT_EQ(StretchDIBitsBounded(s.dc(), 0, 0, 2, 2, 0, 0, 2, 2, ok.bits(), 4, ok.info(),
                                  DIB_RGB_COLORS, SRCCOPY),
@@ -152,7 +161,9 @@ TEST(GdiDib, RefusesWhatItCannotBound) {
 TEST(GdiDib, DrawsAtAnOffsetClipped) {
   Surface s(3, 3, false);
   Dib d = MakeDib(2, -2, 8, BI_RGB, {1, 2, 0, 0, 3, 4, 0, 0});
-  ASSERT_EQ(StretchDIBits(s.dc(), 2, -1, 2, 2, 0, 0, 2, 2, d.bits(), d.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  ASSERT_EQ(
+      StretchDIBits(s.dc(), 2, -1, 2, 2, 0, 0, 2, 2, d.bits(), d.info(), DIB_RGB_COLORS, SRCCOPY),
+      2);
   EXPECT_EQ(s.at(2, 0), Colour(3));
   EXPECT_EQ(s.at(1, 0), 0u);
   EXPECT_EQ(s.at(2, 1), 0u);
@@ -166,9 +177,9 @@ TEST(GdiDib, OneToOneMatchesTheStretchingDecoder) {
     int bpp, w, h, x, y, sx, sy, cw, ch;
     bool shortData;
   } cases[] = {
-      {8, 13, 7, 0, 0, 0, 0, 13, 7, false},   {8, 13, -7, 2, 1, 3, 2, 9, 4, false},
-      {4, 11, 6, -2, 1, 1, 0, 10, 6, false},  {4, 11, -6, 1, -1, 2, 1, 7, 5, true},
-      {1, 21, 5, 3, 0, 5, 1, 14, 4, false},   {1, 21, -5, -4, 2, 0, 0, 21, 5, true},
+      {8, 13, 7, 0, 0, 0, 0, 13, 7, false},  {8, 13, -7, 2, 1, 3, 2, 9, 4, false},
+      {4, 11, 6, -2, 1, 1, 0, 10, 6, false}, {4, 11, -6, 1, -1, 2, 1, 7, 5, true},
+      {1, 21, 5, 3, 0, 5, 1, 14, 4, false},  {1, 21, -5, -4, 2, 0, 0, 21, 5, true},
       {8, 9, 8, 5, 5, 0, 0, 9, 8, true},
   };
   Lcg rng(77);

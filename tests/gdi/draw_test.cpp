@@ -47,7 +47,8 @@ TEST(GdiDraw, SameColourPenAndBrushFillExactly) {
   SelectObject(s.dc(), brush);
   Rectangle(s.dc(), -2, 2, 4, 8);  // clipped at the picture's edges
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(s.at(x, y), (x < 4 && y >= 2) ? 0x0000FFu : 0u) << x << "," << y;
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(s.at(x, y), (x < 4 && y >= 2) ? 0x0000FFu : 0u) << x << "," << y;
   SelectObject(s.dc(), GetStockPen(BLACK_PEN));
   SelectObject(s.dc(), GetStockBrush(WHITE_BRUSH));
   DeleteObject(pen);

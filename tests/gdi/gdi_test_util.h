@@ -58,7 +58,8 @@ class Lcg {
 
 inline void FillRandom(Bitmap& b, Lcg& rng) {
   for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) b.Set(x, y, b.IsMono() ? (rng.Next() & 1) : (rng.Next() & 0xFFFFFF));
+    for (int x = 0; x < b.Width(); ++x)
+      b.Set(x, y, b.IsMono() ? (rng.Next() & 1) : (rng.Next() & 0xFFFFFF));
 }
 
 inline bool SamePixels(const Bitmap& a, const Bitmap& b) {

@@ -38,7 +38,8 @@ TEST(GdiObjects, SelectAnswersPreviousAndStockObjectsStay) {
   EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_PEN)), static_cast<HGDIOBJ>(pen));
   EXPECT_EQ(DeleteObject(GetStockObject(BLACK_BRUSH)), TRUE);
   EXPECT_NE(GetStockObject(BLACK_BRUSH), nullptr);
-  for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, BLACK_BRUSH, WHITE_PEN, BLACK_PEN, SYSTEM_FONT})
+  for (int i :
+       {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, BLACK_BRUSH, WHITE_PEN, BLACK_PEN, SYSTEM_FONT})
     EXPECT_NE(GetStockObject(i), nullptr) << i;
   EXPECT_EQ(GetStockObject(999), nullptr);
   DeleteObject(red);

@@ -55,25 +55,34 @@ TEST(GdiOrigin, EveryDrawingCallLandsWhereItWouldOnTheWholeArea) {
   HBRUSH patterned = CreatePatternBrush(&pattern.bm());
   HFONT font = GetStockFont(SYSTEM_FONT);
   const Case cases[] = {
-      {"BitBlt as target", [](HDC dc, HDC other) { BitBlt(dc, 20, 10, 30, 20, other, 40, 30, SRCCOPY); }},
-      {"BitBlt within one picture", [](HDC dc, HDC) { BitBlt(dc, 30, 20, 25, 15, dc, 26, 18, SRCINVERT); }},
-      {"BitBlt as source", [](HDC dc, HDC other) { BitBlt(other, 5, 5, 30, 16, dc, 26, 18, SRCCOPY); }},
-      {"PatBlt with a pattern", [&](HDC dc, HDC) {
+      {"BitBlt as target",
+       [](HDC dc, HDC other) { BitBlt(dc, 20, 10, 30, 20, other, 40, 30, SRCCOPY); }},
+      {"BitBlt within one picture",
+       [](HDC dc, HDC) { BitBlt(dc, 30, 20, 25, 15, dc, 26, 18, SRCINVERT); }},
+      {"BitBlt as source",
+       [](HDC dc, HDC other) { BitBlt(other, 5, 5, 30, 16, dc, 26, 18, SRCCOPY); }},
+      {"PatBlt with a pattern",
+       [&](HDC dc, HDC) {
          SelectObject(dc, patterned);
          PatBlt(dc, 10, 10, 70, 40, PATINVERT);
        }},
-      {"masked pair", [](HDC dc, HDC other) { BitBltMaskedPair(dc, 26, 18, 30, 20, other, other, 30, 25); }},
-      {"Rectangle and FillRect", [&](HDC dc, HDC) {
+      {"masked pair",
+       [](HDC dc, HDC other) { BitBltMaskedPair(dc, 26, 18, 30, 20, other, other, 30, 25); }},
+      {"Rectangle and FillRect",
+       [&](HDC dc, HDC) {
          SelectObject(dc, red);
          SelectObject(dc, blue);
          Rectangle(dc, 20, 12, 50, 30);
          const RECT r{45, 25, 90, 60};
          FillRect(dc, &r, red);
        }},
-      {"pixels", [](HDC dc, HDC) {
-         for (int i = 0; i < 60; ++i) SetPixel(dc, 20 + i, 14 + (i * 7) % 30, GetPixel(dc, 30 + i % 20, 20));
+      {"pixels",
+       [](HDC dc, HDC) {
+         for (int i = 0; i < 60; ++i)
+           SetPixel(dc, 20 + i, 14 + (i * 7) % 30, GetPixel(dc, 30 + i % 20, 20));
        }},
-      {"lines", [&](HDC dc, HDC) {
+      {"lines",
+       [&](HDC dc, HDC) {
          SelectObject(dc, blue);
          MoveToEx(dc, 10, 50, nullptr);
          LineTo(dc, 70, 12);
@@ -82,12 +91,15 @@ TEST(GdiOrigin, EveryDrawingCallLandsWhereItWouldOnTheWholeArea) {
          MoveToEx(dc, 0, 0, &at);
          EXPECT_EQ(at.x, 30) << "the position stays in the context's coordinates";
        }},
-      {"text", [&](HDC dc, HDC) {
+      {"text",
+       [&](HDC dc, HDC) {
          SelectObject(dc, font);
          TextOutA(dc, 22, 18, "Frost", 5);
        }},
-      {"device-independent bitmap", [&](HDC dc, HDC) {
-         StretchDIBits(dc, 30, 20, 12, 8, 0, 0, 6, 4, dib.bits(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+      {"device-independent bitmap",
+       [&](HDC dc, HDC) {
+         StretchDIBits(dc, 30, 20, 12, 8, 0, 0, 6, 4, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                       SRCCOPY);
        }},
   };
 
@@ -123,7 +135,8 @@ TEST(GdiOrigin, EveryDrawingCallLandsWhereItWouldOnTheWholeArea) {
     for (int y = 0; y < kPartH; ++y)
       for (int x = 0; x < kPartW; ++x) differ += part.at(x, y) != whole.at(x + kPartX, y + kPartY);
     EXPECT_EQ(differ, 0);
-    EXPECT_TRUE(SamePixels(partOther.bm(), wholeOther.bm())) << "the other picture, read or written";
+    EXPECT_TRUE(SamePixels(partOther.bm(), wholeOther.bm()))
+        << "the other picture, read or written";
     SelectClipRgn(whole.dc(), nullptr);
     SelectClipRgn(part.dc(), nullptr);
     SelectObject(whole.dc(), GetStockBrush(WHITE_BRUSH));

@@ -64,8 +64,11 @@ TEST(GdiRegion, CombineMatchesPixelSetAlgebra) {
       for (int y = -5; y < 35; ++y) {
         for (int x = -5; x < 35; ++x) {
           bool ia = pa.count({x, y}) > 0, ib = pb.count({x, y}) > 0;
-          bool in = mode == RGN_AND ? (ia && ib) : mode == RGN_OR ? (ia || ib)
-                  : mode == RGN_DIFF ? (ia && !ib) : mode == RGN_XOR ? (ia != ib) : ia;
+          bool in = mode == RGN_AND    ? (ia && ib)
+                    : mode == RGN_OR   ? (ia || ib)
+                    : mode == RGN_DIFF ? (ia && !ib)
+                    : mode == RGN_XOR  ? (ia != ib)
+                                       : ia;
           if (in) want.insert({x, y});
         }
       }

@@ -27,7 +27,7 @@ TEST_F(GdiText, EngineFontsHaveTheirCellHeights) {
   struct Case {
     int height, weight;
     DWORD family;
-  } cases[] = {{14, 0, FF_SWISS}, {16, 0, FF_SWISS}, {26, 0, FF_SWISS}, {14, 0, FF_ROMAN},
+  } cases[] = {{14, 0, FF_SWISS}, {16, 0, FF_SWISS}, {26, 0, FF_SWISS},      {14, 0, FF_ROMAN},
                {16, 0, FF_ROMAN}, {26, 0, FF_ROMAN}, {19, FW_BOLD, FF_ROMAN}};
   Surface s(4, 4, false);
   for (const Case& c : cases) {

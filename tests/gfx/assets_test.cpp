@@ -7,8 +7,8 @@
 
 #include "gfx/asset_directory.h"
 #include "gfx/dib.h"
-#include "platform/resources.h"
 #include "gfx_test_support.h"
+#include "platform/resources.h"
 
 namespace fp {
 namespace {
@@ -107,9 +107,9 @@ TEST(Resources, EveryBuiltInFrameDecodesWithoutAProblemCode) {
     ASSERT_EQ(CheckDIB(d.data, d.size, layout), DibProblem::None) << id;
     if (!layout.rle) continue;
     std::vector<uint8_t> out(layout.decodedBytes);
-    const RleResult r = DecodeRLE(d.data + layout.pixelOffset, layout.pixelBytes, out.data(),
-                                  out.size(), int32_t(layout.header.biCompression), layout.width,
-                                  layout.stride, layout.height);
+    const RleResult r =
+        DecodeRLE(d.data + layout.pixelOffset, layout.pixelBytes, out.data(), out.size(),
+                  int32_t(layout.header.biCompression), layout.width, layout.stride, layout.height);
     EXPECT_TRUE(r.ok()) << id << " code " << r.problem;
   }
 }

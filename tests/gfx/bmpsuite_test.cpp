@@ -24,10 +24,10 @@ using ::testing::HasSubstr;
 const fs::path kSuite = fs::path(FP_SHARED_DIR) / "testdata" / "bmpsuite";
 const fs::path kBts = kSuite / "bmptestsuite-0.9";
 
-#define REQUIRE_CORPUS()                                                                      \
-  do {                                                                                        \
-    if (!fs::is_directory(kSuite / "g"))                                                      \
-      GTEST_SKIP() << "bitmap corpus not found at " << kSuite.string()                        \
+#define REQUIRE_CORPUS()                                                                       \
+  do {                                                                                         \
+    if (!fs::is_directory(kSuite / "g"))                                                       \
+      GTEST_SKIP() << "bitmap corpus not found at " << kSuite.string()                         \
                    << " (it lies beside the repository in ../shared; a plain clone has none)"; \
   } while (0)
 
@@ -65,9 +65,9 @@ Result DecodeFile(const fs::path& path) {
   const uint8_t* pixels = packed.data() + layout.pixelOffset;
   std::vector<uint8_t> rows(layout.decodedBytes);
   if (layout.rle) {
-    const RleResult r = DecodeRLE(pixels, layout.pixelBytes, rows.data(), rows.size(),
-                                  int32_t(layout.header.biCompression), layout.width,
-                                  layout.stride, layout.height);
+    const RleResult r =
+        DecodeRLE(pixels, layout.pixelBytes, rows.data(), rows.size(),
+                  int32_t(layout.header.biCompression), layout.width, layout.stride, layout.height);
     if (!r.ok()) {
       res.why = "run-length code " + std::to_string(r.problem);
       return res;
@@ -91,9 +91,9 @@ Result DecodeFile(const fs::path& path) {
       if (bits == 8) i = row[x];
       else if (bits == 4) i = (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
       else i = (row[x / 8] >> (7 - (x & 7))) & 1;
-      const uint32_t c = i < layout.colours
-                             ? (uint32_t(table[4 * i + 2]) << 16) | (uint32_t(table[4 * i + 1]) << 8) | table[4 * i]
-                             : 0;  // an index past the table is black
+      const uint32_t c = i < layout.colours ? (uint32_t(table[4 * i + 2]) << 16) |
+                                                  (uint32_t(table[4 * i + 1]) << 8) | table[4 * i]
+                                            : 0;  // an index past the table is black
       p.rgb[std::size_t(y) * p.width + x] = c;
       p.index[std::size_t(y) * p.width + x] = i;
     }
@@ -117,7 +117,8 @@ bool ReadPng(const fs::path& path, Picture& out) {
   out.height = int(image.height);
   out.rgb.resize(std::size_t(out.width) * out.height);
   for (std::size_t i = 0; i < out.rgb.size(); ++i)
-    out.rgb[i] = (uint32_t(buffer[3 * i]) << 16) | (uint32_t(buffer[3 * i + 1]) << 8) | buffer[3 * i + 2];
+    out.rgb[i] =
+        (uint32_t(buffer[3 * i]) << 16) | (uint32_t(buffer[3 * i + 1]) << 8) | buffer[3 * i + 2];
   return true;
 }
 
@@ -203,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"q/pal4rletrns.bmp", "pal4rletrns-0.png"},
         Reference{"q/pal8rletrns.bmp", "pal8rletrns-0.png"},
         Reference{"q/pal4rlecut.bmp", "pal4rlecut-0.png"},
-        Reference{"q/pal8rlecut.bmp", "pal8rlecut-0.png"},
-        Reference{"b/baddens1.bmp", "pal1.png"}, Reference{"b/baddens2.bmp", "pal1.png"},
-        Reference{"b/badfilesize.bmp", "pal1.png"}, Reference{"b/badbitssize.bmp", "pal1.png"},
+        Reference{"q/pal8rlecut.bmp", "pal8rlecut-0.png"}, Reference{"b/baddens1.bmp", "pal1.png"},
+        Reference{"b/baddens2.bmp", "pal1.png"}, Reference{"b/badfilesize.bmp", "pal1.png"},
+        Reference{"b/badbitssize.bmp", "pal1.png"},
         Reference{"bmptestsuite-0.9/valid/rle8-encoded-320x240.bmp", "bts:valid/8bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/valid/rle8-absolute-320x240.bmp", "bts:valid/8bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/valid/rle4-encoded-320x240.bmp", "bts:valid/4bpp-320x240.bmp"},
@@ -214,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"bmptestsuite-0.9/valid/4bpp-topdown-320x240.bmp", "bts:valid/4bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/valid/8bpp-topdown-320x240.bmp", "bts:valid/8bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/valid/8bpp-colorsused-zero.bmp", "bts:valid/8bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/valid/8bpp-colorsimportant-two.bmp", "bts:valid/8bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/valid/8bpp-colorsimportant-two.bmp",
+                  "bts:valid/8bpp-320x240.bmp"},
         // Questionable, decoded: header fields nobody reads, trailing data, a missing end-of-bitmap
         // after the last row (the stream ends where the picture does), a stream that draws on
         // past the last row (the decoder stops at the height).
@@ -222,14 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"bmptestsuite-0.9/questionable/filesize-zero.bmp", "bts:valid/1bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/questionable/reserved1-bad.bmp", "bts:valid/1bpp-320x240.bmp"},
         Reference{"bmptestsuite-0.9/questionable/reserved2-bad.bmp", "bts:valid/1bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/pels-per-meter-x-large.bmp", "bts:valid/8bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/pels-per-meter-y-negative.bmp", "bts:valid/8bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/pixeldata-toomuch.bmp", "bts:valid/1bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/rle8-no-end-of-bitmap-marker.bmp", "bts:valid/8bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/rle4-no-end-of-bitmap-marker.bmp", "bts:valid/4bpp-320x240.bmp"},
-        Reference{"bmptestsuite-0.9/questionable/pixeldata-rle8-toomuch.bmp", "bts:valid/8bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/pels-per-meter-x-large.bmp",
+                  "bts:valid/8bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/pels-per-meter-y-negative.bmp",
+                  "bts:valid/8bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/pixeldata-toomuch.bmp",
+                  "bts:valid/1bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/rle8-no-end-of-bitmap-marker.bmp",
+                  "bts:valid/8bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/rle4-no-end-of-bitmap-marker.bmp",
+                  "bts:valid/4bpp-320x240.bmp"},
+        Reference{"bmptestsuite-0.9/questionable/pixeldata-rle8-toomuch.bmp",
+                  "bts:valid/8bpp-320x240.bmp"},
         // biClrImportant is not read.
-        Reference{"bmptestsuite-0.9/corrupt/8bpp-colorsimportant-large.bmp", "bts:valid/8bpp-320x240.bmp"}),
+        Reference{"bmptestsuite-0.9/corrupt/8bpp-colorsimportant-large.bmp",
+                  "bts:valid/8bpp-320x240.bmp"}),
     [](const auto& info) {
       std::string n = info.param.file;
       for (char& c : n)
@@ -256,7 +265,8 @@ TEST(Corpus, DeltaFilesWriteTheReferencePixelsAndLeaveTheRestIndexZero) {
   REQUIRE_CORPUS();
   for (const char* bits : {"8", "4"}) {
     SCOPED_TRACE(bits);
-    const Result delta = DecodeFile(kBts / "valid" / (std::string("rle") + bits + "-delta-320x240.bmp"));
+    const Result delta =
+        DecodeFile(kBts / "valid" / (std::string("rle") + bits + "-delta-320x240.bmp"));
     const Result full = DecodeFile(kBts / "valid" / (std::string(bits) + "bpp-320x240.bmp"));
     ASSERT_EQ(delta.outcome, Outcome::Decoded) << delta.why;
     ASSERT_EQ(full.outcome, Outcome::Decoded);
@@ -291,7 +301,7 @@ TEST(Corpus, BlankAndLongRunLengthFiles) {
 TEST(Corpus, IndicesPastTheColourTableAreDrawnBlack) {
   REQUIRE_CORPUS();
   for (const fs::path& f : {kSuite / "b" / "pal8badindex.bmp",
-                           kBts / "questionable" / "8bpp-pixels-not-in-palette.bmp"}) {
+                            kBts / "questionable" / "8bpp-pixels-not-in-palette.bmp"}) {
     SCOPED_TRACE(f.string());
     const Result res = DecodeFile(f);
     ASSERT_EQ(res.outcome, Outcome::Decoded) << res.why;
@@ -303,15 +313,31 @@ TEST(Corpus, IndicesPastTheColourTableAreDrawnBlack) {
 // program's format, is refused; the whole loader path reports it and makes nothing.
 TEST(Corpus, BadFilesAreRefusedWithAReport) {
   REQUIRE_CORPUS();
-  const std::set<std::string> decoded = {
-      "baddens1.bmp", "baddens2.bmp", "badfilesize.bmp", "badbitssize.bmp", "pal8badindex.bmp",
-      "8bpp-colorsimportant-large.bmp", "pal1p1.bmp", "pal8offs.bmp", "pal8os2v2-40sz.bmp",
-      "pal4rletrns.bmp", "pal8rletrns.bmp", "pal4rlecut.bmp", "pal8rlecut.bmp", "filesize-bad.bmp",
-      "filesize-zero.bmp", "reserved1-bad.bmp", "reserved2-bad.bmp", "pixeldata-toomuch.bmp",
-      "rle8-no-end-of-bitmap-marker.bmp", "rle4-no-end-of-bitmap-marker.bmp",
-      "pixeldata-rle8-toomuch.bmp", "8bpp-pixels-not-in-palette.bmp"};
+  const std::set<std::string> decoded = {"baddens1.bmp",
+                                         "baddens2.bmp",
+                                         "badfilesize.bmp",
+                                         "badbitssize.bmp",
+                                         "pal8badindex.bmp",
+                                         "8bpp-colorsimportant-large.bmp",
+                                         "pal1p1.bmp",
+                                         "pal8offs.bmp",
+                                         "pal8os2v2-40sz.bmp",
+                                         "pal4rletrns.bmp",
+                                         "pal8rletrns.bmp",
+                                         "pal4rlecut.bmp",
+                                         "pal8rlecut.bmp",
+                                         "filesize-bad.bmp",
+                                         "filesize-zero.bmp",
+                                         "reserved1-bad.bmp",
+                                         "reserved2-bad.bmp",
+                                         "pixeldata-toomuch.bmp",
+                                         "rle8-no-end-of-bitmap-marker.bmp",
+                                         "rle4-no-end-of-bitmap-marker.bmp",
+                                         "pixeldata-rle8-toomuch.bmp",
+                                         "8bpp-pixels-not-in-palette.bmp"};
   std::vector<fs::path> files;
-  for (const fs::path& dir : {kSuite / "b", kSuite / "q", kSuite / "x", kBts / "corrupt", kBts / "questionable"})
+  for (const fs::path& dir :
+       {kSuite / "b", kSuite / "q", kSuite / "x", kBts / "corrupt", kBts / "questionable"})
     for (const auto& entry : fs::directory_iterator(dir))
       if (entry.path().extension() == ".bmp") files.push_back(entry.path());
   int refused = 0;
@@ -346,7 +372,8 @@ TEST(Corpus, HugeRunLengthFileIsRefusedCleanly) {
   std::vector<uint8_t> runs;
   for (int i = 0; i < 200; ++i) runs.insert(runs.end(), {255, 1});
   runs.insert(runs.end(), {0, 1});
-  const std::vector<uint8_t> dib = test::MakeDib(100000, 100000, 8, 1, {{0, 0, 0}, {255, 255, 255}}, runs);
+  const std::vector<uint8_t> dib =
+      test::MakeDib(100000, 100000, 8, 1, {{0, 0, 0}, {255, 255, 255}}, runs);
   const fs::path path = dir.path() / "huge.bmp";
   test::WriteFile(path, test::MakeFile(dib, 2));
   EXPECT_LT(fs::file_size(path), 600u);

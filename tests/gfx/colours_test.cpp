@@ -14,9 +14,9 @@
 namespace fp {
 namespace {
 
+using test::Rgb;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using test::Rgb;
 
 struct Surfaces {
   gdi::Bitmap* image = nullptr;
@@ -101,7 +101,8 @@ TEST(Palette256, FirstPictureDecidesThePalette) {
   EXPECT_EQ(d.dc()->SelectedPalette(), t.e.gfx.ScenePalette) << "realised in the window context";
 
   gdi::Palette* palette = t.e.gfx.ScenePalette;
-  ASSERT_TRUE(Convert(t, d, test::MakeDib(1, 1, 8, 0, {{0, 0, 0}, {1, 2, 3}}, {1, 0, 0, 0}), second, true));
+  ASSERT_TRUE(
+      Convert(t, d, test::MakeDib(1, 1, 8, 0, {{0, 0, 0}, {1, 2, 3}}, {1, 0, 0, 0}), second, true));
   EXPECT_EQ(t.e.gfx.ScenePalette, palette) << "made once";
   EXPECT_EQ(first.image->Get(2, 0), Px(200, 100, 50));
 }
@@ -162,7 +163,8 @@ TEST(Sixteen, RefusalSwitchKeepsSeparateMasksAndEntry12ButNeitherPaletteNorDithe
   ASSERT_TRUE(Convert(t, d, Grey256(), grey, true));
   EXPECT_FALSE(t.e.gfx.SixteenColourMode);
   EXPECT_TRUE(t.e.gfx.SixteenColourDisplay);
-  for (int x = 1; x < 4; ++x) EXPECT_EQ(grey.image->Get(x, 0), grey.image->Get(0, 0)) << "not dithered";
+  for (int x = 1; x < 4; ++x)
+    EXPECT_EQ(grey.image->Get(x, 0), grey.image->Get(0, 0)) << "not dithered";
   ASSERT_EQ(t.e.gfx.ScenePalette->Entries().size(), 3u) << "the picture's palette, not 16 colours";
 
   // A 16-colour picture with an opaque black (index 3) and entry 12: the mask comes from the
@@ -312,7 +314,8 @@ TEST(Conversion, RunLengthErrorIsRecordedButTheConversionGoesOn) {
   test::Display d;
   test::TestEngine t;
   Surfaces s;
-  ASSERT_TRUE(Convert(t, d, test::MakeDib(4, 1, 8, 1, {{0, 0, 0}, {9, 9, 200}}, {9, 1, 0, 1}), s, false));
+  ASSERT_TRUE(
+      Convert(t, d, test::MakeDib(4, 1, 8, 1, {{0, 0, 0}, {9, 9, 200}}, {9, 1, 0, 1}), s, false));
   EXPECT_EQ(t.e.view.tb, -10);
   EXPECT_EQ(s.image->Get(3, 0), Px(9, 9, 200)) << "what was decoded is drawn";
 }
@@ -323,7 +326,8 @@ struct BadHeader {
   const char* text;
 };
 
-std::vector<uint8_t> Patched(std::vector<uint8_t> dib, std::size_t at, uint32_t value, int bytes = 4) {
+std::vector<uint8_t> Patched(std::vector<uint8_t> dib, std::size_t at, uint32_t value,
+                             int bytes = 4) {
   for (int i = 0; i < bytes; ++i) dib[at + i] = uint8_t(value >> (8 * i));
   return dib;
 }
@@ -337,8 +341,8 @@ TEST(Conversion, ImageSizeFieldDoesNotCutRunLengthData) {
       test::TestEngine t;
       t.e.app.osKind = os;  // the own decoder, or the device's
       Surfaces s;
-      const auto dib = Patched(test::MakeDib(4, 2, 8, 1, {{0, 0, 0}, {9, 9, 200}, {200, 9, 9}}, runs),
-                               20, sizeImage);
+      const auto dib = Patched(
+          test::MakeDib(4, 2, 8, 1, {{0, 0, 0}, {9, 9, 200}, {200, 9, 9}}, runs), 20, sizeImage);
       ASSERT_TRUE(Convert(t, d, dib, s, false)) << sizeImage;
       EXPECT_EQ(t.e.view.tb, 0) << "biSizeImage " << sizeImage;
       for (int x = 0; x < 4; ++x) {
@@ -364,18 +368,22 @@ TEST(Conversion, LongStripsConvertWhateverTheirSide) {
       pixels.assign(std::size_t(DIBStride(c.width, 8)) * std::size_t(c.height), 1);
     } else {
       for (int r = 0; r < c.height; ++r) {
-        for (int left = c.width; left > 0; left -= 250) pixels.insert(pixels.end(), {uint8_t(std::min(left, 250)), 1});
+        for (int left = c.width; left > 0; left -= 250)
+          pixels.insert(pixels.end(), {uint8_t(std::min(left, 250)), 1});
         pixels.insert(pixels.end(), {0, 0});
       }
       pixels.insert(pixels.end(), {0, 1});
     }
-    const auto dib = test::MakeDib(c.width, c.height, 8, c.compression, {{0, 0, 0}, {9, 9, 200}}, pixels);
-    ASSERT_TRUE(Convert(t, d, dib, s, true)) << c.width << " x " << c.height << ": " << t.LastError();
+    const auto dib =
+        test::MakeDib(c.width, c.height, 8, c.compression, {{0, 0, 0}, {9, 9, 200}}, pixels);
+    ASSERT_TRUE(Convert(t, d, dib, s, true))
+        << c.width << " x " << c.height << ": " << t.LastError();
     EXPECT_EQ(t.e.view.tb, 0) << c.width << " x " << c.height;
     ASSERT_NE(s.image, nullptr);
     EXPECT_EQ(s.image->Width(), c.width);
     EXPECT_EQ(s.image->Height(), c.height);
-    EXPECT_EQ(s.image->Get(c.width - 1, c.height - 1), Px(9, 9, 200)) << c.width << " x " << c.height;
+    EXPECT_EQ(s.image->Get(c.width - 1, c.height - 1), Px(9, 9, 200))
+        << c.width << " x " << c.height;
     ASSERT_NE(s.mask, nullptr);
     EXPECT_EQ(s.mask->Get(c.width - 1, c.height - 1), 0u) << "not transparent";
   }
@@ -412,13 +420,16 @@ TEST_P(RefusedHeaders, AreReportedAndNothingIsMade) {
   EXPECT_EQ(s.mask, nullptr);
 }
 
-const std::vector<uint8_t> kGood = test::MakeDib(4, 2, 8, 0, {{0, 0, 0}, {1, 1, 1}}, std::vector<uint8_t>(8, 1));
+const std::vector<uint8_t> kGood =
+    test::MakeDib(4, 2, 8, 0, {{0, 0, 0}, {1, 1, 1}}, std::vector<uint8_t>(8, 1));
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, RefusedHeaders,
     ::testing::Values(
-        BadHeader{"tooShort", std::vector<uint8_t>(kGood.begin(), kGood.begin() + 39), "shorter than its header"},
-        BadHeader{"trueColour", Patched(Patched(kGood, 14, 24, 2), 32, 0), "Unsupported true colour image"},
+        BadHeader{"tooShort", std::vector<uint8_t>(kGood.begin(), kGood.begin() + 39),
+                  "shorter than its header"},
+        BadHeader{"trueColour", Patched(Patched(kGood, 14, 24, 2), 32, 0),
+                  "Unsupported true colour image"},
         BadHeader{"headerSize108", Patched(kGood, 0, 108), "header size"},
         BadHeader{"bitCount2", Patched(kGood, 14, 2, 2), "bits per pixel"},
         BadHeader{"planes", Patched(kGood, 12, 3, 2), "planes"},

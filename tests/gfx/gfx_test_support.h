@@ -47,7 +47,9 @@ struct TestEngine {
   std::vector<std::string> errors;  // texts of the error screen (only the first is shown)
 
   TestEngine() {
-    e.gfx.getEnv = [this](const char* name) -> const char* { return env.count(name) ? "1" : nullptr; };
+    e.gfx.getEnv = [this](const char* name) -> const char* {
+      return env.count(name) ? "1" : nullptr;
+    };
     e.traceSink = [this](std::string_view kind, std::string_view text) {
       if (kind == "error") errors.emplace_back(text);
     };

@@ -66,7 +66,8 @@ TEST_F(FrameFiles, CountsOneDigitNames) {
 }
 
 TEST_F(FrameFiles, CountsTwoDigitNames) {
-  for (int i = 1; i <= 10; ++i) Add("twig/twig" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp");
+  for (int i = 1; i <= 10; ++i)
+    Add("twig/twig" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp");
   EXPECT_EQ(CountFrameFiles(t.e.script.ImagesFolder, "twig"), 10);
 }
 
@@ -288,7 +289,8 @@ class FileLoading : public SceneListLoading {
 
 TEST_F(FileLoading, LoadsTheDeclaredNumberOfFrames) {
   for (int i = 1; i <= 3; ++i)
-    test::WriteFile(Path("twig/twig" + std::to_string(i) + ".bmp"), test::MakeFile(SmallDib(uint8_t(i)), 4));
+    test::WriteFile(Path("twig/twig" + std::to_string(i) + ".bmp"),
+                    test::MakeFile(SmallDib(uint8_t(i)), 4));
   Sprite* a = Add("twig");
   a->frameCount = CountFrameFiles(t.e.script.ImagesFolder, "twig");
   ASSERT_EQ(a->frameCount, 3);
@@ -300,8 +302,8 @@ TEST_F(FileLoading, LoadsTheDeclaredNumberOfFrames) {
   }
   EXPECT_EQ(n, 3);
   // Bottom-up rows: the first stored row is the bottom one. Pixel (0, 1) of frame 2 is index 2.
-  EXPECT_EQ(a->frames->next->image->Get(0, 1), gdi::Pixel(0x00FF00)) << std::hex
-      << a->frames->next->image->Get(0, 1);
+  EXPECT_EQ(a->frames->next->image->Get(0, 1), gdi::Pixel(0x00FF00))
+      << std::hex << a->frames->next->image->Get(0, 1);
 }
 
 struct FileFailure {
@@ -367,20 +369,26 @@ INSTANTIATE_TEST_SUITE_P(
         FileFailure{"missing", {}, "Bitmap file missing"},
         FileFailure{"folder", {}, "Bitmap file not a regular file", true},
         FileFailure{"empty", {'B'}, "Bitmap file shorter than its file header"},
-        FileFailure{"wrongSignature", WithSignature("Bm"), "not a bitmap file (no \"BM\" signature)"},
+        FileFailure{"wrongSignature", WithSignature("Bm"),
+                    "not a bitmap file (no \"BM\" signature)"},
         FileFailure{"headerCut", Truncated(10), "Bitmap file shorter than its file header"},
-        FileFailure{"infoHeaderCut", Truncated(14 + 30), "Bitmap shorter than its header (40 bytes)"},
+        FileFailure{"infoHeaderCut", Truncated(14 + 30),
+                    "Bitmap shorter than its header (40 bytes)"},
         FileFailure{"offsetInsideHeader", WithOffset(20),
                     "Bitmap pixel offset inside the header or colour table"},
         FileFailure{"offsetInsideColourTable", WithOffset(14 + 40 + 8),
                     "Bitmap pixel offset inside the header or colour table"},
-        FileFailure{"offsetPastTheEnd", WithOffset(1000), "Bitmap pixel offset past the end of the file"},
+        FileFailure{"offsetPastTheEnd", WithOffset(1000),
+                    "Bitmap pixel offset past the end of the file"},
         // Headers the conversion refuses: the same report, with what is wrong in words.
-        FileFailure{"pixelsCut", Truncated(14 + 40 + 16 + 5), "Bitmap pixel data cut short (shorter than its header promises)"},
-        FileFailure{"twoBitsPerPixel", WithField(14 + 14, 2, 2), "Bitmap bits per pixel not 1, 4 or 8"},
+        FileFailure{"pixelsCut", Truncated(14 + 40 + 16 + 5),
+                    "Bitmap pixel data cut short (shorter than its header promises)"},
+        FileFailure{"twoBitsPerPixel", WithField(14 + 14, 2, 2),
+                    "Bitmap bits per pixel not 1, 4 or 8"},
         FileFailure{"planes", WithField(14 + 12, 2, 2), "Bitmap planes not 1"},
         FileFailure{"widthZero", WithField(14 + 4, 0), "Bitmap width or height zero or negative"},
-        FileFailure{"compression", WithField(14 + 16, 2), "Bitmap compression unsupported for its bits per pixel"},
+        FileFailure{"compression", WithField(14 + 16, 2),
+                    "Bitmap compression unsupported for its bits per pixel"},
         FileFailure{"tooLarge", HugeRunLengthFile(), "Bitmap too large (over 64 MiB)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -432,10 +440,10 @@ TEST_F(FileLoading, LargerInformationHeaderAndAGapBeforeThePixelsAreRead) {
   test::Put32(f, 14 + 124 + 16 + 6);
   f.insert(f.end(), dib.begin(), dib.begin() + 40);
   f[14] = 124;
-  f.insert(f.end(), 84, 0);                                  // rest of the header
-  f.insert(f.end(), dib.begin() + 40, dib.begin() + 56);     // colour table
-  f.insert(f.end(), 6, 0xCC);                                // gap
-  f.insert(f.end(), dib.begin() + 56, dib.end());            // pixels
+  f.insert(f.end(), 84, 0);                               // rest of the header
+  f.insert(f.end(), dib.begin() + 40, dib.begin() + 56);  // colour table
+  f.insert(f.end(), 6, 0xCC);                             // gap
+  f.insert(f.end(), dib.begin() + 56, dib.end());         // pixels
   test::WriteFile(Path("twig/twig1.bmp"), f);
   Sprite* a = Add("twig");
   a->frameCount = 1;

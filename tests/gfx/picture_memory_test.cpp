@@ -22,7 +22,8 @@ using ::testing::HasSubstr;
 std::vector<uint8_t> EmptyRlePicture(int32_t width, int32_t height) {
   std::vector<uint8_t> pixels{0, 1};
   pixels.resize(1000, 0);
-  return test::MakeFile(test::MakeDib(width, height, 8, 1 /* BI_RLE8 */, {{0, 0, 0}, {255, 0, 0}}, pixels), 2);
+  return test::MakeFile(
+      test::MakeDib(width, height, 8, 1 /* BI_RLE8 */, {{0, 0, 0}, {255, 0, 0}}, pixels), 2);
 }
 
 class PictureMemory : public ::testing::Test {
@@ -88,7 +89,7 @@ TEST_F(PictureMemory, AllLoadedPicturesTogetherStayWithinTheBound) {
 }
 
 TEST(PictureProportion, TheBuiltInKindOfPictureIsInProportion) {
-  EXPECT_TRUE(PictureInProportion(800, 600, 0));          // within the size any data may have
+  EXPECT_TRUE(PictureInProportion(800, 600, 0));  // within the size any data may have
   EXPECT_TRUE(PictureInProportion(1024, 1024, 1));
   EXPECT_TRUE(PictureInProportion(4096, 4096, 16384));
   EXPECT_FALSE(PictureInProportion(4096, 4096, 1000));

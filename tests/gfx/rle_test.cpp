@@ -27,9 +27,8 @@ Decoded Decode(const Bytes& stream, int compression, int width, int height, int 
   // A copy of exactly the stream's size, so that a read past it is caught.
   std::unique_ptr<uint8_t[]> in(new uint8_t[stream.size() + (stream.empty() ? 1 : 0)]);
   std::copy(stream.begin(), stream.end(), in.get());
-  const RleResult r =
-      DecodeRLE(in.get(), stream.size(), d.out.data(), d.out.size(), compression, width, stride,
-                height);
+  const RleResult r = DecodeRLE(in.get(), stream.size(), d.out.data(), d.out.size(), compression,
+                                width, stride, height);
   d.ok = r.ok();
   d.code = r.problem;
   return d;
@@ -196,7 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"absoluteCut8", 1, 10, 1, {0, 5, 1, 2}, -12},
         Malformed{"absolutePadMissing", 1, 10, 1, {0, 3, 1, 2, 3}, -12},
         Malformed{"absoluteCut4", 2, 10, 1, {0, 6, 0x12}, -23},
-        Malformed{"absolutePastRow8", 1, 4, 2,
+        Malformed{"absolutePastRow8",
+                  1,
+                  4,
+                  2,
                   {0, 20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
                   -10},
         Malformed{"absolutePastRow4", 2, 4, 2, {0, 20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, -21},

@@ -46,10 +46,18 @@ struct World {
             woke = true;
           }
           break;
-        case Ev::Lock: locked = true; break;
-        case Ev::Unlock: locked = false; break;
-        case Ev::Inhibit: inhibited = true; break;
-        case Ev::Uninhibit: inhibited = false; break;
+        case Ev::Lock:
+          locked = true;
+          break;
+        case Ev::Unlock:
+          locked = false;
+          break;
+        case Ev::Inhibit:
+          inhibited = true;
+          break;
+        case Ev::Uninhibit:
+          inhibited = false;
+          break;
         case Ev::SaverEndsAlone:
           if (saverRunning) {
             saverRunning = false;
@@ -57,8 +65,13 @@ struct World {
             woke = true;
           }
           break;
-        case Ev::SourceFails: sourceFails = true; break;
-        case Ev::StopSignal: stop = true; woke = true; break;
+        case Ev::SourceFails:
+          sourceFails = true;
+          break;
+        case Ev::StopSignal:
+          stop = true;
+          woke = true;
+          break;
       }
     }
     return woke;
@@ -163,20 +176,41 @@ TEST(IdleLauncher, StartsAfterTheDelayOnlyWhenFreeAndUnlocked) {
   const uint64_t d = 600 * S;
   const Scenario cases[] = {
       {"idle from the start: the saver starts at the delay", {}, 700 * S, {600 * S}, {700 * S}},
-      {"input at 300 s moves the start to 900 s", {{300 * S, Ev::Input}}, 1000 * S, {900 * S}, {1000 * S}},
+      {"input at 300 s moves the start to 900 s",
+       {{300 * S, Ev::Input}},
+       1000 * S,
+       {900 * S},
+       {1000 * S}},
       {"inhibited 500..1000 s: the start waits for the end of the inhibitor",
-       {{500 * S, Ev::Inhibit}, {1000 * S, Ev::Uninhibit}}, 1100 * S, {1000 * S}, {1100 * S}},
+       {{500 * S, Ev::Inhibit}, {1000 * S, Ev::Uninhibit}},
+       1100 * S,
+       {1000 * S},
+       {1100 * S}},
       {"locked 0..2000 s, input when unlocked: the start comes one delay after",
-       {{0, Ev::Lock}, {2000 * S, Ev::Unlock}, {2000 * S, Ev::Input}}, 2700 * S, {2600 * S}, {2700 * S}},
+       {{0, Ev::Lock}, {2000 * S, Ev::Unlock}, {2000 * S, Ev::Input}},
+       2700 * S,
+       {2600 * S},
+       {2700 * S}},
       {"the session locks under the saver: stopped within a second, not started again while locked",
-       {{700 * S, Ev::Lock}}, 3000 * S, {600 * S}, {700 * S}},
+       {{700 * S, Ev::Lock}},
+       3000 * S,
+       {600 * S},
+       {700 * S}},
       {"locked, unlocked with input: the saver comes back after the delay",
-       {{700 * S, Ev::Lock}, {900 * S, Ev::Input}, {950 * S, Ev::Unlock}, {950 * S, Ev::Input}}, 1600 * S,
-       {600 * S, 1550 * S}, {700 * S, 1600 * S}},
+       {{700 * S, Ev::Lock}, {900 * S, Ev::Input}, {950 * S, Ev::Unlock}, {950 * S, Ev::Input}},
+       1600 * S,
+       {600 * S, 1550 * S},
+       {700 * S, 1600 * S}},
       {"the saver ends on input at 650 s: the next one one delay later",
-       {{650 * S, Ev::Input}}, 1300 * S, {600 * S, 1250 * S}, {1300 * S}},
+       {{650 * S, Ev::Input}},
+       1300 * S,
+       {600 * S, 1250 * S},
+       {1300 * S}},
       {"the saver ends by itself while the user is away: no new one until the user returns",
-       {{610 * S, Ev::SaverEndsAlone}, {5000 * S, Ev::Input}}, 5700 * S, {600 * S, 5600 * S}, {5700 * S}},
+       {{610 * S, Ev::SaverEndsAlone}, {5000 * S, Ev::Input}},
+       5700 * S,
+       {600 * S, 5600 * S},
+       {5700 * S}},
   };
   for (const Scenario& c : cases) {
     Outcome r = RunScenario(d, c.events, c.end);
@@ -230,10 +264,11 @@ TEST(IdleLauncher, EndsWhenTheSourceIsLostAndStopsTheSaver) {
 }
 
 TEST(IdleLauncher, LogsEachStartStopAndEnd) {
-  Outcome r = RunScenario(600 * S, {{700 * S, Ev::Lock}, {800 * S, Ev::Unlock}, {800 * S, Ev::Input}}, 1500 * S);
+  Outcome r = RunScenario(
+      600 * S, {{700 * S, Ev::Lock}, {800 * S, Ev::Unlock}, {800 * S, Ev::Input}}, 1500 * S);
   for (const char* line : {"watching the fake session; the saver starts after 600 s idle",
-                           "idle for 600 s: the saver starts", "the session locked: the saver was stopped",
-                           "ends on signal"}) {
+                           "idle for 600 s: the saver starts",
+                           "the session locked: the saver was stopped", "ends on signal"}) {
     EXPECT_NE(r.log.find(line), std::string::npos) << line << "\n" << r.log;
   }
 }

@@ -28,11 +28,12 @@ namespace {
 struct Bounded {
   bool finished = false;  // false: still running when the alarm went off
   int status = -1;
-  std::string out;        // what the child wrote to its standard output
+  std::string out;  // what the child wrote to its standard output
 };
 
 // Runs fn in a child with its standard output in a file; the child gets `seconds` to finish.
-Bounded RunBounded(const std::function<int()>& fn, const std::string& outPath, unsigned seconds = 10) {
+Bounded RunBounded(const std::function<int()>& fn, const std::string& outPath,
+                   unsigned seconds = 10) {
   std::fflush(stdout);
   std::cout.flush();
   Bounded b;
@@ -71,8 +72,11 @@ TEST(NoHang, ANulInASetNameIsAScriptErrorNamingTheLine) {
     const std::string verbLine = std::string(kind) + std::string(" tw\0ig", 6) +
                                  (std::string(kind) == "simple" ? " 1 1 1 r 0 0" : "");
     WriteWholeFile(dir / "Script.txt", "size 640 480\nprepare 5\n" + verbLine + "\n");
-    const Bounded b = RunBounded([&] { return Check({"--files", dir.Path() + "/", "--days", "1"}); },
-                                 dir / "out.txt");
+    const Bounded b = RunBounded(
+        [&] {
+          return Check({"--files", dir.Path() + "/", "--days", "1"});
+        },
+        dir / "out.txt");
     ASSERT_TRUE(b.finished) << "the check did not end";
     EXPECT_EQ(b.status, 1);
     EXPECT_NE(b.out.find("Script.txt:3: "), std::string::npos) << b.out;
@@ -93,20 +97,24 @@ TEST(NoHang, ReadersRefuseWhatIsNotARegularFileAtOnce) {
     std::function<int(const std::string& path)> read;  // 0 when refused as expected
   };
   const Reader readers[] = {
-      {"script", [&](const std::string& p) {
+      {"script",
+       [&](const std::string& p) {
          const int rc = Check({p, "--days", "1"});
          std::cout.flush();
          return rc == 1 ? 0 : 1;
        }},
-      {"wave", [](const std::string& p) {
+      {"wave",
+       [](const std::string& p) {
          WaveData w;
          return ReadWaveFile(p, w) == WaveReadResult::Unreadable ? 0 : 1;
        }},
-      {"bitmap", [](const std::string& p) {
+      {"bitmap",
+       [](const std::string& p) {
          std::vector<uint8_t> packed;
          return ReadBitmapFile(p, packed) ? 1 : 0;
        }},
-      {"headless wave", [](const std::string& p) {
+      {"headless wave",
+       [](const std::string& p) {
          HeadlessBackend backend(HeadlessBackend::Options{});
          int ms = 0;
          return backend.PlayWave(p, ms) ? 1 : 0;
@@ -132,8 +140,9 @@ TEST(NoHang, ASettingsFileThatIsAFifoReadsAsUnreadable) {
   const Bounded b = RunBounded(
       [&] {
         SettingsStore store(dir.Path());
-        const bool refused = !store.ReadInt("Software\\Morvane\\frostpane\\Config", "SoundEnabled") &&
-                             !store.WriteInt("Software\\Morvane\\frostpane\\Config", "SoundEnabled", 1);
+        const bool refused =
+            !store.ReadInt("Software\\Morvane\\frostpane\\Config", "SoundEnabled") &&
+            !store.WriteInt("Software\\Morvane\\frostpane\\Config", "SoundEnabled", 1);
         return refused ? 0 : 1;
       },
       dir / "out.txt");

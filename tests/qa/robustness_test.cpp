@@ -28,21 +28,86 @@ namespace {
 // ---- scripts -------------------------------------------------------------------------------
 
 const char* const kVerbs[] = {
-    "palette", "size",   "options", "splash",    "backdrop", "window",   "fadepat", "truemask",
-    "smallmask", "days", "origin",  "viewport",  "current",  "prepare",  "gravity", "msimpleends",
-    "snow",    "day",    "date",    "data",      "pixiepath", "dataset", "text",    "sound",
-    "simple",  "clock",  "msimple", "static",    "fly",      "control",  "modify",  "pixie",
-    "pixiex",  "u",      "m",       "skip",      "resume",   "end",      "#",       "verb",
-    "frob",    "SIMPLE", "Static,"};
+    "palette",   "size",   "options", "splash",   "backdrop",  "window",  "fadepat", "truemask",
+    "smallmask", "days",   "origin",  "viewport", "current",   "prepare", "gravity", "msimpleends",
+    "snow",      "day",    "date",    "data",     "pixiepath", "dataset", "text",    "sound",
+    "simple",    "clock",  "msimple", "static",   "fly",       "control", "modify",  "pixie",
+    "pixiex",    "u",      "m",       "skip",     "resume",    "end",     "#",       "verb",
+    "frob",      "SIMPLE", "Static,"};
 
-const char* const kFields[] = {
-    "0", "1", "-1", "2", "5", "10", "20", "99", "100", "300", "32000", "-32001", "-32005",
-    "2147483647", "-2147483648", "99999999999", "+5", "-3", "@10", "5=", "+", "-", "@", "=",
-    "000000", "120000", "235959", "1:30", "-0130", "1234567", "r", "a", "t", "x", "*", "x5",
-    "rooma", "candle", "clock", "fire", "winbcka", "winbckb", "palette", "fadpat", "_newstar",
-    "_strings", "nosuch", "candle:fire", ":", "candle-2", "(q)", "(dqf3omx5)", "(qd)", "(f7)",
-    "(", ")", "()", "\"a b\"", "\"unterminated", "\"x\\n\\\"y\\\"\"", "\"\"", "$", "$ $", "$$$",
-    ",", "\t", "carol", "chime.wav", "../x", "week", "month", "season", "absolute"};
+const char* const kFields[] = {"0",
+                               "1",
+                               "-1",
+                               "2",
+                               "5",
+                               "10",
+                               "20",
+                               "99",
+                               "100",
+                               "300",
+                               "32000",
+                               "-32001",
+                               "-32005",
+                               "2147483647",
+                               "-2147483648",
+                               "99999999999",
+                               "+5",
+                               "-3",
+                               "@10",
+                               "5=",
+                               "+",
+                               "-",
+                               "@",
+                               "=",
+                               "000000",
+                               "120000",
+                               "235959",
+                               "1:30",
+                               "-0130",
+                               "1234567",
+                               "r",
+                               "a",
+                               "t",
+                               "x",
+                               "*",
+                               "x5",
+                               "rooma",
+                               "candle",
+                               "clock",
+                               "fire",
+                               "winbcka",
+                               "winbckb",
+                               "palette",
+                               "fadpat",
+                               "_newstar",
+                               "_strings",
+                               "nosuch",
+                               "candle:fire",
+                               ":",
+                               "candle-2",
+                               "(q)",
+                               "(dqf3omx5)",
+                               "(qd)",
+                               "(f7)",
+                               "(",
+                               ")",
+                               "()",
+                               "\"a b\"",
+                               "\"unterminated",
+                               "\"x\\n\\\"y\\\"\"",
+                               "\"\"",
+                               "$",
+                               "$ $",
+                               "$$$",
+                               ",",
+                               "\t",
+                               "carol",
+                               "chime.wav",
+                               "../x",
+                               "week",
+                               "month",
+                               "season",
+                               "absolute"};
 
 std::string RandomLine(std::mt19937& rng) {
   auto pick = [&](auto& table) {
@@ -53,10 +118,18 @@ std::string RandomLine(std::mt19937& rng) {
   for (int i = 0; i < fields; ++i) {
     line += (rng() % 8 == 0) ? "," : " ";
     switch (rng() % 12) {
-      case 0: line += std::to_string(int32_t(rng())); break;
-      case 1: line += std::string(1 + rng() % 80, char('a' + rng() % 26)); break;
-      case 2: line += std::string(1, char(1 + rng() % 255)); break;
-      default: line += pick(kFields); break;
+      case 0:
+        line += std::to_string(int32_t(rng()));
+        break;
+      case 1:
+        line += std::string(1 + rng() % 80, char('a' + rng() % 26));
+        break;
+      case 2:
+        line += std::string(1, char(1 + rng() % 255));
+        break;
+      default:
+        line += pick(kFields);
+        break;
     }
   }
   if (rng() % 50 == 0) line += std::string(2100, 'w');  // beyond the 2046-character line
@@ -123,13 +196,15 @@ TEST_F(ScriptRobustness, MacrosUsedDeeplyAndAtTheirLimits) {
     std::string text = "backdrop rooma\nprepare 5\n";
     std::string tmpl = "m ";
     const int dollars = 1 + int(rng() % 40);
-    for (int i = 0; i < dollars; ++i) tmpl += (rng() % 2 ? "$" : "$" + std::string(rng() % 20, ' ')) + " ";
+    for (int i = 0; i < dollars; ++i)
+      tmpl += (rng() % 2 ? "$" : "$" + std::string(rng() % 20, ' ')) + " ";
     if (rng() % 4 == 0) tmpl += std::string(400 + rng() % 200, 'k');
     text += tmpl + "\n";
     for (int i = 0; i < 50; ++i) {
       std::string use = "u";
       const int words = int(rng() % 60);
-      for (int w = 0; w < words; ++w) use += " " + std::string(1 + rng() % 30, char('a' + rng() % 26));
+      for (int w = 0; w < words; ++w)
+        use += " " + std::string(1 + rng() % 30, char('a' + rng() % 26));
       text += use + "\n";
     }
     SCOPED_TRACE(n);
@@ -162,7 +237,8 @@ std::vector<uint8_t> Mutate(const ResourceData& d, std::mt19937& rng) {
     default:  // bytes of the pixel stream changed
     {
       const int count = 1 + int(rng() % 64);
-      for (int i = 0; i < count && b.size() > 40; ++i) b[40 + rng() % (b.size() - 40)] = uint8_t(rng());
+      for (int i = 0; i < count && b.size() > 40; ++i)
+        b[40 + rng() % (b.size() - 40)] = uint8_t(rng());
       break;
     }
   }
@@ -196,7 +272,8 @@ TEST(BitmapRobustness, MutatedBuiltInFramesThroughTheDecoderAndGetDDB) {
     test::TestEngine g;
     gdi::Bitmap* image = nullptr;
     gdi::Bitmap* mask = nullptr;
-    const bool ok = GetDDB(g.e, nullptr, display.dc(), image, exact.get(), dib.size(), mask, n % 2 == 0);
+    const bool ok =
+        GetDDB(g.e, nullptr, display.dc(), image, exact.get(), dib.size(), mask, n % 2 == 0);
     if (!ok) {
       ++refused;
       EXPECT_TRUE(g.e.view.tb != 0 || !g.errors.empty()) << "a refusal names its problem";

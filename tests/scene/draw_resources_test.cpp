@@ -28,9 +28,9 @@ TEST_F(DrawResourcesTest, InitialiseMakesEverySurfaceFontAndBrush) {
   e.draw.BackgroundColour = gdi::RGB(10, 20, 30);
   ASSERT_TRUE(Initialise(e, windowDc));
   const DrawResources& d = e.draw;
-  for (gdi::DC* s : {d.ComposeSurface, d.BackdropSurface, d.ImageSurface, d.MaskSurface,
-                     d.TextSurface, d.SourceSurface, d.SpecialSurface, d.FadeColourSurface,
-                     d.FadeMaskSurface})
+  for (gdi::DC* s :
+       {d.ComposeSurface, d.BackdropSurface, d.ImageSurface, d.MaskSurface, d.TextSurface,
+        d.SourceSurface, d.SpecialSurface, d.FadeColourSurface, d.FadeMaskSurface})
     EXPECT_NE(s, nullptr);
   EXPECT_EQ(d.CurrentFont, 6);
   for (int i = 0; i < kFontCount; ++i) {
@@ -59,8 +59,8 @@ TEST_F(DrawResourcesTest, InitialiseMakesEverySurfaceFontAndBrush) {
 TEST_F(DrawResourcesTest, TheComposePictureHoldsOnlyTheScenesPartOfTheScreen) {
   struct Case {
     const char* name;
-    int32_t x, y, w, h;      // the scene on the 64 x 48 screen
-    gdi::RECT part;          // what the picture holds
+    int32_t x, y, w, h;  // the scene on the 64 x 48 screen
+    gdi::RECT part;      // what the picture holds
   } cases[] = {{"inside", 12, 9, 40, 30, {12, 9, 52, 39}},
                {"larger than the screen", -20, -16, 100, 80, {0, 0, kW, kH}},
                {"partly above", 30, -10, 50, 30, {30, 0, kW, 20}},

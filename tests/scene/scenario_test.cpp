@@ -20,9 +20,8 @@ class Scenario : public SceneFixture {
     const auto images = dir / "images";
     WriteFadePatterns(images);
     // "ball": four 4 x 4 frames in palette colours 1..4; "dot": one 2 x 2 frame of colour 5.
-    const std::vector<gdi::RGBQUAD> table = {
-        {0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0},
-        {255, 255, 255, 0}};
+    const std::vector<gdi::RGBQUAD> table = {{0, 0, 0, 0},   {0, 0, 255, 0},   {0, 255, 0, 0},
+                                             {255, 0, 0, 0}, {0, 255, 255, 0}, {255, 255, 255, 0}};
     for (int f = 1; f <= 4; ++f)
       WriteBmp8(images / "ball" / ("ball" + std::to_string(f) + ".bmp"), 4, 4,
                 std::vector<uint8_t>(16, uint8_t(f)), table);
@@ -78,11 +77,11 @@ class Scenario : public SceneFixture {
 };
 
 TEST_F(Scenario, TimedStaticRunsItsFramesThenItsCreatorTriggerStartsTheNext) {
-  ASSERT_TRUE(Build(
-      "fadepat fadpat 32 32\n"
-      "prepare 3\n"
-      "static ball 10 10 1 r 0 0 2 1 0 -1 -1 9\n"
-      "static dot 30 20 2 t 9 0 0 1 1 0\n"));
+  ASSERT_TRUE(
+      Build("fadepat fadpat 32 32\n"
+            "prepare 3\n"
+            "static ball 10 10 1 r 0 0 2 1 0 -1 -1 9\n"
+            "static dot 30 20 2 t 9 0 0 1 1 0\n"));
   Sprite* ball = Labelled("ball");
   Sprite* dot = Labelled("dot");
   ASSERT_NE(ball, nullptr);
@@ -108,11 +107,11 @@ TEST_F(Scenario, TimedStaticRunsItsFramesThenItsCreatorTriggerStartsTheNext) {
 }
 
 TEST_F(Scenario, ControlAtTwoSecondsKillsALoopingItemWhichFadesOut) {
-  ASSERT_TRUE(Build(
-      "fadepat fadpat 32 32\n"
-      "prepare 3\n"
-      "static (k5) ball 10 10 1 r 0 1 * 0 1\n"
-      "control ctl 5 0 3 r 2 0 0 0 0\n"));
+  ASSERT_TRUE(
+      Build("fadepat fadpat 32 32\n"
+            "prepare 3\n"
+            "static (k5) ball 10 10 1 r 0 1 * 0 1\n"
+            "control ctl 5 0 3 r 2 0 0 0 0\n"));
   Sprite* ball = Labelled("ball");
   Sprite* ctl = Labelled("ctl");
   ASSERT_NE(ball, nullptr);
@@ -145,14 +144,14 @@ TEST_F(Scenario, ControlAtTwoSecondsKillsALoopingItemWhichFadesOut) {
 // A modify gives a shown item another set and the same tick starts it again: same place, same
 // frame number, so only the change of picture tells that it must be repainted.
 TEST_F(Scenario, ASetChangedAndRestartedInOneTickIsRepainted) {
-  ASSERT_TRUE(Build(
-      "fadepat fadpat 32 32\n"
-      "prepare 3\n"
-      "data dot\n"
-      "static blob 10 10 1 t 5 0 0 * 0 0\n"
-      "modify blob 1 0 -32001 t 6 0 0\n"
-      "control show 5 0 3 r 1 0 0 0 0\n"
-      "control swap 6 5 3 r 2 0 0 0 0\n"));
+  ASSERT_TRUE(
+      Build("fadepat fadpat 32 32\n"
+            "prepare 3\n"
+            "data dot\n"
+            "static blob 10 10 1 t 5 0 0 * 0 0\n"
+            "modify blob 1 0 -32001 t 6 0 0\n"
+            "control show 5 0 3 r 1 0 0 0 0\n"
+            "control swap 6 5 3 r 2 0 0 0 0\n"));
   Sprite* blob = Labelled("blob");
   ASSERT_NE(blob, nullptr);
   while (tick < 15) Frame();
@@ -169,12 +168,12 @@ TEST_F(Scenario, ASetChangedAndRestartedInOneTickIsRepainted) {
 // repainted then, not only where later frames happen to be dirty. The board stands apart from
 // the flight, so nothing else dirties it.
 TEST_F(Scenario, APixiePathLineShowsInItsPictureAtOnce) {
-  ASSERT_TRUE(Build(
-      "fadepat fadpat 32 32\n"
-      "prepare 3\n"
-      "pixiepath board\n"
-      "static board 40 0 1 r 0 0 * 0 0\n"
-      "pixie (z) dot 2 2 2 r 1 0 0 12 12 0 0 10 0 0\n"));
+  ASSERT_TRUE(
+      Build("fadepat fadpat 32 32\n"
+            "prepare 3\n"
+            "pixiepath board\n"
+            "static board 40 0 1 r 0 0 * 0 0\n"
+            "pixie (z) dot 2 2 2 r 1 0 0 12 12 0 0 10 0 0\n"));
   Sprite* pixie = Labelled("dot");
   ASSERT_NE(pixie, nullptr);
   while (tick < 8) Frame();
@@ -218,7 +217,8 @@ TEST_F(Scenario, ARestartedClockWithDiscardedFramesDrawsAtOnce) {
     while (tick < 20) Frame();
     ASSERT_EQ(clock->state, Running);
     const std::vector<gdi::Pixel> shown = picture();
-    ASSERT_NE(std::count(shown.begin(), shown.end(), gdi::Pixel{0xFFFF00}), 0) << "the clock is drawn";
+    ASSERT_NE(std::count(shown.begin(), shown.end(), gdi::Pixel{0xFFFF00}), 0)
+        << "the clock is drawn";
     while (tick < 40) Frame();
     ASSERT_EQ(clock->state, Idle);
     ASSERT_EQ(clock->loaded, 0) << "the frames were given up";

@@ -28,11 +28,10 @@ constexpr int kFadeWhite[10] = {62, 60, 56, 48, 40, 32, 24, 16, 8, 2};
 // The 8 x 8 ordered-dither threshold matrix: a pattern with n white pixels is white where the
 // threshold is below n.
 inline int Bayer8(int x, int y) {
-  static const int m[8][8] = {
-      {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
-      {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
-      {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-      {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  static const int m[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                              {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                              {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                              {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
   return m[y & 7][x & 7];
 }
 
@@ -44,23 +43,29 @@ inline void WriteBmp8(const std::filesystem::path& path, int w, int h,
   const uint32_t imageSize = uint32_t(stride) * h;
   const uint32_t offset = 14 + 40 + 256 * 4;
   std::vector<uint8_t> out;
-  auto put16 = [&](uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-  auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+  auto put16 = [&](uint32_t v) {
+    out.push_back(v & 0xFF);
+    out.push_back((v >> 8) & 0xFF);
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
   out.push_back('B');
   out.push_back('M');
   put32(offset + imageSize);
   put32(0);
   put32(offset);
-  put32(40);       // header size
+  put32(40);  // header size
   put32(w);
-  put32(h);        // bottom-up
-  put16(1);        // planes
-  put16(8);        // bits per pixel
-  put32(0);        // BI_RGB
+  put32(h);  // bottom-up
+  put16(1);  // planes
+  put16(8);  // bits per pixel
+  put32(0);  // BI_RGB
   put32(imageSize);
   put32(0);
   put32(0);
-  put32(256);      // colours used
+  put32(256);  // colours used
   put32(0);
   for (int i = 0; i < 256; ++i) {
     gdi::RGBQUAD q = i < int(table.size()) ? table[i] : gdi::RGBQUAD{};
@@ -91,9 +96,9 @@ inline void WriteFadePatterns(const std::filesystem::path& images) {
 // A fresh temporary folder with a short path (the images folder holds at most 99 characters).
 inline std::filesystem::path ShortTempDir(const char* tag) {
   static int counter = 0;
-  std::filesystem::path p = std::filesystem::temp_directory_path() /
-                            (std::string("fp") + tag + std::to_string(::getpid()) + "_" +
-                             std::to_string(++counter));
+  std::filesystem::path p =
+      std::filesystem::temp_directory_path() /
+      (std::string("fp") + tag + std::to_string(::getpid()) + "_" + std::to_string(++counter));
   std::filesystem::remove_all(p);
   return p;
 }

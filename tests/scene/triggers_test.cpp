@@ -362,7 +362,8 @@ TEST_F(Triggers, EachEndOfARunRecordsItsCauseTimeKeyAndItem) {
   ctl->x = 9;
   Sprite* killer = Add(Simple, 6, 1, 4, 4, "killer");
   Sprite* m = AddModify("recast", 1, 0, -3, 30);
-  for (Sprite* s : {killed, passes, recast, moded, ctl, killer}) EXPECT_EQ(s->lastEnd.cause, RunEndCause::None);
+  for (Sprite* s : {killed, passes, recast, moded, ctl, killer})
+    EXPECT_EQ(s->lastEnd.cause, RunEndCause::None);
 
   Step();  // the control fires key 9 and ends; passes shows its first frame
   EXPECT_EQ(ctl->lastEnd.cause, RunEndCause::Control);

@@ -107,8 +107,9 @@ TEST_F(Days, Weekdays) {
 }
 
 TEST_F(Days, WeekdaySections) {
-  const std::string script = kScene + "days 1\nday Sun\nsimple a 1 1 1 r 0 0\nday Monday\n"
-                                      "simple b 1 1 2 r 0 0\nday 7\nsimple c 1 1 3 r 0 0\nday\n";
+  const std::string script = kScene +
+                             "days 1\nday Sun\nsimple a 1 1 1 r 0 0\nday Monday\n"
+                             "simple b 1 1 2 r 0 0\nday 7\nsimple c 1 1 3 r 0 0\nday\n";
   ASSERT_TRUE(ReadOnDay(script, 7));
   ASSERT_EQ(ItemCount(), 2);
   EXPECT_EQ(Item(0)->label, "a");

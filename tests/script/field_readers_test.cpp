@@ -56,12 +56,9 @@ TEST_F(FieldReaders, FieldsKeepEmptyFieldsAndQuotes) {
     std::vector<std::string> fields;
   };
   const Case cases[] = {
-      {"a, b,,c\n", {"a", "b", "", "c"}},
-      {"\"x, y\",z\n", {"x, y", "z"}},
-      {"\"say \"\"hi\"\"\"\n", {"say \"hi\""}},
-      {"a\\qb\n", {"a\\b"}},
-      {"a\\nb,c\\td\n", {"a\nb", "c\td"}},
-      {"a\\\\b\n", {"a\\b"}},
+      {"a, b,,c\n", {"a", "b", "", "c"}},         {"\"x, y\",z\n", {"x, y", "z"}},
+      {"\"say \"\"hi\"\"\"\n", {"say \"hi\""}},   {"a\\qb\n", {"a\\b"}},
+      {"a\\nb,c\\td\n", {"a\nb", "c\td"}},        {"a\\\\b\n", {"a\\b"}},
       {"  lead, trail  \n", {"lead", "trail  "}},
   };
   for (const Case& c : cases) {
@@ -112,10 +109,9 @@ TEST_F(FieldReaders, Times) {
     int32_t seconds;
   };
   const Case cases[] = {
-      {"5", true, 5},          {"-130", true, -90},    {"130", true, 90},
-      {"10000", true, 3600},   {"100000", true, 36000}, {"1:30", true, 90},
-      {"99", true, 99},        {"1234567", false, 0},  {"-", false, 0},
-      {"", false, 0},
+      {"5", true, 5},          {"-130", true, -90}, {"130", true, 90}, {"10000", true, 3600},
+      {"100000", true, 36000}, {"1:30", true, 90},  {"99", true, 99},  {"1234567", false, 0},
+      {"-", false, 0},         {"", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);

@@ -97,14 +97,13 @@ TEST_F(Reading, NamesGiveLabelAndSet) {
 }
 
 TEST_F(Reading, ItemFieldsByKind) {
-  ASSERT_TRUE(Read(kScene +
-                   "static candle 1 1 1 r 0 0 * 3 1\n"
-                   "static candle 1 1 2 r 0 0 -12 3 1 2:30 -1 9\n"
-                   "pixie fairy 1 2 3 a 120000 1 x4 50 60 10 2 40 90 270 1 2\n"
-                   "fly fairy 1 2 4 i 0 1 4 50 60 10 2 40 90 270\n"
-                   "control ctl 11 12 5 t 3 0 13 14 15 16\n"
-                   "msimple candle 1 1 6 r 130 0 -1 -1 8\n"
-                   "clock clock 1 1 7 r 0 0 20 30 9\n"));
+  ASSERT_TRUE(Read(kScene + "static candle 1 1 1 r 0 0 * 3 1\n"
+                            "static candle 1 1 2 r 0 0 -12 3 1 2:30 -1 9\n"
+                            "pixie fairy 1 2 3 a 120000 1 x4 50 60 10 2 40 90 270 1 2\n"
+                            "fly fairy 1 2 4 i 0 1 4 50 60 10 2 40 90 270\n"
+                            "control ctl 11 12 5 t 3 0 13 14 15 16\n"
+                            "msimple candle 1 1 6 r 130 0 -1 -1 8\n"
+                            "clock clock 1 1 7 r 0 0 20 30 9\n"));
   Sprite* st = Item(0);
   EXPECT_EQ(st->kind, Static);
   EXPECT_EQ(st->duration, 0);
@@ -162,12 +161,11 @@ TEST_F(Reading, SimpleLinesReadNoReschedulePair) {
 }
 
 TEST_F(Reading, IdsFollowListOrderAndEqualDepthsKeepDeclarationOrder) {
-  ASSERT_TRUE(Read(kScene +
-                   "simple a 1 1 5 r 0 0\n"
-                   "simple b 1 1 5 r 0 0\n"
-                   "simple c 1 1 -3 r 0 0\n"
-                   "simple d 1 1 5 r 0 0\n"
-                   "modify e 1 -2 -32001 t 4 0 0\n"));
+  ASSERT_TRUE(Read(kScene + "simple a 1 1 5 r 0 0\n"
+                            "simple b 1 1 5 r 0 0\n"
+                            "simple c 1 1 -3 r 0 0\n"
+                            "simple d 1 1 5 r 0 0\n"
+                            "modify e 1 -2 -32001 t 4 0 0\n"));
   const char* order[] = {"e", "c", "a", "b", "d"};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -214,10 +212,11 @@ TEST_F(Reading, OriginAndCurrentWrapAtTheEndsOfTheRange) {
 
 TEST_F(Reading, SetupValues) {
   e->app.settings.TrueSaverDelay = 305;
-  ASSERT_TRUE(Read("size 800 600 0x102030\nbackdrop rooma\nbackdrop nosuch\nprepare 7\n"
-                   "gravity 10\nmsimpleends 20\noptions freeze\nfadepat fadpat 200 100\n"
-                   "window winbcka 270 60\nwindow winbckb 10 20\ntruemask trumsk_ 3 4 candle\n"
-                   "truemask _oldstar\npixiepath Tree:tree16\n"));
+  ASSERT_TRUE(
+      Read("size 800 600 0x102030\nbackdrop rooma\nbackdrop nosuch\nprepare 7\n"
+           "gravity 10\nmsimpleends 20\noptions freeze\nfadepat fadpat 200 100\n"
+           "window winbcka 270 60\nwindow winbckb 10 20\ntruemask trumsk_ 3 4 candle\n"
+           "truemask _oldstar\npixiepath Tree:tree16\n"));
   EXPECT_EQ(e->view.SceneWidth, 800);
   EXPECT_TRUE(e->draw.PlainBackground);
   EXPECT_EQ(e->draw.BackgroundColour, 0x102030u);
@@ -245,10 +244,8 @@ TEST_F(Reading, OpeningKindFromDelayAndName) {
     bool configured;
   };
   const Case cases[] = {
-      {301, "truemask star_\n", Saver, true},
-      {300, "truemask star_\n", Saver, true},
-      {300, "truemask star_\n", Preview, false},
-      {300, "smallmask star_\n", Preview, true},
+      {301, "truemask star_\n", Saver, true},    {300, "truemask star_\n", Saver, true},
+      {300, "truemask star_\n", Preview, false}, {300, "smallmask star_\n", Preview, true},
       {300, "smallmask star_\n", Saver, false},
   };
   for (const Case& c : cases) {
@@ -284,8 +281,9 @@ TEST_F(Reading, ARepeatReadingStartsAtTheFirstLine) {
 // --- The day rule and the msimple carry-over -----------------------------------------------
 
 TEST_F(Reading, DayRuleAndMSimpleCarryOver) {
-  const std::string script = kScene + "msimpleends 20\nday 5\nmsimple candle 1 1 1 r 100 0\n"
-                                      "simple fire 1 1 2 r 0 0\nday\nsimple clock 1 1 3 r 0 0\n";
+  const std::string script = kScene +
+                             "msimpleends 20\nday 5\nmsimple candle 1 1 1 r 100 0\n"
+                             "simple fire 1 1 2 r 0 0\nday\nsimple clock 1 1 3 r 0 0\n";
   struct Case {
     int32_t day;
     int items;
@@ -312,7 +310,8 @@ TEST_F(Reading, MisspeltVerbsOutsideTheRangeAreNotReported) {
 
 TEST_F(Reading, GatedSetupLinesOutsideTheRange) {
   ASSERT_TRUE(ReadOnDay(kScene + "size 300 200\nday 9\nsize 100 100\nviewport 5 5\ndata x\n"
-                                 "sound bell x\n", 3));
+                                 "sound bell x\n",
+                        3));
   EXPECT_EQ(e->view.SceneWidth, 300);
   EXPECT_EQ(e->script.placement[Axis::X].V, 0);
   EXPECT_TRUE(e->script.datasets[0].fields.empty());
@@ -335,9 +334,11 @@ TEST_F(Reading, PastAbsoluteStarts) {
       {"StaticRescheduled", stat + " 1 2\n", 10 * 3600 + 360, 1, 0},
       {"StaticWithoutEnd", "static candle 1 1 1 a 100000 0 60 0 0\n", 23 * 3600, 1, 1},
       {"StaticNotYet", stat + "\n", 9 * 3600, 1, 0},
-      {"PixieWithoutReschedule", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0\n", 11 * 3600, 0, 0},
+      {"PixieWithoutReschedule", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0\n", 11 * 3600, 0,
+       0},
       {"PixieRescheduled", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0 1 2\n", 11 * 3600, 1, 0},
-      {"PixieNonPositiveDelay", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0 -1 2\n", 11 * 3600, 0, 0},
+      {"PixieNonPositiveDelay", "pixie fairy 1 1 1 a 100000 0 0 5 5 0 0 10 0 0 -1 2\n", 11 * 3600,
+       0, 0},
       {"SimplePassed", "simple candle 1 1 1 a 100000 0\n", 11 * 3600, 1, 1},
       {"StaticZeroDelaysDiscarded", stat + " 0 0\n", 10 * 3600 + 360, 0, 0},
       // Any pair that moves the start forward on average keeps adding delays, even with a max
@@ -384,7 +385,6 @@ TEST_F(Reading, AFailedReadingLeavesNoFirstSceneItemOfTheOldList) {
   EXPECT_EQ(e->scene.FirstSceneItem, nullptr) << "no pointer into the freed list is left";
 }
 
-
 TEST_F(Reading, CommandTailNamesAFileOrFolderWithoutItsSeparatingBlank) {
   // "/d ~/myscene/" leaves the blank before the folder in the tail; the name does not hold it.
   const std::string dir = Dir().string();
@@ -394,8 +394,9 @@ TEST_F(Reading, CommandTailNamesAFileOrFolderWithoutItsSeparatingBlank) {
     std::string tail;
     int32_t width;  // which script was read
   } cases[] = {
-      {dir + "/", 640},          {" " + dir + "/", 640},         {"   " + dir + "/", 640},
-      {" " + dir + "/other.txt", 320}, {dir + "/other.txt", 320},
+      {dir + "/", 640},          {" " + dir + "/", 640},
+      {"   " + dir + "/", 640},  {" " + dir + "/other.txt", 320},
+      {dir + "/other.txt", 320},
   };
   for (const Case& c : cases) {
     NewEngine();

@@ -69,7 +69,8 @@ TEST_F(StoredValues, DiscreteFilesNeedFrames) {
   std::filesystem::create_directories(Dir() / "images" / "candle");
   std::ofstream(Dir() / "images" / "candle" / "candle1.bmp");
   std::ofstream(Dir() / "images" / "candle" / "candle2.bmp");
-  ASSERT_TRUE(Read("size 640 480\nprepare 5\nsimple candle 1 1 1 r 0 0\ncontrol ctl 1 1 2 r 0 0 1 1 1\n"));
+  ASSERT_TRUE(
+      Read("size 640 480\nprepare 5\nsimple candle 1 1 1 r 0 0\ncontrol ctl 1 1 2 r 0 0 1 1 1\n"));
   EXPECT_EQ(Item(0)->frameCount, 2);
   EXPECT_FALSE(Read("size 640 480\nprepare 5\ntruemask trumsk\n"));
   EXPECT_EQ(Message(), ScriptMessage("empty sprite directory!", "truemask trumsk\n"));

@@ -34,7 +34,8 @@ const ErrorCase kErrorCases[] = {
     {"PrepareZero", L("prepare 0"), "Prepare frame count.", L("prepare 0")},
     {"MSimpleEndsZero", L("msimpleends 0"), "MSimpleEnds count.", L("msimpleends 0")},
     {"FadeWidthZero", L("fadepat fadpat 0 10"), "invalid fadePattern x.", L("fadepat fadpat 0 10")},
-    {"FadeHeightZero", L("fadepat fadpat 10 0"), "invalid fadePattern y.", L("fadepat fadpat 10 0")},
+    {"FadeHeightZero", L("fadepat fadpat 10 0"), "invalid fadePattern y.",
+     L("fadepat fadpat 10 0")},
     {"NoBackdropSet", L("backdrop nosuch"), "invalid/No resource for Backdrop bitmap.",
      L("backdrop nosuch")},
     {"NoWindowSet", L("window nosuch 10 10"), "Error in / No resource for Window bitmap.",
@@ -68,7 +69,8 @@ const ErrorCase kErrorCases[] = {
     {"AttributeBlank", kScene + L("simple (d q) candle 1 1 1 r 0 0"), "bad attributes.",
      L("simple (d q) candle 1 1 1 r 0 0")},
     {"ModifyNotDataset", kScene + L("modify candle 1 3 -32000 r 0 0"),
-     "invalid zOrder (dataset id) for modify (must == -32001).", L("modify candle 1 3 -32000 r 0 0")},
+     "invalid zOrder (dataset id) for modify (must == -32001).",
+     L("modify candle 1 3 -32000 r 0 0")},
     {"StaticMissingRepeat", kScene + L("static candle 1 1 1 r 0 0 5"), "bad line",
      L("static candle 1 1 1 r 0 0 5")},
     {"PixieMissingAngle", kScene + L("pixie fairy 1 1 1 r 0 0 0 5 5 0 0 10 0"), "bad line",
@@ -76,12 +78,14 @@ const ErrorCase kErrorCases[] = {
     // Datasets.
     {"ShortRow", kScene + L("data a,b,c") + L("data d,e"), "Incorrect number of fields in row",
      L("data d,e")},
-    {"DatasetOutOfRange", kScene + L("dataset -32006") + L("data a"), "invalid data item", L("data a")},
+    {"DatasetOutOfRange", kScene + L("dataset -32006") + L("data a"), "invalid data item",
+     L("data a")},
     // Calendar.
     {"DayZero", kScene + L("day 0"), "invalid first day.", L("day 0")},
     {"MonthDay32", kScene + L("days 2") + L("day 32"), "invalid first day.", L("day 32")},
-    {"MonthSecondDay32", kScene + L("days 2") + L("day 3 32"), "invalid second day.", L("day 3 32")},
-    {"WeekdayOutOfRange", kScene + L("days 1") + L("day 8") , "invalid first day.", L("day 8")},
+    {"MonthSecondDay32", kScene + L("days 2") + L("day 3 32"), "invalid second day.",
+     L("day 3 32")},
+    {"WeekdayOutOfRange", kScene + L("days 1") + L("day 8"), "invalid first day.", L("day 8")},
     {"DateShortFields", kScene + L("date 1/1/1999"), "invalid calendar date", L("date 1/1/1999")},
     {"SecondDateBad", kScene + L("date 01/01/1999 2/2/1999"), "invalid calendar date",
      L("date 01/01/1999 2/2/1999")},
@@ -99,7 +103,8 @@ const ErrorCase kErrorCases[] = {
     {"SnowMaxLapse", kScene + L("snow 10 0 1 1 1 0"), "max snow lapse invalid.",
      L("snow 10 0 1 1 1 0")},
     // Sounds.
-    {"SoundMode", kScene + L("sound bell x 0 1 1 1 1"), "invalid Abs/Rel).", L("sound bell x 0 1 1 1 1")},
+    {"SoundMode", kScene + L("sound bell x 0 1 1 1 1"), "invalid Abs/Rel).",
+     L("sound bell x 0 1 1 1 1")},
     {"SoundTrigger", kScene + L("sound bell t 0 0 1 1 1 1"), "invalid trigger index..",
      L("sound bell t 0 0 1 1 1 1")},
     {"SoundStart", kScene + L("sound bell r 1234567 1 1 1 1"), "invalid Start time).",
@@ -108,8 +113,8 @@ const ErrorCase kErrorCases[] = {
      L("sound bell r 0 1234567 1 1 1")},
     {"SoundRepeatCount", kScene + L("sound bell r 0 1 0 1 1"), "Repeat count.",
      L("sound bell r 0 1 0 1 1")},
-    {"SoundRescheduleDelay", kScene + L("sound bell r 0 1 1 1234567 1"), "invalid Reschedule delay).",
-     L("sound bell r 0 1 1 1234567 1")},
+    {"SoundRescheduleDelay", kScene + L("sound bell r 0 1 1 1234567 1"),
+     "invalid Reschedule delay).", L("sound bell r 0 1 1 1234567 1")},
     {"SoundRescheduleCount", kScene + L("sound bell r 0 1 1 1 0"), "Repeat count.",
      L("sound bell r 0 1 1 1 0")},
     {"SoundCreator", kScene + L("sound bell r 0 1 1 1 1 0"), "bad creator trigger.",
@@ -135,7 +140,8 @@ TEST_F(ScriptFixture, OverlongQuotedFieldFailsTheReadingInEveryVerb) {
     std::string script;
   } cases[] = {
       {"DataTwoLines", kScene + "data a,\"" + part + "\n" + part + "\"\ndata b,c\n"},
-      {"DataThreeLines", kScene + "data a,\"" + part + "\n" + part + "\n" + part + "\"\ndata b,c\n"},
+      {"DataThreeLines",
+       kScene + "data a,\"" + part + "\n" + part + "\n" + part + "\"\ndata b,c\n"},
       {"DataFirstField", kScene + "data \"" + part + "\n" + part + "\",a\n"},
       {"TextTwoLines", kScene + "text \"" + part + "\n" + part + "\"\n"},
   };
@@ -163,7 +169,8 @@ TEST_F(ScriptFixture, OverlongLineIsRefused) {
   EXPECT_EQ(e->script.shownLineNumber, 3);
   const std::string m = Message();
   EXPECT_EQ(m.size(), 1023u);
-  EXPECT_EQ(m.rfind("Error in script.txt: line too long (more than 2046 characters)\n(# xxx", 0), 0u);
+  EXPECT_EQ(m.rfind("Error in script.txt: line too long (more than 2046 characters)\n(# xxx", 0),
+            0u);
 }
 
 // A failure without a text of its own shows the last text set, even by a legitimately absent

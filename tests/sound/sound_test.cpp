@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "core/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -25,8 +25,13 @@ std::string WaveBytes(int rate, int channels, int bits, int frames) {
   const int block = channels * bits / 8;
   const uint32_t dataBytes = static_cast<uint32_t>(frames * block);
   std::string b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<char>(v)); b.push_back(static_cast<char>(v >> 8)); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    b.push_back(static_cast<char>(v));
+    b.push_back(static_cast<char>(v >> 8));
+  };
   b += "RIFF";
   u32(36 + dataBytes);
   b += "WAVEfmt ";
@@ -70,8 +75,8 @@ class SoundTest : public ::testing::Test {
   void WriteWave(const std::string& name, const std::string& bytes) {
     std::ofstream(e.script.ImagesFolder + "wav/" + name + ".wav", std::ios::binary) << bytes;
   }
-  static SoundEntry Entry(char mode, int start, int repeatDelay, int repeatCount, int rescheduleDelay,
-                          int rescheduleCount, const char* name = "bell") {
+  static SoundEntry Entry(char mode, int start, int repeatDelay, int repeatCount,
+                          int rescheduleDelay, int rescheduleCount, const char* name = "bell") {
     SoundEntry s;
     s.name = name;
     s.mode = mode;
@@ -260,7 +265,8 @@ TEST(SoundName, AtMostThirtyOneCharacters) {
 TEST(WaveFile, ChunkWalkStaysInsideTheBytes) {
   WaveData w;
   const std::string good = WaveBytes(22050, 2, 8, 2205);
-  ASSERT_EQ(ParseWave(reinterpret_cast<const uint8_t*>(good.data()), good.size(), w), WaveReadResult::Ok);
+  ASSERT_EQ(ParseWave(reinterpret_cast<const uint8_t*>(good.data()), good.size(), w),
+            WaveReadResult::Ok);
   EXPECT_EQ(w.DurationMs(), 100);
   EXPECT_EQ(w.format.channels, 2);
   // Every cut of the file is either broken or plays what is there, never more.
@@ -285,15 +291,31 @@ namespace {
 
 TEST(HeadlessWave, DurationCountsTheBytesTheFileHolds) {
   // A header that declares 4 GiB of data at 44100 bytes a second, followed by one second.
-  const std::string path = ::testing::TempDir() + "/fp_long_claim_" + std::to_string(::getpid()) + ".wav";
+  const std::string path =
+      ::testing::TempDir() + "/fp_long_claim_" + std::to_string(::getpid()) + ".wav";
   {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), f); };
-    auto le16 = [&](uint16_t v) { std::fputc(v & 0xff, f); std::fputc(v >> 8, f); };
-    std::fwrite("RIFF", 1, 4, f); le32(0xffffffffu); std::fwrite("WAVE", 1, 4, f);
-    std::fwrite("fmt ", 1, 4, f); le32(16); le16(1); le16(1); le32(44100); le32(44100); le16(1); le16(8);
-    std::fwrite("data", 1, 4, f); le32(0xfffffff0u);
+    auto le32 = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), f);
+    };
+    auto le16 = [&](uint16_t v) {
+      std::fputc(v & 0xff, f);
+      std::fputc(v >> 8, f);
+    };
+    std::fwrite("RIFF", 1, 4, f);
+    le32(0xffffffffu);
+    std::fwrite("WAVE", 1, 4, f);
+    std::fwrite("fmt ", 1, 4, f);
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(44100);
+    le32(44100);
+    le16(1);
+    le16(8);
+    std::fwrite("data", 1, 4, f);
+    le32(0xfffffff0u);
     for (int i = 0; i < 44100; ++i) std::fputc(128, f);
     std::fclose(f);
   }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -85,10 +85,8 @@ TEST(CommandLine, PasswordOwnerIsACIntegerLiteral) {
     uint64_t owner;
   };
   const Case cases[] = {
-      {{"frostpane", "/a"}, false, 0},
-      {{"frostpane", "/a", "1234"}, true, 1234},
-      {{"frostpane", "/a", "0x1f"}, true, 31},
-      {{"frostpane", "/a", "010"}, true, 8},
+      {{"frostpane", "/a"}, false, 0},           {{"frostpane", "/a", "1234"}, true, 1234},
+      {{"frostpane", "/a", "0x1f"}, true, 31},   {{"frostpane", "/a", "010"}, true, 8},
       {{"frostpane", "/a", "window"}, false, 0},
   };
   for (const Case& c : cases) {
@@ -122,8 +120,11 @@ TEST(StartUp, CompanyKeyIsNeverEmptyOrBlank) {
 class StartUpTest : public ::testing::Test {
  protected:
   struct App : Application {
-    App(Engine& e, Backend& b, std::vector<const char*> argv) : Application(b), m_e(e), m_argv(std::move(argv)) {}
-    bool InitInstance() override { return StartUp(m_e, static_cast<int>(m_argv.size()), m_argv.data()); }
+    App(Engine& e, Backend& b, std::vector<const char*> argv)
+        : Application(b), m_e(e), m_argv(std::move(argv)) {}
+    bool InitInstance() override {
+      return StartUp(m_e, static_cast<int>(m_argv.size()), m_argv.data());
+    }
     Engine& m_e;
     std::vector<const char*> m_argv;
   };
@@ -158,8 +159,9 @@ class StartUpTest : public ::testing::Test {
   HeadlessBackend::Options options;
   std::vector<std::pair<std::string, int32_t>> pendingOverrides;  // --set for the run
   // The process id: the cases run as processes of their own at the same time (ctest -j).
-  std::string configRoot =
-      (std::filesystem::path(::testing::TempDir()) / ("frostpane-startup-" + std::to_string(::getpid()))).string();
+  std::string configRoot = (std::filesystem::path(::testing::TempDir()) /
+                            ("frostpane-startup-" + std::to_string(::getpid())))
+                               .string();
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<Engine> e;
   std::unique_ptr<App> app;
@@ -173,7 +175,8 @@ TEST_F(StartUpTest, ForceNoComplexClipIsTheFirstSlowRefresh) {
     bool slow;
   } cases[] = {{0, -1, false}, {1, -1, true}, {7, -1, true}, {1, 0, false}, {0, 1, true}};
   configRoot = (std::filesystem::path(::testing::TempDir()) /
-                ("frostpane-startup-clip-" + std::to_string(::getpid()))).string();
+                ("frostpane-startup-clip-" + std::to_string(::getpid())))
+                   .string();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(c.override));
     Engine store;
@@ -269,11 +272,21 @@ TEST_F(StartUpTest, DialogModesEndWithoutAWindow) {
 }
 
 TEST(RenderOptions, ParsesEveryOptionAndRefusesBadOnes) {
-  std::vector<const char*> good{"--date", "2026-12-25", "--time", "23:59:30", "--mode", "test", "--day", "12",
-                                "--test-time", "07:45", "--files", "show/", "--screen", "1024x768", "--seed",
-                                "7", "--set", "TrueSaverDelay=30", "--seconds", "2.5", "--input",
-                                "3:key:space,5:mouse:10:20,6:button:right,7:deactivate,8:key:alt", "--out",
-                                "x.png", "--trace", "-", "--env", "ZVTSTRICT"};
+  std::vector<const char*> good{
+      "--date",      "2026-12-25",
+      "--time",      "23:59:30",
+      "--mode",      "test",
+      "--day",       "12",
+      "--test-time", "07:45",
+      "--files",     "show/",
+      "--screen",    "1024x768",
+      "--seed",      "7",
+      "--set",       "TrueSaverDelay=30",
+      "--seconds",   "2.5",
+      "--input",     "3:key:space,5:mouse:10:20,6:button:right,7:deactivate,8:key:alt",
+      "--out",       "x.png",
+      "--trace",     "-",
+      "--env",       "ZVTSTRICT"};
   RenderOptions o;
   std::string error;
   ASSERT_TRUE(ParseRenderOptions(static_cast<int>(good.size()), good.data(), o, error)) << error;
@@ -303,9 +316,21 @@ TEST(RenderOptions, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o.input[4].event.kind, InputKind::SysKeyDown);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"--date", "2026-13-01"}, {"--date", "2026-02-30"}, {"--date", "2027-02-29"}, {"--time", "25:00"}, {"--mode", "fast"}, {"--day", "30001"},
-      {"--screen", "800"}, {"--set", "Volume=3"}, {"--set", "SoundEnabled=x"}, {"--ticks", "-1"},
-      {"--input", "3:key:nosuchkey"}, {"--input", "mouse:1:2"}, {"--every", "5"}, {"--bogus"}, {"--date"},
+      {"--date", "2026-13-01"},
+      {"--date", "2026-02-30"},
+      {"--date", "2027-02-29"},
+      {"--time", "25:00"},
+      {"--mode", "fast"},
+      {"--day", "30001"},
+      {"--screen", "800"},
+      {"--set", "Volume=3"},
+      {"--set", "SoundEnabled=x"},
+      {"--ticks", "-1"},
+      {"--input", "3:key:nosuchkey"},
+      {"--input", "mouse:1:2"},
+      {"--every", "5"},
+      {"--bogus"},
+      {"--date"},
       {"--ticks", "5", "--seconds", "1"},
   };
   for (const auto& args : bad) {
@@ -321,8 +346,10 @@ TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
   RenderOptions o;
   o.ticks = 12;
   const std::string pid = std::to_string(::getpid());
-  std::string tracePath = (std::filesystem::path(::testing::TempDir()) / ("render-trace-" + pid + ".jsonl")).string();
-  std::string png = (std::filesystem::path(::testing::TempDir()) / ("render-" + pid + ".png")).string();
+  std::string tracePath =
+      (std::filesystem::path(::testing::TempDir()) / ("render-trace-" + pid + ".jsonl")).string();
+  std::string png =
+      (std::filesystem::path(::testing::TempDir()) / ("render-" + pid + ".png")).string();
   o.trace = tracePath;
   o.out = png;
   std::ostringstream log;
@@ -333,8 +360,10 @@ TEST(RenderRun, TracesEveryTickAndEndsWithTheErrorScreenStatus) {
   while (std::getline(in, line)) {
     if (line.find("\"ClockSeconds\"") != std::string::npos) {
       ++tickLines;
-      EXPECT_EQ(line.rfind("{\"tick\":" + std::to_string(tickLines) + ",\"ClockSeconds\":72001", 0) == 0 ||
-                    line.rfind("{\"tick\":" + std::to_string(tickLines) + ",\"ClockSeconds\":72000", 0) == 0,
+      EXPECT_EQ(line.rfind("{\"tick\":" + std::to_string(tickLines) + ",\"ClockSeconds\":72001",
+                           0) == 0 ||
+                    line.rfind("{\"tick\":" + std::to_string(tickLines) + ",\"ClockSeconds\":72000",
+                               0) == 0,
                 true)
           << line;
     }
@@ -362,7 +391,8 @@ TEST(RenderRun, ForceNoComplexClipPresentsTheWholeWindowEveryTick) {
     o.ticks = 100;  // past the splash, which holds the picture still
     o.settings.emplace_back("ForceNoComplexClip", force);
     const std::string tracePath =
-        (std::filesystem::path(::testing::TempDir()) / ("render-clip" + std::to_string(force) + "-" + std::to_string(::getpid()) + ".jsonl"))
+        (std::filesystem::path(::testing::TempDir()) /
+         ("render-clip" + std::to_string(force) + "-" + std::to_string(::getpid()) + ".jsonl"))
             .string();
     o.trace = tracePath;
     std::ostringstream log;

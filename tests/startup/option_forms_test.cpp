@@ -34,10 +34,11 @@ std::vector<const char*> Pointers(const std::vector<std::string>& args) {
 // Everything a render run takes from its options, as text, to compare two parses.
 std::string Describe(const RenderOptions& o) {
   std::ostringstream out;
-  out << o.year << '-' << o.month << '-' << o.day << ' ' << o.hour << ':' << o.minute << ':' << o.second << ' '
-      << o.timeZone << ' ' << o.mode << ' ' << o.testDay << ' ' << o.testTime << o.testHours << ':' << o.testMinutes
-      << ' ' << o.haveFiles << o.files << ' ' << o.screenWidth << 'x' << o.screenHeight << ' ' << o.haveSeed << o.seed
-      << ' ' << o.ticks << ' ' << o.input.size() << ' ' << o.out << ' ' << o.every << ' ' << o.trace << ' '
+  out << o.year << '-' << o.month << '-' << o.day << ' ' << o.hour << ':' << o.minute << ':'
+      << o.second << ' ' << o.timeZone << ' ' << o.mode << ' ' << o.testDay << ' ' << o.testTime
+      << o.testHours << ':' << o.testMinutes << ' ' << o.haveFiles << o.files << ' '
+      << o.screenWidth << 'x' << o.screenHeight << ' ' << o.haveSeed << o.seed << ' ' << o.ticks
+      << ' ' << o.input.size() << ' ' << o.out << ' ' << o.every << ' ' << o.trace << ' '
       << o.previewParent << o.parentWidth << 'x' << o.parentHeight << ' ' << o.help;
   for (const auto& [name, value] : o.settings) out << ' ' << name << '=' << value;
   for (const std::string& env : o.environment) out << ' ' << env;
@@ -46,11 +47,12 @@ std::string Describe(const RenderOptions& o) {
 
 TEST(OptionForms, RenderTakesBothFormsOfEveryOption) {
   const Form forms[] = {
-      {"--date", "2026-12-25"}, {"--time", "07:30:15"}, {"--tz", "CET-1"},      {"--mode", "test"},
-      {"--day", "12"},          {"--test-time", "07:45"}, {"--files", "show/"}, {"--screen", "1024x768"},
-      {"--seed", "-7"},         {"--set", "SoundEnabled=1"}, {"--ticks", "12"}, {"--seconds", "2.5"},
-      {"--input", "3:key:space"}, {"--out", "x.png"},   {"--trace", "-"},       {"--env", "ZVTSTRICT"},
-      {"--parent", "200x150"},
+      {"--date", "2026-12-25"},    {"--time", "07:30:15"},   {"--tz", "CET-1"},
+      {"--mode", "test"},          {"--day", "12"},          {"--test-time", "07:45"},
+      {"--files", "show/"},        {"--screen", "1024x768"}, {"--seed", "-7"},
+      {"--set", "SoundEnabled=1"}, {"--ticks", "12"},        {"--seconds", "2.5"},
+      {"--input", "3:key:space"},  {"--out", "x.png"},       {"--trace", "-"},
+      {"--env", "ZVTSTRICT"},      {"--parent", "200x150"},
   };
   const std::string defaults = Describe(RenderOptions{});
   for (const Form& f : forms) {
@@ -61,7 +63,8 @@ TEST(OptionForms, RenderTakesBothFormsOfEveryOption) {
       std::vector<const char*> argv = Pointers(args);
       RenderOptions o;
       std::string error;
-      EXPECT_TRUE(ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << args[0] << ": " << error;
+      EXPECT_TRUE(ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), o, error))
+          << args[0] << ": " << error;
       shown[k++] = Describe(o);
     }
     EXPECT_EQ(shown[0], shown[1]);
@@ -81,7 +84,8 @@ TEST(OptionForms, RefusalsNameTheOption) {
       {{"stray"}, "unexpected argument \"stray\""},
       {{"--set=Volume=3"}, "unknown setting \"Volume\""},
       {{"--set", "SoundEnabled=x"}, "SoundEnabled must be an integer"},
-      {{"--set=ScreenScale=9"}, "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8"},
+      {{"--set=ScreenScale=9"},
+       "ScreenScale is -1 (fill the screen), 0 (the largest whole factor) or a factor from 1 to 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -95,7 +99,8 @@ TEST(OptionForms, RefusalsNameTheOption) {
 
 TEST(OptionForms, DesktopOptionsTakeBothFormsWithOneDashOrTwo) {
   for (const char* dashes : {"-", "--"}) {
-    for (const Form& f : {Form{"scale", "3"}, Form{"set", "truesaverdelay=9"}, Form{"window-id", "0x51"}}) {
+    for (const Form& f :
+         {Form{"scale", "3"}, Form{"set", "truesaverdelay=9"}, Form{"window-id", "0x51"}}) {
       const std::string name = std::string(dashes) + f.name;
       for (const auto& args : Spellings(Form{name.c_str(), f.value})) {
         SCOPED_TRACE(args[0]);
@@ -104,10 +109,15 @@ TEST(OptionForms, DesktopOptionsTakeBothFormsWithOneDashOrTwo) {
         std::vector<const char*> argv = Pointers(all);
         HackOptions h;
         std::string error;
-        ASSERT_TRUE(ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr, h, error)) << error;
+        ASSERT_TRUE(ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr, h, error))
+            << error;
         EXPECT_EQ(h.rest, std::vector<std::string>{"frostpane"});
-        if (std::string(f.name) == "scale") { EXPECT_EQ(h.scale, 3); }
-        if (std::string(f.name) == "window-id") { EXPECT_EQ(h.windowId, 0x51u); }
+        if (std::string(f.name) == "scale") {
+          EXPECT_EQ(h.scale, 3);
+        }
+        if (std::string(f.name) == "window-id") {
+          EXPECT_EQ(h.windowId, 0x51u);
+        }
         if (std::string(f.name) == "set") {
           ASSERT_EQ(h.settings.size(), 1u);
           EXPECT_EQ(h.settings[0].first, "TrueSaverDelay");
@@ -164,11 +174,14 @@ TEST(OptionTable, SingleDashWithoutValueIsNotTheOption) {
   std::string seen, error;
   int value = 0;
   const LongOption table[] = {
-      {"set", OptionValue::Required, [&](std::string_view v, std::string&) { return (value = int(v.size()), true); }},
+      {"set", OptionValue::Required,
+       [&](std::string_view v, std::string&) { return (value = int(v.size()), true); }},
   };
   OptionSyntax syntax;
   syntax.singleDash = true;
-  syntax.other = [&](std::string_view arg, std::string&) { return (seen += std::string(arg) + ";", true); };
+  syntax.other = [&](std::string_view arg, std::string&) {
+    return (seen += std::string(arg) + ";", true);
+  };
   EXPECT_TRUE(ParseOptions({"-set"}, table, syntax, error));
   EXPECT_EQ(seen, "-set;");
   EXPECT_TRUE(ParseOptions({"-set", "ab", "-sfoo", "-set=abc"}, table, syntax, error));

@@ -44,12 +44,13 @@ inline int Paeth(int a, int b, int c) {
 }
 
 // Inflates and unfilters one frame's data; false on any fault.
-inline bool Decode(const std::vector<uint8_t>& z, uint32_t w, uint32_t h, int channels, std::vector<uint8_t>& out,
-                   std::string& error) {
+inline bool Decode(const std::vector<uint8_t>& z, uint32_t w, uint32_t h, int channels,
+                   std::vector<uint8_t>& out, std::string& error) {
   const std::size_t rowBytes = static_cast<std::size_t>(w) * channels;
   std::vector<uint8_t> raw((rowBytes + 1) * h);
   uLongf size = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &size, z.data(), static_cast<uLong>(z.size())) != Z_OK || size != raw.size()) {
+  if (uncompress(raw.data(), &size, z.data(), static_cast<uLong>(z.size())) != Z_OK ||
+      size != raw.size()) {
     error = "frame data does not inflate to exactly its rows";
     return false;
   }
@@ -66,14 +67,24 @@ inline bool Decode(const std::vector<uint8_t>& z, uint32_t w, uint32_t h, int ch
     for (std::size_t i = 0; i < rowBytes; ++i) {
       const int a = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
       const int b = up != nullptr ? up[i] : 0;
-      const int c = (up != nullptr && i >= static_cast<std::size_t>(channels)) ? up[i - channels] : 0;
+      const int c =
+          (up != nullptr && i >= static_cast<std::size_t>(channels)) ? up[i - channels] : 0;
       int pred = 0;
       switch (filter) {
-        case 1: pred = a; break;
-        case 2: pred = b; break;
-        case 3: pred = (a + b) / 2; break;
-        case 4: pred = Paeth(a, b, c); break;
-        default: break;
+        case 1:
+          pred = a;
+          break;
+        case 2:
+          pred = b;
+          break;
+        case 3:
+          pred = (a + b) / 2;
+          break;
+        case 4:
+          pred = Paeth(a, b, c);
+          break;
+        default:
+          break;
       }
       row[i] = static_cast<uint8_t>(in[i] + pred);
     }
@@ -88,7 +99,8 @@ inline bool ReadApng(const std::string& path, Apng& apng, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   static const uint8_t kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (d.size() < 8 || !std::equal(kSig, kSig + 8, d.begin())) return (error = "no PNG signature", false);
+  if (d.size() < 8 || !std::equal(kSig, kSig + 8, d.begin()))
+    return (error = "no PNG signature", false);
   std::size_t at = 8;
   int channels = 0;
   uint32_t nextSequence = 0;
@@ -110,7 +122,8 @@ inline bool ReadApng(const std::string& path, Apng& apng, std::string& error) {
         const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * current.width + x) * channels];
         const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         const uint8_t alpha = channels == 4 ? p[3] : 255;
-        uint32_t& dst = canvas[static_cast<std::size_t>(current.y + y) * apng.width + current.x + x];
+        uint32_t& dst =
+            canvas[static_cast<std::size_t>(current.y + y) * apng.width + current.x + x];
         if (current.blend == 0 || alpha == 255) {
           dst = rgb;
         } else if (alpha != 0) {
@@ -147,7 +160,8 @@ inline bool ReadApng(const std::string& path, Apng& apng, std::string& error) {
       if (n != 13) return (error = "bad IHDR", false);
       apng.width = Be32(body);
       apng.height = Be32(body + 4);
-      if (body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
+      if (body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[10] != 0 || body[11] != 0 ||
+          body[12] != 0)
         return (error = "unexpected IHDR format", false);
       channels = body[9] == 6 ? 4 : 3;
       canvas.assign(static_cast<std::size_t>(apng.width) * apng.height, 0);
@@ -178,7 +192,8 @@ inline bool ReadApng(const std::string& path, Apng& apng, std::string& error) {
       frameOpen = true;
     } else if (type == "IDAT") {
       if (!sawActl) return (error = "IDAT before acTL", false);
-      if (!frameOpen || !apng.frames.empty()) return (error = "IDAT is not the first frame's", false);
+      if (!frameOpen || !apng.frames.empty())
+        return (error = "IDAT is not the first frame's", false);
       sawIdat = true;
       data.insert(data.end(), body, body + n);
     } else if (type == "fdAT") {
@@ -194,7 +209,8 @@ inline bool ReadApng(const std::string& path, Apng& apng, std::string& error) {
     at += 12 + n;
   }
   if (!sawIend) return (error = "no IEND", false);
-  if (apng.declaredFrames != apng.frames.size()) return (error = "acTL frame count differs from the frames", false);
+  if (apng.declaredFrames != apng.frames.size())
+    return (error = "acTL frame count differs from the frames", false);
   return true;
 }
 

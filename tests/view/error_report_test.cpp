@@ -77,7 +77,8 @@ TEST_F(ErrorScreenTest, CodesPickTheKindTheFirstCodeWinsAndIsCleared) {
   EXPECT_TRUE(e.view.SlowRefresh);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0],
-            "There is a problem -\n Insufficient memory and/or GDI resource\n[Bitmap load Error:  at t=42\n"
+            "There is a problem -\n Insufficient memory and/or GDI resource\n[Bitmap load Error:  "
+            "at t=42\n"
             "candle, tb=31]\n\nPress a Key to to abort.");
 }
 
@@ -87,12 +88,21 @@ TEST(ReportTexts, EveryCodeNamesItsKind) {
     const char* text;
   };
   const Case cases[] = {
-      {55, "No memory available"}, {76, "No memory available"}, {-1, "Unexpected API error"},
-      {73, "Unexpected API error"}, {29, "Resource access error"},
-      {11, "Insufficient memory and/or GDI resource"}, {36, "Insufficient memory and/or GDI resource"},
-      {7, "Resource load error"}, {8, "Resource load error"}, {-23, "RLE decompressor error"},
-      {-10, "RLE decompressor error"}, {-78, "File access/load error"}, {0, "Unlisted error"},
-      {-24, "Unlisted error"}, {9999, "Unlisted error"},
+      {55, "No memory available"},
+      {76, "No memory available"},
+      {-1, "Unexpected API error"},
+      {73, "Unexpected API error"},
+      {29, "Resource access error"},
+      {11, "Insufficient memory and/or GDI resource"},
+      {36, "Insufficient memory and/or GDI resource"},
+      {7, "Resource load error"},
+      {8, "Resource load error"},
+      {-23, "RLE decompressor error"},
+      {-10, "RLE decompressor error"},
+      {-78, "File access/load error"},
+      {0, "Unlisted error"},
+      {-24, "Unlisted error"},
+      {9999, "Unlisted error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -173,8 +183,10 @@ TEST(ReportTexts, ApiFailureNamesTheCallLinePlaceAndBuild) {
   ReportApiFailure(e, "BitBlt()", 544, "Splash", "10:11:12");
   SetLastError(0);
   EXPECT_EQ(text,
-            "A problem has occurred (t = 17).\nThe BitBlt() Windows API call has returned an error (1fh).\n"
-            "Maybe your computer is short of resources (ie virtual memory),\nor perhaps there is a bug in the "
+            "A problem has occurred (t = 17).\nThe BitBlt() Windows API call has returned an error "
+            "(1fh).\n"
+            "Maybe your computer is short of resources (ie virtual memory),\nor perhaps there is a "
+            "bug in the "
             "program.\nPress a Key to abort.\n[Called from line 544 (Splash), compiled 10:11:12]");
 }
 

@@ -29,7 +29,7 @@ TEST(SaverWindowInput, ClosesOnMovementOfMoreThanThreePixelsFromTheFirstPosition
   struct Case {
     const char* name;
     std::vector<std::pair<int32_t, int32_t>> moves;  // one a tick from tick 2
-    int64_t closedAt;                                 // -1: stays open
+    int64_t closedAt;                                // -1: stays open
   };
   const Case cases[] = {
       {"first position only sets the reference", {{100, 100}}, -1},
@@ -129,7 +129,9 @@ TEST(SaverWindowInput, ModalActiveShowsTheArrowAndKeepsDeactivationFromClosing) 
 TEST(SaverWindowInput, DeactivationIsRefusedAndAClosePosted) {
   RunConfig config = SaverAt(12, 10, 20, 0, 0);
   config.ticks = 8;
-  config.afterSceneReady = [](Engine& e) { EXPECT_EQ(e.mainWindow->SendMessage(WM_NCACTIVATE, 0, 0), 0); };
+  config.afterSceneReady = [](Engine& e) {
+    EXPECT_EQ(e.mainWindow->SendMessage(WM_NCACTIVATE, 0, 0), 0);
+  };
   HeadlessRun run(config);
   run.Run();
   EXPECT_EQ(run.closedAtTick, 0);
@@ -276,15 +278,15 @@ TEST(DayChange, TestTimePassingMidnightMovesToTheNextDayAfterSixtySeconds) {
 // A chosen test time runs exactly like the wall clock from the same start: the splash and the
 // prepare phase (which restarts scene time where it ends) move neither the clock nor the items.
 TEST(TestTime, RunsLikeRealTimeFromTheSameStartThroughTheSplashAndThePrepare) {
-  const std::string script =
-      "size 640 480\nfadepat fadpat 320 320\nsplash spldth 3\nprepare 1\n";
+  const std::string script = "size 640 480\nfadepat fadpat 320 320\nsplash spldth 3\nprepare 1\n";
   RunConfig real = SaverAt(12, 10, 13, 0, 0);
   real.mode = fp::Test;
   real.testChoice.day = 10;
   real.testChoice.realTime = true;
   real.ticks = 80;
   real.script = script;
-  RunConfig chosen = SaverAt(12, 10, 20, 0, 0);  // the wall clock says 20:00; the test starts at 13:00
+  RunConfig chosen =
+      SaverAt(12, 10, 20, 0, 0);  // the wall clock says 20:00; the test starts at 13:00
   chosen.mode = fp::Test;
   chosen.testChoice.day = 10;
   chosen.testChoice.realTime = false;
@@ -504,8 +506,7 @@ TEST(FrameLoop, NoDeviceContextAtTheSceneBuildIsReportedAndNoTimerStarts) {
     Engine& m_e;
   } app(e, backend);
   ASSERT_TRUE(app.InitInstance());
-  while (app.PumpOne()) {
-  }
+  while (app.PumpOne()) {}
   EXPECT_NE(fatal.find("The GetDC() Windows API call has returned an error"), std::string::npos);
   EXPECT_NE(fatal.find("[Called from line 265 (MyWndCreate), compiled "), std::string::npos);
   EXPECT_EQ(e.view.tickCount, 0);
@@ -530,7 +531,8 @@ TEST(DayChange, AScriptThatFailsOnTheNewDayShowsTheErrorAndStartsNoScene) {
   EXPECT_TRUE(run.engine->view.ErrorStopped);
   EXPECT_TRUE(run.Closed()) << "the window is asked to close";
   bool shown = false;
-  for (const auto& [kind, text] : run.traces) shown |= kind == "error" && text.find("verb not recognised.") != std::string::npos;
+  for (const auto& [kind, text] : run.traces)
+    shown |= kind == "error" && text.find("verb not recognised.") != std::string::npos;
   EXPECT_TRUE(shown);
 }
 

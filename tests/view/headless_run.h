@@ -174,7 +174,8 @@ struct HeadlessRun {
     while (app.PumpOne()) {
       if (closedAtTick < 0 && e.mainWindow == nullptr) closedAtTick = backend->TickCount() / 100;
     }
-    if (closedAtTick < 0 && e.mainWindow == nullptr && !sessionEnded()) closedAtTick = backend->TickCount() / 100;
+    if (closedAtTick < 0 && e.mainWindow == nullptr && !sessionEnded())
+      closedAtTick = backend->TickCount() / 100;
   }
 
   bool sessionEnded() const { return backend->TickCount() >= m_config.ticks * 100u; }

@@ -40,8 +40,12 @@ class LogWindow : public Window {
     m_log.push_back(active ? "ncactivate" : "ncdeactivate");
     return Window::OnNcActivate(active);
   }
-  void OnActivate(UINT state, Window*, BOOL) override { m_log.push_back(state == WA_INACTIVE ? "inactive" : "active"); }
-  void OnActivateApp(BOOL active, uint32_t) override { m_log.push_back(active ? "app-active" : "app-inactive"); }
+  void OnActivate(UINT state, Window*, BOOL) override {
+    m_log.push_back(state == WA_INACTIVE ? "inactive" : "active");
+  }
+  void OnActivateApp(BOOL active, uint32_t) override {
+    m_log.push_back(active ? "app-active" : "app-inactive");
+  }
   void OnKeyDown(UINT key, UINT, UINT) override { m_log.push_back("key" + std::to_string(key)); }
   void PostNcDestroy() override { delete this; }
 
@@ -78,8 +82,7 @@ TEST_F(FrameworkTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers) {
   LogWindow* w = Make();
   w->SetTimer(1, 100);
   w->PostMessage(WM_KEYDOWN, 'A', 0);
-  while (log.size() < 3 && app.PumpOne()) {
-  }
+  while (log.size() < 3 && app.PumpOne()) {}
   EXPECT_EQ(log, (std::vector<std::string>{"key65", "paint", "timer1"}));
   EXPECT_EQ(backend.TickCount(), 100u);
 }
@@ -92,8 +95,7 @@ TEST_F(FrameworkTest, ALateTimerFiresOnceLateAndIsNotRepeated) {
   EXPECT_EQ(log, std::vector<std::string>{"timer7"});
   log.clear();
   // The next one a period after the late one, not at once.
-  while (log.empty() && app.PumpOne()) {
-  }
+  while (log.empty() && app.PumpOne()) {}
   EXPECT_EQ(log, std::vector<std::string>{"timer7"});
   EXPECT_EQ(backend.TickCount(), 450u);
   EXPECT_TRUE(w->KillTimer(7));

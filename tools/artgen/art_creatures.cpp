@@ -14,15 +14,15 @@ const Rgb kSkin = Hex(0xf0c0a0);
 const Rgb kBoot = Hex(0x2a1e1a);
 
 struct Figure {
-  double x = 0, foot = 0;   // centre x and ground line
-  double h = 50;            // height to the top of the head
-  double walk = 0;          // walk phase in radians
-  double stride = 0.35;     // leg swing amplitude (radians)
-  double lean = 0;          // forward lean
+  double x = 0, foot = 0;  // centre x and ground line
+  double h = 50;           // height to the top of the head
+  double walk = 0;         // walk phase in radians
+  double stride = 0.35;    // leg swing amplitude (radians)
+  double lean = 0;         // forward lean
   Rgb coat = Hex(0x2a6a3a), legs = Hex(0x3a2a20), hat = Hex(0x8a1a1a);
   bool hood = false, crown = false, beard = false, cloak = false, bent = false;
-  double mouth = 0;         // 0 closed .. 1 open
-  double armOut = 0;        // 0 down .. 1 outstretched
+  double mouth = 0;   // 0 closed .. 1 open
+  double armOut = 0;  // 0 down .. 1 outstretched
 };
 
 void Limb(cairo_t* cr, double x, double y, double len, double ang, Rgb c, double width) {
@@ -525,8 +525,10 @@ void Paint_poorman(cairo_t* cr, const FrameInfo&) {
   cairo_close_path(cr);
   Colour(cr, Darker(cloak, 0.3));
   cairo_fill(cr);
-  const struct { double x, y, w, h; uint32_t c; } patches[] = {
-      {11, 25, 4.5, 4, 0x8a7a50}, {18, 31, 4, 3.5, 0x4a5a48}, {9, 32, 3, 3, 0x7a4a38}};
+  const struct {
+    double x, y, w, h;
+    uint32_t c;
+  } patches[] = {{11, 25, 4.5, 4, 0x8a7a50}, {18, 31, 4, 3.5, 0x4a5a48}, {9, 32, 3, 3, 0x7a4a38}};
   for (const auto& p : patches) {
     cairo_rectangle(cr, p.x, p.y, p.w, p.h);
     Colour(cr, Hex(p.c));
@@ -770,8 +772,8 @@ void Paint_surf(cairo_t* cr, const FrameInfo& f) {
   }
   // the far arm swings against the far leg, behind the body
   auto hand = [&](double swing) {  // -1 back .. 1 forward
-    return std::pair<double, double>{shX + 1 + swing * 9, shY + 6.5 - std::abs(swing) * 1.5 +
-                                                              (swing < 0 ? -swing * 2.5 : 0)};
+    return std::pair<double, double>{
+        shX + 1 + swing * 9, shY + 6.5 - std::abs(swing) * 1.5 + (swing < 0 ? -swing * 2.5 : 0)};
   };
   const double swingNear = std::sin(ph), swingFar = -swingNear;
   {

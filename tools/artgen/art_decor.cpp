@@ -112,8 +112,8 @@ void PaperBell(cairo_t* cr, const FrameInfo& f, bool flat) {
   } else {
     // banded paper shading, as a 16-colour picture keeps it
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - 27, 0, cx + 27, 0);
-    const double stops[][2] = {{0, -0.5}, {0.2, -0.5}, {0.2, -0.2}, {0.36, -0.2}, {0.36, 0.3},
-                               {0.5, 0.3}, {0.5, 0.0}, {0.72, 0.0}, {0.72, -0.35}, {1, -0.35}};
+    const double stops[][2] = {{0, -0.5},  {0.2, -0.5}, {0.2, -0.2}, {0.36, -0.2},  {0.36, 0.3},
+                               {0.5, 0.3}, {0.5, 0.0},  {0.72, 0.0}, {0.72, -0.35}, {1, -0.35}};
     for (const auto& st : stops)
       AddStop(p, st[0], st[1] < 0 ? Darker(red, -st[1]) : Lighter(red, st[1]));
     cairo_set_source(cr, p);
@@ -164,7 +164,8 @@ void Bow(cairo_t* cr, double cx, double cy, double s, Rgb c) {
 void Burst(cairo_t* cr, const FrameInfo& f, Rgb c, double dx, double scale) {
   const double t = f.Along();
   const double cx = f.w / 2.0 + dx * (t - 0.5) * f.w * 0.6, cy = f.h / 2.0;
-  const double r = scale * (t < 0.5 ? 0.3 + 1.4 * t : 1.0 - (t - 0.5) * 1.4) * std::min(f.w, f.h) / 2.2;
+  const double r =
+      scale * (t < 0.5 ? 0.3 + 1.4 * t : 1.0 - (t - 0.5) * 1.4) * std::min(f.w, f.h) / 2.2;
   Sparkle(cr, cx, cy, r, t * 0.8, c);
   if (t > 0.3) {
     for (int i = 0; i < 6; ++i) {
@@ -248,20 +249,29 @@ void Paint_bodgeh(cairo_t* cr, const FrameInfo& f) {
   const Rgb c[5] = {Hex(0x9040c0), Hex(0xf0c030), Hex(0x30a0c0), Hex(0xe05030), Hex(0x40b040)};
   PaperChain(cr, f, c, 5, 24, false);
 }
-void Paint_bodgee(cairo_t* cr, const FrameInfo& f) { Lantern(cr, f, Hex(0xd02828), Hex(0x202020), false); }
-void Paint_bodgeis(cairo_t* cr, const FrameInfo& f) { Lantern(cr, f, Hex(0xff0000), Hex(0x202020), true); }
-void Paint_bodgef(cairo_t* cr, const FrameInfo& f) { Lantern(cr, f, Hex(0x28a040), Hex(0xd0a020), false); }
+void Paint_bodgee(cairo_t* cr, const FrameInfo& f) {
+  Lantern(cr, f, Hex(0xd02828), Hex(0x202020), false);
+}
+void Paint_bodgeis(cairo_t* cr, const FrameInfo& f) {
+  Lantern(cr, f, Hex(0xff0000), Hex(0x202020), true);
+}
+void Paint_bodgef(cairo_t* cr, const FrameInfo& f) {
+  Lantern(cr, f, Hex(0x28a040), Hex(0xd0a020), false);
+}
 void Paint_bodgeg(cairo_t* cr, const FrameInfo& f) { PaperBell(cr, f, false); }
 void Paint_bodgegs(cairo_t* cr, const FrameInfo& f) { PaperBell(cr, f, true); }
 
-void Paint_hollyr(cairo_t* cr, const FrameInfo& f) { HollyRow(cr, f.w, f.h / 2.0, 7, 0.95, "hollyr"); }
+void Paint_hollyr(cairo_t* cr, const FrameInfo& f) {
+  HollyRow(cr, f.w, f.h / 2.0, 7, 0.95, "hollyr");
+}
 void Paint_hollyt(cairo_t* cr, const FrameInfo& f) {
   // a swag along the window top: leaves on a drooping line
   Rng rng("hollyt");
   for (int i = 0; i < 14; ++i) {
     double t = (i + 0.5) / 14;
     double x = t * f.w, y = 12 + 14 * std::sin(kPi * std::fmod(t * 3, 1.0));
-    HollySprig(cr, x, y, rng.Range(0.8, 1.0), rng.Range(-0.5, 0.5) - kPi / 2, 3, i % 3 == 0 ? 3 : 1);
+    HollySprig(cr, x, y, rng.Range(0.8, 1.0), rng.Range(-0.5, 0.5) - kPi / 2, 3,
+               i % 3 == 0 ? 3 : 1);
   }
 }
 
@@ -362,8 +372,11 @@ void Paint_streamr(cairo_t* cr, const FrameInfo& f) {
     double x0, x1, sag, width;
     int colour;
   };
-  const Swag swags[] = {{-14, 170, 42, 4.5, 0}, {76, 246, 34, 4.0, 1}, {150, 334, 44, 4.5, 2},
-                        {-26, 92, 24, 3.5, 3},  {236, 334, 28, 3.5, 3}};
+  const Swag swags[] = {{-14, 170, 42, 4.5, 0},
+                        {76, 246, 34, 4.0, 1},
+                        {150, 334, 44, 4.5, 2},
+                        {-26, 92, 24, 3.5, 3},
+                        {236, 334, 28, 3.5, 3}};
   for (const Swag& sw : swags) {
     const Rgb c = colours[sw.colour];
     const double len = sw.x1 - sw.x0;
@@ -395,7 +408,8 @@ void Paint_streamr(cairo_t* cr, const FrameInfo& f) {
 }
 
 void Paint_penant(cairo_t* cr, const FrameInfo& f) {
-  const Rgb colours[5] = {Hex(0xe02030), Hex(0xf0e0d0), Hex(0x2050c0), Hex(0xf0c020), Hex(0x30a050)};
+  const Rgb colours[5] = {Hex(0xe02030), Hex(0xf0e0d0), Hex(0x2050c0), Hex(0xf0c020),
+                          Hex(0x30a050)};
   const double ph = 2 * kPi * f.index / f.count;
   const int n = 14;
   auto lineY = [&](double x) {
@@ -526,7 +540,8 @@ void Paint_pud(cairo_t* cr, const FrameInfo& f) {
   // brandy butter cap with holly
   cairo_move_to(cr, cx - 14, base - 21);
   for (int k = 0; k <= 6; ++k)
-    cairo_line_to(cr, cx - 14 + k * 28 / 6.0, base - 21 + (k % 2 ? 5 : 0) - 4 * std::sin(kPi * k / 6));
+    cairo_line_to(cr, cx - 14 + k * 28 / 6.0,
+                  base - 21 + (k % 2 ? 5 : 0) - 4 * std::sin(kPi * k / 6));
   cairo_curve_to(cr, cx + 10, base - 32, cx - 10, base - 32, cx - 14, base - 21);
   cairo_close_path(cr);
   FillPathVertical(cr, Hex(0xfffaf0), Hex(0xe0d4b8));
@@ -767,7 +782,8 @@ void Paint_pteddy(cairo_t* cr, const FrameInfo& f) {
   }
   GradEllipse(cr, cx, 36, 13, 14, Lighter(fur, 0.25), Darker(fur, 0.4));
   GradEllipse(cr, cx, 38, 7, 8, Hex(0xf0d0a0), Hex(0xd8a870));
-  for (int k = -1; k <= 1; k += 2) GradEllipse(cr, cx + k * 14, 32, 5, 8, Lighter(fur, 0.2), Darker(fur, 0.4));
+  for (int k = -1; k <= 1; k += 2)
+    GradEllipse(cr, cx + k * 14, 32, 5, 8, Lighter(fur, 0.2), Darker(fur, 0.4));
   // head with ears
   for (int k = -1; k <= 1; k += 2) {
     Ball(cr, cx + k * 9, 8, 5, fur, 0.6);

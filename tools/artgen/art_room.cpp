@@ -323,10 +323,8 @@ void AlarmClock(cairo_t* cr, double x0, double y0, bool lit) {
   Colour(cr, Hex(0x1a1a14));
   cairo_fill(cr);
   cairo_rectangle(cr, l.x, l.y, l.w, l.h);
-  if (lit)
-    FillPathVertical(cr, Hex(0x9aff70), Hex(0x40c030));
-  else
-    FillPathVertical(cr, Hex(0x203a1c), Hex(0x142814));
+  if (lit) FillPathVertical(cr, Hex(0x9aff70), Hex(0x40c030));
+  else FillPathVertical(cr, Hex(0x203a1c), Hex(0x142814));
   cairo_new_path(cr);
   // a glint on the glass and a snooze button on the top edge
   cairo_move_to(cr, l.x + 2, l.y + l.h - 3);
@@ -432,8 +430,8 @@ void Paint_rooma(cairo_t* cr, const FrameInfo&) {
   // soft contact shadows where the armchair and the tree's pot stand
   GradEllipse(cr, kArmchair.x + kArmchair.w / 2.0, kArmchair.Bottom() - 6, kArmchair.w * 0.55, 12,
               Hex(0x1a0806), Hex(0x1a0806), 0.45, 0.0);
-  GradEllipse(cr, kTree.x + kTree.w / 2.0, kTree.Bottom() - 6, 60, 9, Hex(0x1a0806),
-              Hex(0x1a0806), 0.4, 0.0);
+  GradEllipse(cr, kTree.x + kTree.w / 2.0, kTree.Bottom() - 6, 60, 9, Hex(0x1a0806), Hex(0x1a0806),
+              0.4, 0.0);
   SideTable(cr);
   AlarmClock(cr, kAlarmClock.x, kAlarmClock.y, false);
   LampLight(cr);
@@ -832,11 +830,11 @@ void Paint_fire(cairo_t* cr, const FrameInfo& f) {
   struct T {
     double x, h, w, ph;
   };
-  const T back[] = {{22, 50, 8, 0.0}, {38, 72, 9, 1.7}, {56, 88, 10, 3.1}, {72, 78, 9, 4.4},
-                    {88, 62, 8, 5.6}, {102, 42, 7, 2.5}};
+  const T back[] = {{22, 50, 8, 0.0}, {38, 72, 9, 1.7}, {56, 88, 10, 3.1},
+                    {72, 78, 9, 4.4}, {88, 62, 8, 5.6}, {102, 42, 7, 2.5}};
   const T front[] = {{34, 22, 6, 2.2}, {60, 28, 7, 0.6}, {84, 20, 6, 3.8}};
   for (const T& t : back) {
-    double h = t.h * (0.82 + 0.18 * std::sin(ph + t.ph)) ;
+    double h = t.h * (0.82 + 0.18 * std::sin(ph + t.ph));
     Tongue(cr, t.x, H - 22, h, t.w, 5 * std::sin(ph * 1.0 + t.ph), 3 * std::sin(ph * 2 + t.ph));
   }
   Log(cr, 8, H - 14, 78, H - 26, 7);
@@ -997,7 +995,8 @@ void Paint_candle(cairo_t* cr, const FrameInfo& f) {
     cairo_move_to(cr, cx, by);
     cairo_curve_to(cr, cx - w * 1.3, by - h * 0.25, cx - w * 0.8 + sway * 0.4, by - h * 0.7,
                    cx + sway, by - h);
-    cairo_curve_to(cr, cx + w * 0.8 + sway * 0.4, by - h * 0.7, cx + w * 1.3, by - h * 0.25, cx, by);
+    cairo_curve_to(cr, cx + w * 0.8 + sway * 0.4, by - h * 0.7, cx + w * 1.3, by - h * 0.25, cx,
+                   by);
     cairo_close_path(cr);
     cairo_pattern_t* q = cairo_pattern_create_linear(0, by, 0, by - h);
     AddStop(q, 0, base);

@@ -30,8 +30,8 @@ void MoonDisc(cairo_t* cr, double cx, double cy, double r) {
   FillPathRadial(cr, cx - r * 0.2, cy - r * 0.2, r * 1.2, Hex(0xfffcf0), Hex(0xc8c4b8));
   cairo_new_path(cr);
   // the seas, roughly where they are on the real moon (in units of the radius)
-  const double maria[][3] = {{-0.32, -0.35, 0.26}, {-0.05, -0.42, 0.2},  {0.22, -0.22, 0.2},
-                             {0.3, 0.05, 0.17},    {-0.45, 0.05, 0.22},  {-0.15, 0.1, 0.16},
+  const double maria[][3] = {{-0.32, -0.35, 0.26}, {-0.05, -0.42, 0.2}, {0.22, -0.22, 0.2},
+                             {0.3, 0.05, 0.17},    {-0.45, 0.05, 0.22}, {-0.15, 0.1, 0.16},
                              {0.05, 0.38, 0.12},   {-0.3, 0.42, 0.1}};
   for (const auto& m : maria)
     GradEllipse(cr, cx + m[0] * r, cy + m[1] * r, m[2] * r * 1.2, m[2] * r, Hex(0xaaa69c),
@@ -162,8 +162,8 @@ void Mountains(cairo_t* cr, const FrameInfo& f, bool right, bool dusk) {
   std::vector<double> ridge(size_t(W) + 1);
   const int peaks = 5;
   double px[peaks], ph[peaks];
-  for (int i = 0; i < peaks; ++i) px[i] = W * (i + 0.25 + rng.Range(0, 0.5)) / peaks,
-                                  ph[i] = rng.Range(8, 28);
+  for (int i = 0; i < peaks; ++i)
+    px[i] = W * (i + 0.25 + rng.Range(0, 0.5)) / peaks, ph[i] = rng.Range(8, 28);
   for (int x = 0; x <= int(W); ++x) {
     double y = H;
     for (int i = 0; i < peaks; ++i) {
@@ -291,7 +291,8 @@ void House(cairo_t* cr, double x, double y, double w, double h, Rgb wall, bool n
   for (int i = 0; i < windows; ++i) {
     bool lit = night ? rng.Unit() < 0.85 : rng.Unit() < 0.15;
     double wx = windows == 1 ? x + w / 2 - 1.5 : x + 2 + i * (w - 7);
-    if (lit && night) GradEllipse(cr, wx + 1.5, y + h * 0.45, 4, 3.5, Hex(0xffe8a0), Hex(0x6a6a80), 0.9, 0);
+    if (lit && night)
+      GradEllipse(cr, wx + 1.5, y + h * 0.45, 4, 3.5, Hex(0xffe8a0), Hex(0x6a6a80), 0.9, 0);
     cairo_rectangle(cr, wx, y + h * 0.28, 3, 3.2);
     Colour(cr, lit ? Hex(0xffd060) : (night ? Hex(0x2a3048) : Hex(0x4a5470)));
     cairo_fill(cr);
@@ -300,7 +301,8 @@ void House(cairo_t* cr, double x, double y, double w, double h, Rgb wall, bool n
   cairo_rectangle(cr, x + w * 0.42, y + h * 0.55, 2.5, h * 0.45);
   Colour(cr, Darker(wall, 0.55));
   cairo_fill(cr);
-  GradEllipse(cr, x + w / 2, y + h, w * 0.7, 1.6, Hex(0xffffff), night ? Hex(0x8090b8) : Hex(0xd0dcef));
+  GradEllipse(cr, x + w / 2, y + h, w * 0.7, 1.6, Hex(0xffffff),
+              night ? Hex(0x8090b8) : Hex(0xd0dcef));
 }
 
 // A bare winter tree, branches forking up and out, snow along the tops.
@@ -366,8 +368,9 @@ void View(cairo_t* cr, const FrameInfo& f, bool night) {
   cairo_move_to(cr, 120, 110);
   cairo_curve_to(cr, 170, 92, 220, 84, W + 4, 80);
   StrokeLine(cr, night ? Hex(0x3a4872) : Hex(0xc8d0e0), 3);
-  const Rgb walls[4] = {night ? Hex(0x5a4a50) : Hex(0xd0a888), night ? Hex(0x4a4a5a) : Hex(0xb8b0a0),
-                        night ? Hex(0x5a4038) : Hex(0xb07c5c), night ? Hex(0x52504a) : Hex(0xe0d4b8)};
+  const Rgb walls[4] = {
+      night ? Hex(0x5a4a50) : Hex(0xd0a888), night ? Hex(0x4a4a5a) : Hex(0xb8b0a0),
+      night ? Hex(0x5a4038) : Hex(0xb07c5c), night ? Hex(0x52504a) : Hex(0xe0d4b8)};
   for (int i = 0; i < 8; ++i) {
     double x = 144 + i * 19 + rng.Range(-3, 3);
     double w = rng.Range(11, 16), h = rng.Range(8, 11);
@@ -520,7 +523,9 @@ void Paint_skygry(cairo_t* cr, const FrameInfo& f) {
   Clouds(cr, rng, 12, f.w, 40, 220, Hex(0xc4c8d0), Hex(0xa8b0b8), 0.45);
 }
 
-void Paint_moon(cairo_t* cr, const FrameInfo& f) { MoonDisc(cr, f.w / 2.0, f.h / 2.0, f.w / 2.0 - 3); }
+void Paint_moon(cairo_t* cr, const FrameInfo& f) {
+  MoonDisc(cr, f.w / 2.0, f.h / 2.0, f.w / 2.0 - 3);
+}
 
 void Paint_moonno(cairo_t* cr, const FrameInfo& f) {
   const double c = f.w / 2.0, r = c - 3;
@@ -573,8 +578,7 @@ void Paint_twinkc(cairo_t* cr, const FrameInfo& f) {
     double b = 0.5 + 0.5 * std::sin(ph + 2 * kPi * f.index / f.count * (1 + int(size * 3)));
     if (b < 0.2) continue;
     Rgb c = Mix(Hex(0xa0b0e0), Hex(0xffffff), b);
-    if (size > 0.85 && b > 0.6)
-      Sparkle(cr, x, y, 3.5, 0, c);
+    if (size > 0.85 && b > 0.6) Sparkle(cr, x, y, 3.5, 0, c);
     else {
       cairo_rectangle(cr, std::floor(x), std::floor(y), size > 0.6 ? 2 : 1, size > 0.6 ? 2 : 1);
       Colour(cr, c);
@@ -642,7 +646,8 @@ void Paint_forfc(cairo_t* cr, const FrameInfo& f) {
       cairo_line_to(cr, x - h * 0.3, base);
       cairo_line_to(cr, x + h * 0.3, base);
       cairo_close_path(cr);
-      FillPathVertical(cr, layer == 0 ? Hex(0x4a6070) : Hex(0x2a4048), layer == 0 ? Hex(0x3a5060) : Hex(0x1a2a30));
+      FillPathVertical(cr, layer == 0 ? Hex(0x4a6070) : Hex(0x2a4048),
+                       layer == 0 ? Hex(0x3a5060) : Hex(0x1a2a30));
       cairo_new_path(cr);
       cairo_move_to(cr, x, base - h);
       cairo_line_to(cr, x - h * 0.12, base - h * 0.6);
@@ -725,10 +730,8 @@ void Paint_church(cairo_t* cr, const FrameInfo& f) {
     cairo_arc(cr, x + 2.5, 62, 2.5, kPi, 2 * kPi);
     cairo_line_to(cr, x + 5, 72);
     cairo_close_path(cr);
-    if (i < lit)
-      FillPathVertical(cr, Hex(0xfff0a0), Hex(0xf0a030));
-    else
-      FillPathVertical(cr, Hex(0x3a3a50), Hex(0x22222e));
+    if (i < lit) FillPathVertical(cr, Hex(0xfff0a0), Hex(0xf0a030));
+    else FillPathVertical(cr, Hex(0x3a3a50), Hex(0x22222e));
     cairo_new_path(cr);
   }
   // door and snow at the foot

@@ -98,8 +98,8 @@ void Fir(cairo_t* cr, double cx, double top, double base, double halfW, Rgb dark
       if (side > 0.2) continue;
       double droop = 5 + 3 * std::sin(k * 2.1 + t);
       cairo_move_to(cr, xa + 2, y1 - 3);
-      cairo_curve_to(cr, xa + lobeW * 0.2, y1 + droop - 1, xb - lobeW * 0.3, y1 + droop - 1,
-                     xb - 3, y1 - 2);
+      cairo_curve_to(cr, xa + lobeW * 0.2, y1 + droop - 1, xb - lobeW * 0.3, y1 + droop - 1, xb - 3,
+                     y1 - 2);
       Colour(cr, Lighter(light, 0.1), 0.9);
       cairo_set_line_width(cr, 1.2);
       cairo_stroke(cr);
@@ -172,10 +172,8 @@ void TwinkleString(cairo_t* cr, const FrameInfo& f, const int* tiers, int ntiers
   }
   for (size_t i = 0; i < lights.size(); ++i) {
     bool on;
-    if (pattern == 0)
-      on = ((i + size_t(f.index)) % 3) != 0;                  // chasing along the string
-    else
-      on = ((i * 7 + size_t(f.index) * 3) % 5) < 3;           // a scattered twinkle
+    if (pattern == 0) on = ((i + size_t(f.index)) % 3) != 0;  // chasing along the string
+    else on = ((i * 7 + size_t(f.index) * 3) % 5) < 3;        // a scattered twinkle
     Bulb(cr, lights[i].x, lights[i].y, colours[lights[i].colour], on);
   }
 }

@@ -136,10 +136,8 @@ std::vector<uint8_t> BitmapFile(const IndexedImage& img, bool rle) {
       uint8_t* dst = &pixels[size_t(img.h - 1 - y) * stride];
       const uint8_t* src = &img.idx[size_t(y) * img.w];
       for (int x = 0; x < img.w; ++x) {
-        if (img.bpp == 8)
-          dst[x] = src[x];
-        else
-          dst[x / 2] |= (x & 1) ? src[x] : uint8_t(src[x] << 4);
+        if (img.bpp == 8) dst[x] = src[x];
+        else dst[x / 2] |= (x & 1) ? src[x] : uint8_t(src[x] << 4);
       }
     }
   }

@@ -11,8 +11,8 @@ namespace fp::art {
 
 struct FrameInfo {
   int w = 0, h = 0;
-  int index = 0;   // 0-based frame number
-  int count = 1;   // frames in the set
+  int index = 0;  // 0-based frame number
+  int count = 1;  // frames in the set
   double Phase() const { return count > 1 ? static_cast<double>(index) / count : 0.0; }
   double Along() const { return count > 1 ? static_cast<double>(index) / (count - 1) : 0.0; }
 };
@@ -24,8 +24,8 @@ enum class Kind { Picture, Palette, FadePattern };
 struct SetDef {
   std::string_view name;
   int frames;
-  int bpp;          // 8 or 4
-  bool rle;         // run-length encoded, else uncompressed
+  int bpp;   // 8 or 4
+  bool rle;  // run-length encoded, else uncompressed
   int w, h;
   Painter paint;
   Kind kind = Kind::Picture;

@@ -16,9 +16,7 @@ Rgb Mix(Rgb a, Rgb b, double t) {
 Rgb Lighter(Rgb c, double amount) { return Mix(c, {1, 1, 1}, amount); }
 Rgb Darker(Rgb c, double amount) { return Mix(c, {0, 0, 0}, amount); }
 
-void Colour(cairo_t* cr, Rgb c, double alpha) {
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
+void Colour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void AddStop(cairo_pattern_t* p, double at, Rgb c, double alpha) {
   cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
@@ -242,7 +240,8 @@ void HollyLeaf(cairo_t* cr, double x, double y, double len, double rot, Rgb base
       double bulge = w * std::sin(kPi * (k + 0.5) / spikes);
       if (side == 0) {
         cairo_line_to(cr, xm, s * bulge * 0.55);
-        cairo_line_to(cr, len * (k + 1.0) / spikes, s * (w * std::sin(kPi * (k + 1.0) / spikes) + 1));
+        cairo_line_to(cr, len * (k + 1.0) / spikes,
+                      s * (w * std::sin(kPi * (k + 1.0) / spikes) + 1));
       } else {
         cairo_line_to(cr, xm, s * bulge * 0.55);
         cairo_line_to(cr, len * t0, s * (w * std::sin(kPi * t0) + 1));
@@ -269,7 +268,8 @@ void HollyLeaf(cairo_t* cr, double x, double y, double len, double rot, Rgb base
   cairo_restore(cr);
 }
 
-void HollySprig(cairo_t* cr, double x, double y, double scale, double rot, int leaves, int berries) {
+void HollySprig(cairo_t* cr, double x, double y, double scale, double rot, int leaves,
+                int berries) {
   const Rgb leaf = Hex(0x1f6b2a);
   for (int i = 0; i < leaves; ++i) {
     double a = rot + (i - (leaves - 1) / 2.0) * (kPi * 0.9 / std::max(1, leaves - 1)) + kPi;

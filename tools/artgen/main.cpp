@@ -105,7 +105,7 @@ int Run(int argc, char** argv) {
   bool freshPalette = false;
   int jobs = 2;
   std::vector<std::string> only;  // sheet of just these sets
-  int crop[4] = {0, 0, 0, 0};  // x y w h of the sheet to keep (for looking at one part)
+  int crop[4] = {0, 0, 0, 0};     // x y w h of the sheet to keep (for looking at one part)
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       outDir = argv[++i];

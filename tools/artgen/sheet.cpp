@@ -85,7 +85,8 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
   };
   std::vector<Block> blocks;
   for (const PaintedSet& p : sets) {
-    if (!only.empty() && std::find(only.begin(), only.end(), std::string(p.def->name)) == only.end())
+    if (!only.empty() &&
+        std::find(only.begin(), only.end(), std::string(p.def->name)) == only.end())
       continue;
     int w = p.def->w, h = p.def->h;
     double scale = std::max(w, h) <= 24 ? 3 : std::max(w, h) <= 64 ? 2 : 1;
@@ -194,12 +195,24 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
         const double dx = x0 + d * 11 + (d >= 2 ? 4 : 0);
         for (const char* c = segs[d]; *c; ++c) {
           switch (*c) {
-            case 'a': cairo_rectangle(cr, dx, y0, 8, 2); break;
-            case 'b': cairo_rectangle(cr, dx + 6, y0, 2, 8); break;
-            case 'c': cairo_rectangle(cr, dx + 6, y0 + 8, 2, 8); break;
-            case 'd': cairo_rectangle(cr, dx, y0 + 14, 8, 2); break;
-            case 'e': cairo_rectangle(cr, dx, y0 + 8, 2, 8); break;
-            case 'f': cairo_rectangle(cr, dx, y0, 2, 8); break;
+            case 'a':
+              cairo_rectangle(cr, dx, y0, 8, 2);
+              break;
+            case 'b':
+              cairo_rectangle(cr, dx + 6, y0, 2, 8);
+              break;
+            case 'c':
+              cairo_rectangle(cr, dx + 6, y0 + 8, 2, 8);
+              break;
+            case 'd':
+              cairo_rectangle(cr, dx, y0 + 14, 8, 2);
+              break;
+            case 'e':
+              cairo_rectangle(cr, dx, y0 + 8, 2, 8);
+              break;
+            case 'f':
+              cairo_rectangle(cr, dx, y0, 2, 8);
+              break;
           }
         }
       }
@@ -212,11 +225,20 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
   }
   // The window by day, beside the room.
   const Placement day[] = {
-      {"sky", 0, 0, 0},          {"sunfull", 0, 40, 30},    {"mountl", 0, 0, 50},
-      {"mountr", 0, 140, 52},    {"chateau", 0, 170, 70},   {"winbckb", 0, 0, kWindowViewY},
-      {"church", 0, 30, 90},     {"surf", 4, 70, 178},      {"focks", 0, 200, 200},
-      {"sfb", 0, 0, 200},        {"robins", 8, 200, kSillY - 24}, {"topfl", 0, 14, 14},
-      {"topfrsw", 0, 136, 14},   {"winbcka", 0, 0, 0},
+      {"sky", 0, 0, 0},
+      {"sunfull", 0, 40, 30},
+      {"mountl", 0, 0, 50},
+      {"mountr", 0, 140, 52},
+      {"chateau", 0, 170, 70},
+      {"winbckb", 0, 0, kWindowViewY},
+      {"church", 0, 30, 90},
+      {"surf", 4, 70, 178},
+      {"focks", 0, 200, 200},
+      {"sfb", 0, 0, 200},
+      {"robins", 8, 200, kSillY - 24},
+      {"topfl", 0, 14, 14},
+      {"topfrsw", 0, 136, 14},
+      {"winbcka", 0, 0, 0},
   };
   const double dayX = 1180, dayY = 330;
   if (only.empty()) {
@@ -235,31 +257,32 @@ bool WriteSheet(const std::string& path, const std::vector<PaintedSet>& sets,
   // The layout table beside it.
   char buf[160];
   if (only.empty()) {
-  Label(cr, "Room layout (scene coordinates, layout.h)", 830, 30, 16, Hex(0xf0e0c0));
-  double ly = 56;
-  auto rect = [&](const char* n, Rect r) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%-16s x %d-%d  y %d-%d  (%d x %d)", n, r.x, r.Right(), r.y,
-                  r.Bottom(), r.w, r.h);
+    Label(cr, "Room layout (scene coordinates, layout.h)", 830, 30, 16, Hex(0xf0e0c0));
+    double ly = 56;
+    auto rect = [&](const char* n, Rect r) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%-16s x %d-%d  y %d-%d  (%d x %d)", n, r.x, r.Right(), r.y,
+                    r.Bottom(), r.w, r.h);
+      Label(cr, buf, 830, ly, 13, Hex(0xd0d8e0));
+      ly += 18;
+    };
+    for (const Named& n : kAll) rect(n.name, n.rect);
+    std::snprintf(
+        buf, sizeof buf,
+        "ceiling y %d   picture rail y %d   mantel top y %d   floor y %d (back) %d (front)",
+        kCeilingY, kPictureRailY, kMantelTopY, kFloorBackY, kFloorFrontY);
     Label(cr, buf, 830, ly, 13, Hex(0xd0d8e0));
     ly += 18;
-  };
-  for (const Named& n : kAll) rect(n.name, n.rect);
-  std::snprintf(buf, sizeof buf,
-                "ceiling y %d   picture rail y %d   mantel top y %d   floor y %d (back) %d (front)",
-                kCeilingY, kPictureRailY, kMantelTopY, kFloorBackY, kFloorFrontY);
-  Label(cr, buf, 830, ly, 13, Hex(0xd0d8e0));
-  ly += 18;
-  std::snprintf(buf, sizeof buf, "window band: view (winbckb/c) at y +%d, sill at y +%d",
-                kWindowViewY, kSillY);
-  Label(cr, buf, 830, ly, 13, Hex(0xd0d8e0));
-  // Outlines of the layout rectangles on the composed room.
-  cairo_set_line_width(cr, 1);
-  for (const Named& n : kAll) {
-    cairo_rectangle(cr, 10 + n.rect.x + 0.5, 10 + n.rect.y + 0.5, n.rect.w - 1, n.rect.h - 1);
-  }
-  Colour(cr, Hex(0xffff00), 0.35);
-  cairo_stroke(cr);
+    std::snprintf(buf, sizeof buf, "window band: view (winbckb/c) at y +%d, sill at y +%d",
+                  kWindowViewY, kSillY);
+    Label(cr, buf, 830, ly, 13, Hex(0xd0d8e0));
+    // Outlines of the layout rectangles on the composed room.
+    cairo_set_line_width(cr, 1);
+    for (const Named& n : kAll) {
+      cairo_rectangle(cr, 10 + n.rect.x + 0.5, 10 + n.rect.y + 0.5, n.rect.w - 1, n.rect.h - 1);
+    }
+    Colour(cr, Hex(0xffff00), 0.35);
+    cairo_stroke(cr);
   }
 
   // Every set.

@@ -61,8 +61,8 @@ Samples Bell() {
   struct Partial {
     double ratio, amp, decay;
   };
-  const Partial ps[] = {{0.5, 0.55, 0.9},  {1.0, 1.0, 1.3},  {1.19, 0.55, 2.0}, {1.5, 0.35, 2.6},
-                        {2.0, 0.6, 3.2},   {2.51, 0.25, 4.5}, {2.99, 0.2, 5.5}, {4.16, 0.12, 8.0}};
+  const Partial ps[] = {{0.5, 0.55, 0.9}, {1.0, 1.0, 1.3},   {1.19, 0.55, 2.0}, {1.5, 0.35, 2.6},
+                        {2.0, 0.6, 3.2},  {2.51, 0.25, 4.5}, {2.99, 0.2, 5.5},  {4.16, 0.12, 8.0}};
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate, v = 0;
     for (const Partial& p : ps)
@@ -109,7 +109,8 @@ Samples Cracker() {
     double tear = (t > 0.05 && t < 0.35) ? n * 0.08 * (rng.Unit() < 0.3 ? 1 : 0.2) : 0;
     s[i] = bang + crack + tear;
   }
-  for (size_t i = size_t(kRate * 0.09); i < s.size(); ++i) s[i] += 0.25 * s[i - size_t(kRate * 0.09)];
+  for (size_t i = size_t(kRate * 0.09); i < s.size(); ++i)
+    s[i] += 0.25 * s[i - size_t(kRate * 0.09)];
   return s;
 }
 

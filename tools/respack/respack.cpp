@@ -61,7 +61,9 @@ bool WriteFile(const fs::path& path, const void* data, std::size_t size) {
   return static_cast<bool>(out);
 }
 
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Get32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 void Put16(std::vector<uint8_t>& v, uint32_t x) {
   v.push_back(uint8_t(x));
@@ -115,10 +117,9 @@ const uint8_t* Glyph(char c) {
       {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5}, {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2},
       {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5}, {5, 5, 2, 2, 2},
       {7, 1, 2, 4, 7}};
-  static const uint8_t digits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {6, 1, 2, 4, 7},
-                                        {6, 1, 2, 1, 6}, {5, 5, 7, 1, 1}, {7, 4, 6, 1, 6},
-                                        {3, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7},
-                                        {7, 5, 7, 1, 6}};
+  static const uint8_t digits[10][5] = {
+      {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {6, 1, 2, 4, 7}, {6, 1, 2, 1, 6}, {5, 5, 7, 1, 1},
+      {7, 4, 6, 1, 6}, {3, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 6}};
   static const uint8_t underscore[5] = {0, 0, 0, 0, 7};
   static const uint8_t blank[5] = {0, 0, 0, 0, 0};
   if (c >= 'a' && c <= 'z') return letters[c - 'a'];
@@ -178,7 +179,9 @@ std::vector<uint8_t> PlaceholderFrame(const std::string& set, int frame, int set
   const uint8_t hue = uint8_t(setIndex * 53);
   for (int i = 0; i < 256; ++i) {
     uint8_t r = 0, g = 0, b = 0;
-    if (i == 1) r = uint8_t(80 + hue % 120), g = uint8_t(60 + (hue * 3) % 120), b = uint8_t(90 + (hue * 7) % 120);
+    if (i == 1)
+      r = uint8_t(80 + hue % 120), g = uint8_t(60 + (hue * 3) % 120),
+      b = uint8_t(90 + (hue * 7) % 120);
     if (i == 2) r = g = b = 40;
     if (i == 3) r = g = b = 255;
     dib.push_back(b);
@@ -235,7 +238,8 @@ void PackArt(const fs::path& artDir, std::vector<Resource>& out) {
       Fail("set '" + r.name + "' starts at resource " + std::to_string(r.firstId) +
            " in the art, " + std::to_string(a.firstId) + " in the asset directory");
     for (int f = 1; f <= a.frameCount; ++f) {
-      const fs::path file = artDir / a.setName / (std::string(a.setName) + std::to_string(f) + ".bmp");
+      const fs::path file =
+          artDir / a.setName / (std::string(a.setName) + std::to_string(f) + ".bmp");
       std::vector<uint8_t> bytes;
       if (!ReadFile(file, bytes))
         Fail("bitmap resource " + std::to_string(a.firstId + f - 1) + " (frame " +
@@ -313,8 +317,8 @@ void PackScript(const std::vector<fs::path>& files, std::vector<Resource>& out) 
     pos = end;
   }
   if (int(stored.size()) > fp::kScriptCount)
-    Fail("the built-in script needs " + std::to_string(stored.size()) +
-         " text resources, only " + std::to_string(fp::kScriptCount) + " are reserved");
+    Fail("the built-in script needs " + std::to_string(stored.size()) + " text resources, only " +
+         std::to_string(fp::kScriptCount) + " are reserved");
   stored.resize(fp::kScriptCount);
 #endif
   for (int i = 0; i < fp::kScriptCount && i < int(stored.size()); ++i) {
@@ -339,8 +343,9 @@ void PackStrings(const fs::path& path, std::vector<Resource>& out) {
     const long id = std::strtol(line.c_str(), &end, 10);
     if (end == line.c_str() || id <= 0 || id > 65535 || (*end != ' ' && *end != '\t'))
       Fail(path.string() + ":" + std::to_string(lineNo) + ": expected `id text`");
-    if (seen[int(id)]) Fail(path.string() + ":" + std::to_string(lineNo) + ": string " +
-                            std::to_string(id) + " given twice");
+    if (seen[int(id)])
+      Fail(path.string() + ":" + std::to_string(lineNo) + ": string " + std::to_string(id) +
+           " given twice");
     seen[int(id)] = true;
     std::string text;
     for (const char* p = end + 1; *p; ++p) {  // \n and \\ escapes

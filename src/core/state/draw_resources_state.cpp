@@ -27,7 +27,8 @@ void DeleteSurface(gdi::DC*& dc) {
 void ReleaseDrawResources(DrawResources& d, Engine* e) {
   for (auto& brush : d.FadeBrushes) DeleteAndClear(brush);
 
-  if (d.backdropReplaced && d.BackdropSurface) gdi::SelectObject(d.BackdropSurface, d.previousBackdropPicture);
+  if (d.backdropReplaced && d.BackdropSurface)
+    gdi::SelectObject(d.BackdropSurface, d.previousBackdropPicture);
   if (d.fadePicturesReplaced) {
     if (d.FadeColourSurface) gdi::SelectObject(d.FadeColourSurface, d.previousFadeColourPicture);
     if (d.FadeMaskSurface) gdi::SelectObject(d.FadeMaskSurface, d.previousFadeMaskPicture);

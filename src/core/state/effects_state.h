@@ -24,7 +24,7 @@ struct SnowParameters {
   int32_t start = 0;        // seconds of the day at which the next snowfall begins
   int32_t minDuration = 0;  // minutes of the full snowfall
   int32_t maxDuration = 0;
-  int32_t minLapse = 0;     // minutes between the end of one snowfall and the next
+  int32_t minLapse = 0;  // minutes between the end of one snowfall and the next
   int32_t maxLapse = 0;
 };
 

@@ -7,7 +7,9 @@
 
 namespace fp {
 
-namespace gdi { class Palette; }
+namespace gdi {
+class Palette;
+}
 
 struct Rgb16 {
   int32_t red = 0;
@@ -17,9 +19,9 @@ struct Rgb16 {
 
 // The 16 colours of a 16-colour display, as they start.
 inline constexpr Rgb16 kStandardColours16[16] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 struct GfxState {
   // 0 normally; the test window's F4 sets 4. While above 1 every mask making lowers it by one;
@@ -40,13 +42,12 @@ struct GfxState {
   bool DitherSwitch = false;          // ZVTSS_16DITH was present
   gdi::Palette* ScenePalette = nullptr;
   bool PaletteDone = false;
-  Rgb16 Colours16[16] = {
-      kStandardColours16[0],  kStandardColours16[1],  kStandardColours16[2],
-      kStandardColours16[3],  kStandardColours16[4],  kStandardColours16[5],
-      kStandardColours16[6],  kStandardColours16[7],  kStandardColours16[8],
-      kStandardColours16[9],  kStandardColours16[10], kStandardColours16[11],
-      kStandardColours16[12], kStandardColours16[13], kStandardColours16[14],
-      kStandardColours16[15]};
+  Rgb16 Colours16[16] = {kStandardColours16[0],  kStandardColours16[1],  kStandardColours16[2],
+                         kStandardColours16[3],  kStandardColours16[4],  kStandardColours16[5],
+                         kStandardColours16[6],  kStandardColours16[7],  kStandardColours16[8],
+                         kStandardColours16[9],  kStandardColours16[10], kStandardColours16[11],
+                         kStandardColours16[12], kStandardColours16[13], kStandardColours16[14],
+                         kStandardColours16[15]};
 
   // Environment query for the colour switches (presence only); empty: the backend's, or the
   // process environment without a backend. Tests install their own.

@@ -11,7 +11,7 @@
 namespace fp {
 
 // Buffer limits of the reader. Longer lines, groups, expansions and fields are refused.
-constexpr std::size_t kLineBufferSize = 2048;      // a line holds at most 2046 characters + '\n'
+constexpr std::size_t kLineBufferSize = 2048;  // a line holds at most 2046 characters + '\n'
 constexpr std::size_t kMaxLineChars = 2046;
 constexpr std::size_t kMaxTokenChars = 2047;       // tokens and quoted fields
 constexpr std::size_t kMacroBufferSize = 512;      // MacroText and the expansion
@@ -21,8 +21,8 @@ constexpr std::size_t kResourceTextSize = 10240;
 constexpr std::size_t kMaxCurrentText = 2047;
 constexpr std::size_t kMaxSoundName = 31;
 constexpr int kDatasetCount = 5;
-constexpr int32_t kFirstDatasetId = -32001;        // slot s has id -32001 - s
-constexpr int32_t kDebugTraceDelay = 13542;        // TrueSaverDelay value that switches the trace on
+constexpr int32_t kFirstDatasetId = -32001;  // slot s has id -32001 - s
+constexpr int32_t kDebugTraceDelay = 13542;  // TrueSaverDelay value that switches the trace on
 
 // The axes of the coordinate context.
 enum class Axis : int { X = 0, Y = 1, Z = 2, T = 3 };
@@ -51,12 +51,12 @@ struct Dataset {
 
 struct ScriptState {
   // --- Reading state, kept between readings -----------------------------------------------
-  std::string currentLine;          // the line being read; ends with '\n' (but see the last line)
+  std::string currentLine;  // the line being read; ends with '\n' (but see the last line)
   bool lineAvailable = false;
-  int32_t LineCount = 0;            // lines taken since start; never reset
-  int32_t nextResourceId = 0;       // built-in source: resources still to read
+  int32_t LineCount = 0;       // lines taken since start; never reset
+  int32_t nextResourceId = 0;  // built-in source: resources still to read
   int32_t lastResourceId = -1;
-  std::string resourceText;         // unscrambled text of the resource being split
+  std::string resourceText;  // unscrambled text of the resource being split
   std::size_t readPosition = 0;
   bool readPositionValid = false;   // the read position is inside resourceText
   bool fileSource = false;          // this reading takes its lines from a script file
@@ -70,10 +70,10 @@ struct ScriptState {
   std::string MacroText;
   std::string expansion;
   std::string Attributes;
-  std::string ImagesFolder;         // ends with "images/"
+  std::string ImagesFolder;  // ends with "images/"
   Placement placement;
-  int32_t sourceLineNumber = 0;     // lines read from the source in this reading
-  int32_t shownLineNumber = 0;      // source line number of the shown line (for messages)
+  int32_t sourceLineNumber = 0;  // lines read from the source in this reading
+  int32_t shownLineNumber = 0;   // source line number of the shown line (for messages)
 
   // --- Per-reading state --------------------------------------------------------------------
   int32_t ActiveDaysFirst = 0;
@@ -86,7 +86,7 @@ struct ScriptState {
   int32_t datasetSlot = 0;
   std::string CurrentText;
   int32_t colourCount = 256;
-  bool isRepeat = false;            // the reading follows a day change
+  bool isRepeat = false;  // the reading follows a day change
 
   // --- Values of the setup and item verbs, kept between readings ----------------------------
   // (Others live with their readers: SceneWidth/SceneHeight/Gravity/SplashSeconds/CalendarMode in
@@ -95,10 +95,10 @@ struct ScriptState {
   // set and the clock hand lengths in e.effects; the sound list in e.sound.)
   int32_t WindowX = 0;
   int32_t WindowY = 0;
-  std::string fadePatternSetName;   // empty: none named
+  std::string fadePatternSetName;  // empty: none named
   int32_t fadePatternWidth = 320;
   int32_t fadePatternHeight = 320;
-  int32_t PrepareFrames = 0;        // valid once a prepare line was read
+  int32_t PrepareFrames = 0;  // valid once a prepare line was read
   int32_t MSimpleEnds = 1000;
   std::string PixieTarget;
   Dataset datasets[kDatasetCount];

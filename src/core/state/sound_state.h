@@ -6,7 +6,9 @@
 
 namespace fp {
 
-namespace gdi { class DC; }
+namespace gdi {
+class DC;
+}
 struct Engine;
 
 constexpr std::size_t kSoundNameLimit = 31;  // characters of a wave file name

@@ -12,7 +12,15 @@ namespace fp {
 
 struct SpriteFrame;  // gfx/sprite_frame.h
 
-enum SpriteKind : int { Plain = 0, Simple = 1, MSimple = 2, Static = 3, Pixie = 4, Control = 5, Modify = 6 };
+enum SpriteKind : int {
+  Plain = 0,
+  Simple = 1,
+  MSimple = 2,
+  Static = 3,
+  Pixie = 4,
+  Control = 5,
+  Modify = 6
+};
 enum SpriteState : int { Idle = 0, Running = 1, Finished = 2, Frozen = 3 };
 
 // zOrder bands of the main list.
@@ -96,8 +104,8 @@ struct Sprite {
   int32_t repeatCount = 0;
   // Nonzero: fade out over ten ticks at the end. For a Control item: one of its keys.
   int32_t fadeOut = 0;
-  bool everyTick = false;      // the frames move every tick ('*' duration; a pixie without 'x')
-  bool holdAtEnd = false;      // a Static item stays on its last frame ('-' before the duration)
+  bool everyTick = false;  // the frames move every tick ('*' duration; a pixie without 'x')
+  bool holdAtEnd = false;  // a Static item stays on its last frame ('-' before the duration)
   // Run again after a random delay between rescheduleMin and rescheduleMax seconds; -1 and -1
   // mean no reschedule. At the end of a pixie's flight, 0 and 0 start it over and -1 and n hover
   // at the end point.
@@ -115,11 +123,11 @@ struct Sprite {
   // 'x': 0 a plain picture; kSpecialAnalogueClock, kSpecialDigitalClock or kSpecialText
   // (scene/text_clock.h) a picture the item draws itself.
   int32_t specialMode = 0;
-  int32_t modeDigit = 0;       // 'm': takes part only while SceneMode equals it (0: always)
-  bool persistent = false;     // 'p': back to Idle at the end of a run instead of Finished
-  int32_t killTrigger = 0;     // 'k': the key that stops the item while it is shown
-  int32_t randomTrigger = 0;   // 'r': one of the items waiting for this key starts, at random
-  bool showBefore = false;     // 'b': shown on its first frame from the scene start until its start
+  int32_t modeDigit = 0;      // 'm': takes part only while SceneMode equals it (0: always)
+  bool persistent = false;    // 'p': back to Idle at the end of a run instead of Finished
+  int32_t killTrigger = 0;    // 'k': the key that stops the item while it is shown
+  int32_t randomTrigger = 0;  // 'r': one of the items waiting for this key starts, at random
+  bool showBefore = false;    // 'b': shown on its first frame from the scene start until its start
   // A pixie's flight: from (x, y) to (endX, endY), circling with radius in steps ticks per turn,
   // loops whole turns, between startAngle and endAngle (degrees).
   int32_t endX = 0;
@@ -157,24 +165,24 @@ struct Sprite {
   int32_t passCount = 0;      // passes ended in this run
   int32_t drawX = 0;          // the picture's top-left corner this tick
   int32_t drawY = 0;
-  int32_t fadeLevel = 0;      // 0 fully shown .. 10 gone
-  int32_t fadeOutStep = 0;    // 0 no fade-out; 1..11 its ticks
-  bool changed = false;       // a special picture was redrawn: the render list repaints it
-  RunEnd lastEnd;             // why and when the last run ended (NoteRunEnd)
+  int32_t fadeLevel = 0;    // 0 fully shown .. 10 gone
+  int32_t fadeOutStep = 0;  // 0 no fade-out; 1..11 its ticks
+  bool changed = false;     // a special picture was redrawn: the render list repaints it
+  RunEnd lastEnd;           // why and when the last run ended (NoteRunEnd)
 
   // --- Pixie path (SetUpPath, PixieFlightStep) ---
   int32_t startBearing = 0;  // the angles as bearings
   int32_t endBearing = 0;
-  int32_t pathStartX = 0;    // where the circle's centre starts and ends
+  int32_t pathStartX = 0;  // where the circle's centre starts and ends
   int32_t pathStartY = 0;
   int32_t pathEndX = 0;
   int32_t pathEndY = 0;
-  int32_t pathSteps = 0;     // ticks of the flight
-  int32_t phaseStart = 0;    // steps into the turn at the start and at the end
+  int32_t pathSteps = 0;   // ticks of the flight
+  int32_t phaseStart = 0;  // steps into the turn at the start and at the end
   int32_t phaseEnd = 0;
-  bool hovering = false;     // past the end, circling on at the end point
-  bool creatorFired = false; // the hover fired the creator trigger and goes on without end
-  bool pathPending = false;  // the flight line is still to be drawn (drawPath)
+  bool hovering = false;      // past the end, circling on at the end point
+  bool creatorFired = false;  // the hover fired the creator trigger and goes on without end
+  bool pathPending = false;   // the flight line is still to be drawn (drawPath)
 
   // --- Text and clocks ---
   // The text a text item shows word by word ('x5' with the current text, or a modify).
@@ -183,11 +191,11 @@ struct Sprite {
   int32_t wordLength = 0;      // characters of the word being shown
   int32_t textX = 0;           // where the next word goes in the picture
   int32_t textY = 0;
-  int32_t textDelay = 0;       // ticks before the next word
-  int32_t scrollLines = 0;     // lines to scroll the picture up before the next word
+  int32_t textDelay = 0;          // ticks before the next word
+  int32_t scrollLines = 0;        // lines to scroll the picture up before the next word
   int32_t clockLastUpdate = -16;  // ClockSeconds of the clock's last update (-16: none)
   int32_t clockLastMinute = -1;   // the minute the clock last drew (-1: none)
-  bool clockRedraw = false;  // the clock's frames were loaded afresh: its next update draws
+  bool clockRedraw = false;       // the clock's frames were loaded afresh: its next update draws
 
   // The id comes from the scene that makes the item (SceneState::NewSpriteId).
   explicit Sprite(SpriteKind k = Plain, int32_t madeId = 0);

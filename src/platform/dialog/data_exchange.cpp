@@ -17,7 +17,8 @@ std::string FormatMessage2(const std::string& pattern, const std::string& first,
                            const std::string& second) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() &&
+        (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
       out += pattern[i + 1] == '1' ? first : second;
       ++i;
     } else {
@@ -44,7 +45,8 @@ bool ParseNumber(const std::string& text, bool allowMinus, bool& negative, uint6
   std::size_t digitsStart = i;
   magnitude = 0;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    if (magnitude < (uint64_t{1} << 40)) magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (magnitude < (uint64_t{1} << 40))
+      magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
     ++i;
   }
   if (i == digitsStart) return false;
@@ -148,14 +150,16 @@ void DDX_Radio(DataExchange& dx, int id, int& value) {
 void DDV_MinMaxInt(DataExchange& dx, int32_t value, int32_t minimum, int32_t maximum) {
   if (!dx.Saving() || dx.Failed()) return;
   if (value < minimum || value > maximum) {
-    dx.Fail(FormatMessage2(kMsgEnterIntegerBetween, std::to_string(minimum), std::to_string(maximum)));
+    dx.Fail(
+        FormatMessage2(kMsgEnterIntegerBetween, std::to_string(minimum), std::to_string(maximum)));
   }
 }
 
 void DDV_MinMaxUInt(DataExchange& dx, uint32_t value, uint32_t minimum, uint32_t maximum) {
   if (!dx.Saving() || dx.Failed()) return;
   if (value < minimum || value > maximum) {
-    dx.Fail(FormatMessage2(kMsgEnterIntegerBetween, std::to_string(minimum), std::to_string(maximum)));
+    dx.Fail(
+        FormatMessage2(kMsgEnterIntegerBetween, std::to_string(minimum), std::to_string(maximum)));
   }
 }
 

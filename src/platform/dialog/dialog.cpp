@@ -27,24 +27,42 @@ char CharForKey(int32_t vk, bool shift) {
   }
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<char>('0' + vk - VK_NUMPAD0);
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_SUBTRACT: return '-';
-    case VK_ADD: return '+';
-    case VK_MULTIPLY: return '*';
-    case VK_DIVIDE: return '/';
-    case VK_DECIMAL: return '.';
-    case VK_OEM_MINUS: return shift ? '_' : '-';
-    case VK_OEM_PLUS: return shift ? '+' : '=';
-    case VK_OEM_COMMA: return shift ? '<' : ',';
-    case VK_OEM_PERIOD: return shift ? '>' : '.';
-    case VK_OEM_1: return shift ? ':' : ';';
-    case VK_OEM_2: return shift ? '?' : '/';
-    case VK_OEM_3: return shift ? '~' : '`';
-    case VK_OEM_4: return shift ? '{' : '[';
-    case VK_OEM_5: return shift ? '|' : '\\';
-    case VK_OEM_6: return shift ? '}' : ']';
-    case VK_OEM_7: return shift ? '"' : '\'';
-    default: return 0;
+    case VK_SPACE:
+      return ' ';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_ADD:
+      return '+';
+    case VK_MULTIPLY:
+      return '*';
+    case VK_DIVIDE:
+      return '/';
+    case VK_DECIMAL:
+      return '.';
+    case VK_OEM_MINUS:
+      return shift ? '_' : '-';
+    case VK_OEM_PLUS:
+      return shift ? '+' : '=';
+    case VK_OEM_COMMA:
+      return shift ? '<' : ',';
+    case VK_OEM_PERIOD:
+      return shift ? '>' : '.';
+    case VK_OEM_1:
+      return shift ? ':' : ';';
+    case VK_OEM_2:
+      return shift ? '?' : '/';
+    case VK_OEM_3:
+      return shift ? '~' : '`';
+    case VK_OEM_4:
+      return shift ? '{' : '[';
+    case VK_OEM_5:
+      return shift ? '|' : '\\';
+    case VK_OEM_6:
+      return shift ? '}' : ']';
+    case VK_OEM_7:
+      return shift ? '"' : '\'';
+    default:
+      return 0;
   }
 }
 
@@ -85,9 +103,9 @@ bool Dialog::Create() {
   int height = -(m_template.pointSize * 96 + 36) / 72;
   m_font = gdi::CreateFontA(height, 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0, gdi::ANSI_CHARSET, 0, 0, 0,
                             gdi::VARIABLE_PITCH | gdi::FF_SWISS, m_template.fontFace.c_str());
-  m_captionFont = gdi::CreateFontA(height, 0, 0, 0, gdi::FW_BOLD, 0, 0, 0, gdi::ANSI_CHARSET, 0, 0,
-                                   0, gdi::VARIABLE_PITCH | gdi::FF_SWISS,
-                                   m_template.fontFace.c_str());
+  m_captionFont =
+      gdi::CreateFontA(height, 0, 0, 0, gdi::FW_BOLD, 0, 0, 0, gdi::ANSI_CHARSET, 0, 0, 0,
+                       gdi::VARIABLE_PITCH | gdi::FF_SWISS, m_template.fontFace.c_str());
   m_measureDc = gdi::CreateCompatibleDC(nullptr);
   if (m_font == nullptr || m_measureDc == nullptr) return false;
   gdi::SelectObject(m_measureDc, m_font);
@@ -290,7 +308,8 @@ void Dialog::MoveFocus(bool backwards) {
     if (c.kind == ControlKind::RadioButton && !c.checked) {
       bool groupHasChecked = false;
       int first = i;
-      while (first > 0 && !(m_controls[static_cast<std::size_t>(first)].style & kStyleGroup)) --first;
+      while (first > 0 && !(m_controls[static_cast<std::size_t>(first)].style & kStyleGroup))
+        --first;
       for (int j = first; j < n; ++j) {
         const Control& r = m_controls[static_cast<std::size_t>(j)];
         if (j > first && (r.style & kStyleGroup)) break;
@@ -314,7 +333,8 @@ void Dialog::MoveInGroup(bool backwards) {
   int first = m_focus;
   while (first > 0 && !(m_controls[static_cast<std::size_t>(first)].style & kStyleGroup)) --first;
   int last = m_focus;
-  while (last + 1 < n && !(m_controls[static_cast<std::size_t>(last + 1)].style & kStyleGroup)) ++last;
+  while (last + 1 < n && !(m_controls[static_cast<std::size_t>(last + 1)].style & kStyleGroup))
+    ++last;
   int size = last - first + 1;
   for (int step = 1; step < size; ++step) {
     int off = ((m_focus - first + (backwards ? -step : step)) % size + size) % size;
@@ -372,7 +392,8 @@ void Dialog::Click(int index) {
 }
 
 int Dialog::DefaultButtonIndex() const {
-  if (m_focus >= 0 && m_controls[static_cast<std::size_t>(m_focus)].kind == ControlKind::PushButton) {
+  if (m_focus >= 0 &&
+      m_controls[static_cast<std::size_t>(m_focus)].kind == ControlKind::PushButton) {
     return m_focus;
   }
   return m_defaultIndex;
@@ -503,7 +524,8 @@ void Dialog::HandleKey(const DialogEvent& event) {
     return;
   }
   // Outside an edit a plain letter works as its mnemonic.
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) HandleMnemonic(static_cast<char>(key));
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+    HandleMnemonic(static_cast<char>(key));
 }
 
 void Dialog::HandleEditKey(Control& c, const DialogEvent& event) {
@@ -525,8 +547,12 @@ void Dialog::HandleEditKey(Control& c, const DialogEvent& event) {
       if (!shift && lo != hi) moveTo(hi);
       else moveTo(c.caret + 1);
       break;
-    case VK_HOME: moveTo(0); break;
-    case VK_END: moveTo(len); break;
+    case VK_HOME:
+      moveTo(0);
+      break;
+    case VK_END:
+      moveTo(len);
+      break;
     case VK_BACK:
       if (!c.enabled) break;
       if (lo != hi) {
@@ -560,13 +586,26 @@ void Dialog::HandleListKey(Control& c, int32_t key) {
   int visibleRows = std::max(1, (c.rect.bottom - c.rect.top - 4) / m_lineHeight);
   int sel = c.selected < 0 ? 0 : c.selected;
   switch (key) {
-    case VK_UP: sel -= 1; break;
-    case VK_DOWN: sel += 1; break;
-    case VK_PRIOR: sel -= visibleRows; break;
-    case VK_NEXT: sel += visibleRows; break;
-    case VK_HOME: sel = 0; break;
-    case VK_END: sel = n - 1; break;
-    default: return;
+    case VK_UP:
+      sel -= 1;
+      break;
+    case VK_DOWN:
+      sel += 1;
+      break;
+    case VK_PRIOR:
+      sel -= visibleRows;
+      break;
+    case VK_NEXT:
+      sel += visibleRows;
+      break;
+    case VK_HOME:
+      sel = 0;
+      break;
+    case VK_END:
+      sel = n - 1;
+      break;
+    default:
+      return;
   }
   c.selected = std::clamp(sel, 0, n - 1);
   if (c.selected < c.topIndex) c.topIndex = c.selected;
@@ -679,8 +718,7 @@ void Dialog::OnPaint(gdi::DC*, gdi::POINT) {}
 
 const gdi::Bitmap* Dialog::Render() {
   if (!m_created && !Create()) return nullptr;
-  if (m_surface != nullptr &&
-      (m_surface->Width() != m_width || m_surface->Height() != m_height)) {
+  if (m_surface != nullptr && (m_surface->Width() != m_width || m_surface->Height() != m_height)) {
     gdi::DeleteObject(m_surface);
     m_surface = nullptr;
   }

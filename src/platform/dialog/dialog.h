@@ -35,18 +35,18 @@ constexpr gdi::COLORREF kCaptionColour = gdi::RGB(0, 0, 128);
 struct Control {
   ControlKind kind = ControlKind::Static;
   int id = kIdStatic;
-  std::string text;       // as given, with '&' marking the mnemonic
-  gdi::RECT rect;         // client coordinates, pixels
+  std::string text;  // as given, with '&' marking the mnemonic
+  gdi::RECT rect;    // client coordinates, pixels
   uint32_t style = 0;
   bool enabled = true;
   bool visible = true;
-  int checked = 0;        // check boxes, radio buttons
-  bool pressed = false;   // push button held down
+  int checked = 0;       // check boxes, radio buttons
+  bool pressed = false;  // push button held down
   // Edit state: caret and selection are byte positions in text; the selection runs from anchor
   // to caret.
   int caret = 0;
   int anchor = 0;
-  int scrollX = 0;        // pixels of text scrolled out on the left
+  int scrollX = 0;  // pixels of text scrolled out on the left
   std::size_t maxLength = 255;
   // List box.
   std::vector<std::string> items;
@@ -85,7 +85,7 @@ class Dialog {
   void SetOwner(Dialog* owner) { m_owner = owner; }
 
   // ---- Geometry ----------------------------------------------------------------------------
-  int Width() const { return m_width; }    // whole dialog, frame included
+  int Width() const { return m_width; }  // whole dialog, frame included
   int Height() const { return m_height; }
   gdi::POINT ClientOrigin() const { return {kFrame, kFrame + kCaption}; }
   int DluToPixelsX(int dlu) const;
@@ -203,7 +203,7 @@ class Dialog {
   int m_clientHeight = 0;
   gdi::POINT m_screenPos;
   int m_focus = -1;
-  int m_capture = -1;      // control holding the mouse
+  int m_capture = -1;  // control holding the mouse
   bool m_closePressed = false;
   bool m_selecting = false;  // dragging a selection in an edit
   bool m_created = false;

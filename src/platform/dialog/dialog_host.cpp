@@ -26,8 +26,8 @@ uint32_t IconOf(uint32_t type) { return type & 0xF0; }
 void MeasureText(const std::string& text, int maxCx, int& cx, int& cy) {
   cx = 0;
   cy = 8;
-  gdi::HFONT font = gdi::CreateFontA(-11, 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0, gdi::ANSI_CHARSET, 0,
-                                     0, 0, gdi::VARIABLE_PITCH | gdi::FF_SWISS, "MS Sans Serif");
+  gdi::HFONT font = gdi::CreateFontA(-11, 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0, gdi::ANSI_CHARSET, 0, 0,
+                                     0, gdi::VARIABLE_PITCH | gdi::FF_SWISS, "MS Sans Serif");
   gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
   if (font == nullptr || dc == nullptr) {
     cx = std::min<int>(maxCx, static_cast<int>(text.size()) * 4);
@@ -94,9 +94,15 @@ DialogTemplate MessageBoxTemplate(const std::string& text, const std::string& ca
   int textY = kMargin + (icon ? std::max(0, (20 - textCy) / 2) : 0);
   std::vector<std::pair<int, std::string>> buttons;
   switch (type & 0xF) {
-    case MB_OKCANCEL: buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;
-    case MB_YESNO: buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}}; break;
-    default: buttons = {{IDOK, "OK"}}; break;
+    case MB_OKCANCEL:
+      buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+      break;
+    case MB_YESNO:
+      buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+      break;
+    default:
+      buttons = {{IDOK, "OK"}};
+      break;
   }
   int buttonsCx = static_cast<int>(buttons.size()) * kButtonWidth +
                   (static_cast<int>(buttons.size()) - 1) * kButtonGap;
@@ -105,13 +111,13 @@ DialogTemplate MessageBoxTemplate(const std::string& text, const std::string& ca
   int buttonY = bodyCy + 8;
   t.cx = cx;
   t.cy = buttonY + kButtonHeight + 7;
-  t.controls.push_back({ControlKind::Static, kIdStatic, text, textX, textY, textCx, textCy,
-                        kStyleNoPrefix});
+  t.controls.push_back(
+      {ControlKind::Static, kIdStatic, text, textX, textY, textCx, textCy, kStyleNoPrefix});
   int bx = (cx - buttonsCx) / 2;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     uint32_t style = kStyleTabStop | (i == 0 ? kStyleDefault | kStyleGroup : 0);
-    t.controls.push_back({ControlKind::PushButton, buttons[i].first, buttons[i].second, bx,
-                          buttonY, kButtonWidth, kButtonHeight, style});
+    t.controls.push_back({ControlKind::PushButton, buttons[i].first, buttons[i].second, bx, buttonY,
+                          kButtonWidth, kButtonHeight, style});
     bx += kButtonWidth + kButtonGap;
   }
   return t;

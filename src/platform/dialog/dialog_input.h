@@ -19,12 +19,12 @@ enum class DialogEventType : int { Key, Char, MouseMove, MouseDown, MouseUp, Clo
 // Mouse positions are in the coordinates of the dialog's picture (frame included).
 struct DialogEvent {
   DialogEventType type = DialogEventType::Key;
-  int32_t key = 0;      // Key: virtual-key code
-  uint32_t mods = 0;    // Key: kMod* bits
-  char ch = 0;          // Char: one Windows-1252 character
-  int32_t x = 0;        // mouse
+  int32_t key = 0;    // Key: virtual-key code
+  uint32_t mods = 0;  // Key: kMod* bits
+  char ch = 0;        // Char: one Windows-1252 character
+  int32_t x = 0;      // mouse
   int32_t y = 0;
-  int32_t button = 0;   // 0 left, 1 middle, 2 right
+  int32_t button = 0;  // 0 left, 1 middle, 2 right
 
   static DialogEvent Key(int32_t vk, uint32_t mods = 0) {
     DialogEvent e;

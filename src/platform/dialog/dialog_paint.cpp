@@ -22,7 +22,9 @@ void Fill(DC* dc, int left, int top, int right, int bottom, COLORREF colour) {
   gdi::DeleteObject(brush);
 }
 
-void Fill(DC* dc, const RECT& r, COLORREF colour) { Fill(dc, r.left, r.top, r.right, r.bottom, colour); }
+void Fill(DC* dc, const RECT& r, COLORREF colour) {
+  Fill(dc, r.left, r.top, r.right, r.bottom, colour);
+}
 
 // A one-pixel edge: top and left in one colour, bottom and right in another.
 void Edge(DC* dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
@@ -94,7 +96,9 @@ std::string StripMnemonic(const std::string& text, uint32_t style, int& underlin
   return out;
 }
 
-RECT Offset(const RECT& r, gdi::POINT o) { return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y}; }
+RECT Offset(const RECT& r, gdi::POINT o) {
+  return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
 
 }  // namespace
 
@@ -115,8 +119,8 @@ void Dialog::PaintText(DC* dc, int x, int y, const std::string& text, COLORREF c
   }
 }
 
-void Dialog::PaintLabel(DC* dc, const std::string& raw, const RECT& r, uint32_t style,
-                        bool enabled, bool wrap) {
+void Dialog::PaintLabel(DC* dc, const std::string& raw, const RECT& r, uint32_t style, bool enabled,
+                        bool wrap) {
   int underline = -1;
   std::string text = StripMnemonic(raw, style, underline);
   // Break into lines at newlines and, when wrapping, between words.
@@ -146,7 +150,8 @@ void Dialog::PaintLabel(DC* dc, const std::string& raw, const RECT& r, uint32_t 
         }
         if (fit == lineStart) {
           fit = lineStart + 1;
-          while (fit < end && TextWidth(text.substr(lineStart, fit + 1 - lineStart)) <= width) ++fit;
+          while (fit < end && TextWidth(text.substr(lineStart, fit + 1 - lineStart)) <= width)
+            ++fit;
         }
         lineEnd = fit;
       }
@@ -236,8 +241,10 @@ void Dialog::PaintControl(DC* dc, const Control& c, bool focused) {
     case ControlKind::GroupBox: {
       int lineY = r.top + m_lineHeight / 2;
       RECT frame = {r.left, lineY, r.right, r.bottom};
-      Edge(dc, {frame.left, frame.top, frame.right - 1, frame.bottom - 1}, kShadowColour, kShadowColour);
-      Edge(dc, {frame.left + 1, frame.top + 1, frame.right, frame.bottom}, kHighlightColour, kHighlightColour);
+      Edge(dc, {frame.left, frame.top, frame.right - 1, frame.bottom - 1}, kShadowColour,
+           kShadowColour);
+      Edge(dc, {frame.left + 1, frame.top + 1, frame.right, frame.bottom}, kHighlightColour,
+           kHighlightColour);
       Fill(dc, frame.left + 1, frame.top + 1, frame.right - 2, frame.top + 2, kHighlightColour);
       Fill(dc, frame.left + 1, frame.top + 1, frame.left + 2, frame.bottom - 2, kHighlightColour);
       if (!c.text.empty()) {
@@ -295,7 +302,8 @@ void Dialog::PaintEdit(DC* dc, const Control& c, bool focused) {
     int x0 = x + TextWidth(shown, lo);
     int x1 = x + TextWidth(shown, hi);
     Fill(dc, x0, y, x1, y + m_lineHeight, kSelectionColour);
-    ScopedClip selection(dc, {std::max(x0, inner.left), inner.top, std::min(x1, inner.right), inner.bottom});
+    ScopedClip selection(
+        dc, {std::max(x0, inner.left), inner.top, std::min(x1, inner.right), inner.bottom});
     PaintText(dc, x, y, shown, kHighlightColour, -1);
   } else {
     int cx = x + TextWidth(shown, c.caret);

@@ -8,7 +8,16 @@
 
 namespace fp::ui {
 
-enum class ControlKind : int { Static, GroupBox, Edit, CheckBox, RadioButton, PushButton, ListBox, Picture };
+enum class ControlKind : int {
+  Static,
+  GroupBox,
+  Edit,
+  CheckBox,
+  RadioButton,
+  PushButton,
+  ListBox,
+  Picture
+};
 
 // Style bits of a control.
 constexpr uint32_t kStyleGroup = 0x0001;     // first control of a group (radio buttons, arrows)

@@ -52,7 +52,8 @@ class DialogWindow : public Window {
         if (onTop) {
           // The backend reports presses only: a press is a whole click.
           m_dialog.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseDown, x, y));
-          if (!m_dialog.Ended()) m_dialog.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseUp, x, y));
+          if (!m_dialog.Ended())
+            m_dialog.HandleEvent(DialogEvent::Mouse(DialogEventType::MouseUp, x, y));
         }
         return 0;
       case WM_CLOSE:
@@ -136,7 +137,8 @@ int WindowDialogHost::MessageBox(Dialog* owner, const std::string& text, const s
   if (m_backendMessageBoxes) {
     Application* app = Application::Current();
     if (app == nullptr) return IDOK;
-    return app->GetBackend().MessageBox(0, text, caption.empty() ? ApplicationTitle() : caption, type);
+    return app->GetBackend().MessageBox(0, text, caption.empty() ? ApplicationTitle() : caption,
+                                        type);
   }
   return DialogHost::MessageBox(owner, text, caption, type);
 }

@@ -23,8 +23,8 @@ int OpenRegularFile(const std::string& path, FileOpenResult& result, std::string
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    result = error == ENOENT || error == ENOTDIR ? FileOpenResult::Missing
-                                                   : FileOpenResult::Unreadable;
+    result =
+        error == ENOENT || error == ENOTDIR ? FileOpenResult::Missing : FileOpenResult::Unreadable;
     reason = SystemReason(error);
     return -1;
   }

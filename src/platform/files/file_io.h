@@ -53,7 +53,6 @@ class FileWriter {
   void Fail(int error);
 
  private:
-
   std::FILE* m_file = nullptr;
   std::string m_path, m_temp, m_error;
 };

@@ -38,8 +38,8 @@ int PaethPredictor(int a, int b, int c) {
 // left fully transparent (a frame blended over the one before changes only what differs). Each
 // row gets the filter whose output has the smallest sum of magnitudes (the usual choice that
 // compresses well on drawn pictures); the rows are then deflated as one stream.
-bool CompressRows(const std::vector<uint32_t>& rgb, const std::vector<uint32_t>* previous, int stride, const RECT& r,
-                  std::vector<uint8_t>& out) {
+bool CompressRows(const std::vector<uint32_t>& rgb, const std::vector<uint32_t>* previous,
+                  int stride, const RECT& r, std::vector<uint8_t>& out) {
   constexpr int kBytes = 4;
   const int w = r.right - r.left, h = r.bottom - r.top;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * kBytes;
@@ -63,7 +63,8 @@ bool CompressRows(const std::vector<uint32_t>& rgb, const std::vector<uint32_t>*
       }
     }
     for (std::size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= kBytes ? row[i - kBytes] : 0, b = prior[i], c = i >= kBytes ? prior[i - kBytes] : 0;
+      const int a = i >= kBytes ? row[i - kBytes] : 0, b = prior[i],
+                c = i >= kBytes ? prior[i - kBytes] : 0;
       candidates[0][i] = row[i];
       candidates[1][i] = static_cast<uint8_t>(row[i] - a);
       candidates[2][i] = static_cast<uint8_t>(row[i] - b);
@@ -86,7 +87,8 @@ bool CompressRows(const std::vector<uint32_t>& rgb, const std::vector<uint32_t>*
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   out.resize(size);
-  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return false;
   out.resize(size);
   return true;
 }
@@ -104,9 +106,10 @@ bool ApngWriter::WriteChunk(const char type[4], const std::vector<uint8_t>& data
   if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
   std::vector<uint8_t> tail;
   Put32(tail, static_cast<uint32_t>(crc));
-  const bool ok = std::fwrite(head.data(), 1, head.size(), m_file) == head.size() &&
-                  (data.empty() || std::fwrite(data.data(), 1, data.size(), m_file) == data.size()) &&
-                  std::fwrite(tail.data(), 1, tail.size(), m_file) == tail.size();
+  const bool ok =
+      std::fwrite(head.data(), 1, head.size(), m_file) == head.size() &&
+      (data.empty() || std::fwrite(data.data(), 1, data.size(), m_file) == data.size()) &&
+      std::fwrite(tail.data(), 1, tail.size(), m_file) == tail.size();
   if (!ok) {
     m_failed = true;
     m_writer.Fail(errno);
@@ -114,7 +117,8 @@ bool ApngWriter::WriteChunk(const char type[4], const std::vector<uint8_t>& data
   return ok;
 }
 
-bool ApngWriter::Open(const std::string& path, int width, int height, uint16_t delayNum, uint16_t delayDen) {
+bool ApngWriter::Open(const std::string& path, int width, int height, uint16_t delayNum,
+                      uint16_t delayDen) {
   if (m_file != nullptr || width < 1 || height < 1 || delayDen == 0) return false;
   if (!m_writer.Open(path)) return false;
   m_file = m_writer.Stream();
@@ -151,7 +155,8 @@ bool ApngWriter::WriteFrameData(const std::vector<uint32_t>& rgb, const RECT& r,
   fctl.push_back(first ? 0 : 1);  // blend: the first replaces, the others go over the last
   if (!WriteChunk("fcTL", fctl)) return false;
   std::vector<uint8_t> z;
-  if (!CompressRows(rgb, first ? nullptr : &m_previous, m_width, r, z)) return (m_failed = true, false);
+  if (!CompressRows(rgb, first ? nullptr : &m_previous, m_width, r, z))
+    return (m_failed = true, false);
   if (first) return WriteChunk("IDAT", z);
   std::vector<uint8_t> fdat;
   fdat.reserve(z.size() + 4);

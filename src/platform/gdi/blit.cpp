@@ -55,9 +55,9 @@ inline Pixel Eval(int index, Pixel p, Pixel s, Pixel d) { return EvaluateRop(ind
 struct SourceRules {
   bool monoTarget = false;
   bool monoSource = false;
-  Pixel sourceBk = 0;    // colour source onto monochrome: this value gives a set bit
-  Pixel monoOn = 0;      // monochrome source onto colour: set bits
-  Pixel monoOff = 0;     // clear bits
+  Pixel sourceBk = 0;  // colour source onto monochrome: this value gives a set bit
+  Pixel monoOn = 0;    // monochrome source onto colour: set bits
+  Pixel monoOff = 0;   // clear bits
 };
 
 inline Pixel ReadSource(const Bitmap& src, const SourceRules& r, int x, int y) {
@@ -311,7 +311,8 @@ Prepared PrepareBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int s
   if (std::llabs(x) > kLimit || std::llabs(y) > kLimit || std::llabs(sx) > kLimit ||
       std::llabs(sy) > kLimit)
     return Prepared::Nothing;  // nothing of it can land inside a picture
-  area = RECT{x, y, clampCoord(static_cast<long long>(x) + w), clampCoord(static_cast<long long>(y) + h)};
+  area = RECT{x, y, clampCoord(static_cast<long long>(x) + w),
+              clampCoord(static_cast<long long>(y) + h)};
   if (usesSource) {
     const Bitmap* s = src->SelectedBitmap();
     // Clip to the source picture.
@@ -325,7 +326,8 @@ Prepared PrepareBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int s
       j.rules.monoOn = dst->DrawValue(dst->BkColor());
       j.rules.monoOff = dst->DrawValue(dst->TextColor());
     }
-    if (j.rules.monoTarget && !j.rules.monoSource) j.rules.sourceBk = src->DrawValue(src->BkColor());
+    if (j.rules.monoTarget && !j.rules.monoSource)
+      j.rules.sourceBk = src->DrawValue(src->BkColor());
     if (s == j.dst) {
       // Source and target share the picture: work from a copy of the source block so that
       // every overlap (and every clip rectangle order) reads the original pixels.
@@ -361,8 +363,7 @@ void RunBlit(const DC& dst, const BlitJob& j, const RECT& area, bool generic) {
   }
 }
 
-BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop,
-            bool generic) {
+BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop, bool generic) {
   BlitJob j;
   RECT area{};
   std::unique_ptr<Bitmap> temp;
@@ -403,9 +404,9 @@ BOOL BitBltGeneric(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
 
 int BitBltMaskedPair(HDC dst, int x, int y, int w, int h, HDC mask, HDC image, int sx, int sy) {
   const Bitmap* target = dst != nullptr ? dst->SelectedBitmap() : nullptr;
-  const bool shared = target != nullptr &&
-                      ((mask != nullptr && mask->SelectedBitmap() == target) ||
-                       (image != nullptr && image->SelectedBitmap() == target));
+  const bool shared =
+      target != nullptr && ((mask != nullptr && mask->SelectedBitmap() == target) ||
+                            (image != nullptr && image->SelectedBitmap() == target));
   if (shared) {
     // A step that reads the target: the two copies one after the other, as written.
     if (!BitBlt(dst, x, y, w, h, mask, sx, sy, SRCAND)) return 0;
@@ -414,9 +415,11 @@ int BitBltMaskedPair(HDC dst, int x, int y, int w, int h, HDC mask, HDC image, i
   BlitJob andJob, orJob;
   RECT andArea{}, orArea{};
   std::unique_ptr<Bitmap> noTemp;
-  const Prepared first = PrepareBlit(dst, x, y, w, h, mask, sx, sy, SRCAND, andJob, andArea, noTemp);
+  const Prepared first =
+      PrepareBlit(dst, x, y, w, h, mask, sx, sy, SRCAND, andJob, andArea, noTemp);
   if (first == Prepared::Failed) return 0;
-  const Prepared second = PrepareBlit(dst, x, y, w, h, image, sx, sy, SRCPAINT, orJob, orArea, noTemp);
+  const Prepared second =
+      PrepareBlit(dst, x, y, w, h, image, sx, sy, SRCPAINT, orJob, orArea, noTemp);
   const bool fused = first == Prepared::Ready && second == Prepared::Ready &&
                      !andJob.rules.monoTarget && andJob.src->IsMono() && !orJob.src->IsMono() &&
                      andArea == orArea;

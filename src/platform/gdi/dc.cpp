@@ -183,7 +183,8 @@ UINT SetTextAlign(HDC dc, UINT align) {
 }
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
-  if (dc == nullptr || x < -kCoordLimit || x > kCoordLimit || y < -kCoordLimit || y > kCoordLimit) return FALSE;
+  if (dc == nullptr || x < -kCoordLimit || x > kCoordLimit || y < -kCoordLimit || y > kCoordLimit)
+    return FALSE;
   if (previous != nullptr) *previous = dc->Origin();
   DcAccess::Origin(*dc) = POINT{x, y};
   return TRUE;

@@ -69,7 +69,8 @@ void DecodeRle(ByteReader in, bool nibbles, bool bottomUp, Decoded& out) {
       r += in.Next();
     } else {
       int n = second;
-      std::size_t bytes = nibbles ? static_cast<std::size_t>((n + 1) / 2) : static_cast<std::size_t>(n);
+      std::size_t bytes =
+          nibbles ? static_cast<std::size_t>((n + 1) / 2) : static_cast<std::size_t>(n);
       for (int k = 0; k < n; ++k) {
         if (!nibbles) {
           if (!in.Has(1)) return;
@@ -133,8 +134,7 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   BITMAPINFOHEADER h;
   std::memcpy(static_cast<void*>(&h), reinterpret_cast<const std::uint8_t*>(info), sizeof h);
   // The sides are bounded by the size of the decoded copy (below), not by 32767.
-  if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
-    return kError;
+  if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return kError;
   const int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return kError;
   if (h.biCompression == BI_RLE8 && bpp != 8) return kError;
@@ -178,7 +178,8 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
         std::memcpy(&index, ct + i * 2, sizeof index);
         const Palette* pal = dc->SelectedPalette();
         if (pal != nullptr && !pal->Entries().empty()) {
-          const PALETTEENTRY& e = pal->Entries()[std::min<std::size_t>(index, pal->Entries().size() - 1)];
+          const PALETTEENTRY& e =
+              pal->Entries()[std::min<std::size_t>(index, pal->Entries().size() - 1)];
           c = RGB(e.peRed, e.peGreen, e.peBlue);
         }
       }
@@ -255,7 +256,8 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
   bool usePattern = RopUsesPattern(rop) && MakeBrushSource(*dc, dc->SelectedBrush(), &brush);
   ForEachClipped(*dc, *target, area, [&](const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y) {
-      int sy = srcTop + static_cast<int>(static_cast<long long>(y - yDest) * srcHeight / destHeight);
+      int sy =
+          srcTop + static_cast<int>(static_cast<long long>(y - yDest) * srcHeight / destHeight);
       if (sy < 0 || sy >= height) continue;
       for (int x = r.left; x < r.right; ++x) {
         int sx = xSrc + static_cast<int>(static_cast<long long>(x - xDest) * srcWidth / destWidth);
@@ -278,8 +280,8 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
 }  // namespace
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop) {
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop) {
   return Draw(dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, 0,
               false, info, usage, rop);
 }

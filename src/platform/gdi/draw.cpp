@@ -65,8 +65,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   }
   if (right <= left || bottom <= top) return TRUE;
   BrushSource brush;
-  RECT inside = outline ? RECT{left + 1, top + 1, right - 1, bottom - 1}
-                        : RECT{left, top, right, bottom};
+  RECT inside =
+      outline ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right, bottom};
   if (!IsRectEmpty(&inside) && MakeBrushSource(*dc, dc->SelectedBrush(), &brush))
     FillWithBrush(*dc, inside, brush);
   if (outline) {

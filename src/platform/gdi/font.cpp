@@ -85,14 +85,16 @@ std::string MatchFile(const char* family, bool bold) {
     std::string base = "/usr/share/fonts/truetype/";
     bool serif = std::string(family) == "serif";
     bool mono = std::string(family) == "monospace";
-    const char* dejavu = mono ? (bold ? "dejavu/DejaVuSansMono-Bold.ttf" : "dejavu/DejaVuSansMono.ttf")
-                         : serif ? (bold ? "dejavu/DejaVuSerif-Bold.ttf" : "dejavu/DejaVuSerif.ttf")
-                                 : (bold ? "dejavu/DejaVuSans-Bold.ttf" : "dejavu/DejaVuSans.ttf");
-    const char* liberation =
-        mono ? (bold ? "liberation/LiberationMono-Bold.ttf" : "liberation/LiberationMono-Regular.ttf")
-        : serif
-            ? (bold ? "liberation/LiberationSerif-Bold.ttf" : "liberation/LiberationSerif-Regular.ttf")
-            : (bold ? "liberation/LiberationSans-Bold.ttf" : "liberation/LiberationSans-Regular.ttf");
+    const char* dejavu =
+        mono    ? (bold ? "dejavu/DejaVuSansMono-Bold.ttf" : "dejavu/DejaVuSansMono.ttf")
+        : serif ? (bold ? "dejavu/DejaVuSerif-Bold.ttf" : "dejavu/DejaVuSerif.ttf")
+                : (bold ? "dejavu/DejaVuSans-Bold.ttf" : "dejavu/DejaVuSans.ttf");
+    const char* liberation = mono    ? (bold ? "liberation/LiberationMono-Bold.ttf"
+                                             : "liberation/LiberationMono-Regular.ttf")
+                             : serif ? (bold ? "liberation/LiberationSerif-Bold.ttf"
+                                             : "liberation/LiberationSerif-Regular.ttf")
+                                     : (bold ? "liberation/LiberationSans-Bold.ttf"
+                                             : "liberation/LiberationSans-Regular.ttf");
     for (const char* f : {dejavu, liberation}) {
       if (Readable(base + f)) {
         found = base + f;
@@ -196,7 +198,8 @@ bool OpenFace(Font& font, int height, int weight, DWORD pitchAndFamily, const ch
   tm.tmAscent = ascent;
   tm.tmDescent = cell - ascent;
   tm.tmInternalLeading = std::max(0, cell - static_cast<int>(m.y_ppem));
-  tm.tmExternalLeading = std::max(0, Round26(m.height) - (Round26(m.ascender) + Round26(-m.descender)));
+  tm.tmExternalLeading =
+      std::max(0, Round26(m.height) - (Round26(m.ascender) + Round26(-m.descender)));
   tm.tmWeight = bold ? FW_BOLD : FW_NORMAL;
   tm.tmFirstChar = 32;
   tm.tmLastChar = 255;
@@ -244,7 +247,6 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
   }
   return f;
 }
-
 
 namespace {
 

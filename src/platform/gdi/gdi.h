@@ -82,21 +82,21 @@ BOOL PtInRect(const RECT* r, POINT p);
 
 // Ternary raster operations: bits 16..23 are the index byte, the truth table of the function of
 // pattern P, source S and target D: result bit = index bit number (P << 2 | S << 1 | D).
-constexpr DWORD SRCCOPY = 0x00CC0020;      // S
-constexpr DWORD SRCPAINT = 0x00EE0086;     // S | D
-constexpr DWORD SRCAND = 0x008800C6;       // S & D
-constexpr DWORD SRCINVERT = 0x00660046;    // S ^ D
-constexpr DWORD SRCERASE = 0x00440328;     // S & ~D
-constexpr DWORD NOTSRCCOPY = 0x00330008;   // ~S
-constexpr DWORD NOTSRCERASE = 0x001100A6;  // ~(S | D)
-constexpr DWORD MERGECOPY = 0x00C000CA;    // P & S
-constexpr DWORD MERGEPAINT = 0x00BB0226;   // ~S | D
-constexpr DWORD PATCOPY = 0x00F00021;      // P
-constexpr DWORD PATPAINT = 0x00FB0A09;     // P | ~S | D
-constexpr DWORD PATINVERT = 0x005A0049;    // P ^ D
-constexpr DWORD DSTINVERT = 0x00550009;    // ~D
-constexpr DWORD BLACKNESS = 0x00000042;    // 0
-constexpr DWORD WHITENESS = 0x00FF0062;    // 1
+constexpr DWORD SRCCOPY = 0x00CC0020;              // S
+constexpr DWORD SRCPAINT = 0x00EE0086;             // S | D
+constexpr DWORD SRCAND = 0x008800C6;               // S & D
+constexpr DWORD SRCINVERT = 0x00660046;            // S ^ D
+constexpr DWORD SRCERASE = 0x00440328;             // S & ~D
+constexpr DWORD NOTSRCCOPY = 0x00330008;           // ~S
+constexpr DWORD NOTSRCERASE = 0x001100A6;          // ~(S | D)
+constexpr DWORD MERGECOPY = 0x00C000CA;            // P & S
+constexpr DWORD MERGEPAINT = 0x00BB0226;           // ~S | D
+constexpr DWORD PATCOPY = 0x00F00021;              // P
+constexpr DWORD PATPAINT = 0x00FB0A09;             // P | ~S | D
+constexpr DWORD PATINVERT = 0x005A0049;            // P ^ D
+constexpr DWORD DSTINVERT = 0x00550009;            // ~D
+constexpr DWORD BLACKNESS = 0x00000042;            // 0
+constexpr DWORD WHITENESS = 0x00FF0062;            // 1
 constexpr DWORD ROP_SRC_OR_NOT_PAT = 0x00CF0224;   // S | ~P   (fade of a mask)
 constexpr DWORD ROP_DST_AND_NOT_SRC = 0x00220326;  // D & ~S   (stroke cut-out)
 
@@ -290,7 +290,7 @@ enum class FaultKind : int {
 // every call of kind K". Calls are counted per kind.
 class FaultInjector {
  public:
-  void FailNth(FaultKind kind, int n);  // n = 1: the next call fails; later calls succeed again
+  void FailNth(FaultKind kind, int n);   // n = 1: the next call fails; later calls succeed again
   void FailFrom(FaultKind kind, int n);  // the nth call from now and every later one fail
   void FailAll(FaultKind kind, bool on = true);
   void Reset();
@@ -302,7 +302,7 @@ class FaultInjector {
   static constexpr int kKinds = static_cast<int>(FaultKind::Count);
   int m_calls[kKinds] = {};
   int m_failures[kKinds] = {};
-  int m_failAt[kKinds] = {};    // absolute call number to fail, 0 none
+  int m_failAt[kKinds] = {};     // absolute call number to fail, 0 none
   bool m_failFrom[kKinds] = {};  // m_failAt and every later call
   bool m_failAll[kKinds] = {};
 };
@@ -399,9 +399,12 @@ class Bitmap : public GdiObject {
   int Pitch() const { return m_pitch; }
   bool IsMono() const { return m_mono; }
   int BitsPerPixel() const { return m_mono ? 1 : 32; }
-  std::uint8_t* Row(int y) { return reinterpret_cast<std::uint8_t*>(m_data.data()) + static_cast<std::size_t>(y) * m_pitch; }
+  std::uint8_t* Row(int y) {
+    return reinterpret_cast<std::uint8_t*>(m_data.data()) + static_cast<std::size_t>(y) * m_pitch;
+  }
   const std::uint8_t* Row(int y) const {
-    return reinterpret_cast<const std::uint8_t*>(m_data.data()) + static_cast<std::size_t>(y) * m_pitch;
+    return reinterpret_cast<const std::uint8_t*>(m_data.data()) +
+           static_cast<std::size_t>(y) * m_pitch;
   }
   Pixel* Row32(int y) { return reinterpret_cast<Pixel*>(Row(y)); }
   const Pixel* Row32(int y) const { return reinterpret_cast<const Pixel*>(Row(y)); }
@@ -432,7 +435,9 @@ class Brush : public GdiObject {
   int PatternWidth() const { return m_patWidth; }
   int PatternHeight() const { return m_patHeight; }
   bool PatternMono() const { return m_patMono; }
-  Pixel PatternAt(int x, int y) const { return m_pattern[(y % m_patHeight) * 8 + (x % m_patWidth)]; }
+  Pixel PatternAt(int x, int y) const {
+    return m_pattern[(y % m_patHeight) * 8 + (x % m_patWidth)];
+  }
 
  private:
   friend struct ObjectAccess;
@@ -624,7 +629,7 @@ int GetObject(HGDIOBJ object, int size, void* out);
 COLORREF SetTextColor(HDC dc, COLORREF color);  // answer the previous, CLR_INVALID on failure
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
-int SetBkMode(HDC dc, int mode);  // answer the previous, 0 on failure
+int SetBkMode(HDC dc, int mode);        // answer the previous, 0 on failure
 UINT SetTextAlign(HDC dc, UINT align);  // answer the previous, GDI_ERROR on failure
 // Moves the context's coordinates: the point (x, y) of the picture becomes the context's
 // (0, 0), so that a picture smaller than the area it stands for is drawn in the area's own
@@ -659,7 +664,7 @@ int BitBltMaskedPair(HDC dst, int x, int y, int w, int h, HDC mask, HDC image, i
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);  // brush over [left, right) x [top, bottom)
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);  // answer the colour set, or -1 outside
-COLORREF GetPixel(HDC dc, int x, int y);                   // CLR_INVALID outside
+COLORREF GetPixel(HDC dc, int x, int y);                  // CLR_INVALID outside
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);  // one pixel wide in the pen's colour; the end point not drawn
 
@@ -717,8 +722,8 @@ int GetClipRgn(HDC dc, HRGN rgn);
 // Sizes other than one to one are drawn by nearest neighbour. Answers the number of scan lines
 // drawn, or GDI_ERROR (as int, -1) on failure.
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop);
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
 // The same with an explicit size of the pixel data (bytes readable at bits).
 int StretchDIBitsBounded(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                          int ySrc, int srcWidth, int srcHeight, const void* bits,

@@ -60,8 +60,12 @@ constexpr int kCoordLimit = 1 << 29;
 inline int ClampCoord(long long v) {
   return static_cast<int>(v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v));
 }
-inline int DeviceX(const DC& dc, int x) { return dc.Origin().x == 0 ? x : ClampCoord(static_cast<long long>(x) + dc.Origin().x); }
-inline int DeviceY(const DC& dc, int y) { return dc.Origin().y == 0 ? y : ClampCoord(static_cast<long long>(y) + dc.Origin().y); }
+inline int DeviceX(const DC& dc, int x) {
+  return dc.Origin().x == 0 ? x : ClampCoord(static_cast<long long>(x) + dc.Origin().x);
+}
+inline int DeviceY(const DC& dc, int y) {
+  return dc.Origin().y == 0 ? y : ClampCoord(static_cast<long long>(y) + dc.Origin().y);
+}
 
 // A region no longer used (deleted, or a context's clip given up): kept with its storage for
 // the next region made, or freed.
@@ -93,9 +97,9 @@ void ForEachClipped(const DC& dc, const Bitmap& target, const RECT& r, Fn&& fn) 
 // Brush pixel value for target position (x, y) as drawn into dc's picture.
 struct BrushSource {
   bool solid = true;
-  Pixel value = 0;        // solid value
-  int w = 1, h = 1;       // pattern size
-  Pixel pattern[64] = {}; // pattern values already converted for the target
+  Pixel value = 0;         // solid value
+  int w = 1, h = 1;        // pattern size
+  Pixel pattern[64] = {};  // pattern values already converted for the target
   Pixel At(int x, int y) const { return solid ? value : pattern[(y % h) * 8 + (x % w)]; }
 };
 // The selected brush of dc converted for drawing into dc's picture. A null brush answers false.

@@ -42,7 +42,8 @@ bool SavePng(const Bitmap& bitmap, const std::string& path, std::string* error) 
     const int reason = errno;  // libpng stops here when a write of the stream failed
     png_destroy_write_struct(&png, &info);
     file.Abandon();
-    return fail(path + ": " + (reason != 0 ? SystemReason(reason) : "the picture could not be encoded"));
+    return fail(path + ": " +
+                (reason != 0 ? SystemReason(reason) : "the picture could not be encoded"));
   }
   errno = 0;
   png_init_io(png, file.Stream());

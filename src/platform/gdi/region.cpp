@@ -48,11 +48,13 @@ void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mo
   std::size_t ka = 0, kb = 0;
   bool inA = false, inB = false;
   while (ka < na || kb < nb) {
-    const LONG x = (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
+    const LONG x =
+        (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
     while (ka < na && edge(a, ka) == x) inA = (ka++ & 1) == 0;
     while (kb < nb && edge(b, kb) == x) inB = (kb++ & 1) == 0;
     if (ka >= na && kb >= nb) break;
-    const LONG next = (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
+    const LONG next =
+        (kb >= nb || (ka < na && edge(a, ka) <= edge(b, kb))) ? edge(a, ka) : edge(b, kb);
     if (!include(inA, inB)) continue;
     if (!out.empty() && out.back().right == x) {
       out.back().right = next;

@@ -15,8 +15,8 @@ namespace fp {
 namespace {
 
 uint32_t ReadLe32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // The playing time of a wave file: the data bytes it holds / bytes per second; 0 when the
@@ -79,7 +79,8 @@ LocalDateTime HeadlessBackend::LocalNow() {
                          static_cast<int32_t>(m_nowMs % 1000));
 }
 
-NativeHandle HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) {
+NativeHandle HeadlessBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width,
+                                                 int32_t& height) {
   if (spec.parent != 0) {
     int32_t pw = 0;
     int32_t ph = 0;
@@ -117,7 +118,8 @@ bool HeadlessBackend::ForeignWindowSize(NativeWindowId id, int32_t& width, int32
   return true;
 }
 
-void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) {
+void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
+                              const std::vector<gdi::RECT>& rects) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || !it->second.screen) return;
   WindowState& st = it->second;
@@ -132,7 +134,8 @@ void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture, c
     int bottom = std::min<int>(h, r.bottom);
     if (left >= right || top >= bottom) continue;
     for (int y = top; y < bottom; ++y) {
-      std::memcpy(screen.Row32(y) + left, picture.Row32(y) + left, static_cast<size_t>(right - left) * 4);
+      std::memcpy(screen.Row32(y) + left, picture.Row32(y) + left,
+                  static_cast<size_t>(right - left) * 4);
     }
     st.lastPresent.push_back(gdi::RECT{left, top, right, bottom});
     m_presentedSinceMark.push_back(gdi::RECT{left, top, right, bottom});
@@ -153,8 +156,9 @@ bool HeadlessBackend::KeyToggled(int32_t virtualKey) {
 
 void HeadlessBackend::AddInput(uint32_t atMs, const InputEvent& event) {
   ScriptedInput in{atMs, event};
-  auto pos = std::upper_bound(m_inputs.begin() + static_cast<std::ptrdiff_t>(m_nextInput), m_inputs.end(), in,
-                              [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
+  auto pos = std::upper_bound(
+      m_inputs.begin() + static_cast<std::ptrdiff_t>(m_nextInput), m_inputs.end(), in,
+      [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
   m_inputs.insert(pos, in);
 }
 
@@ -199,7 +203,8 @@ bool HeadlessBackend::WaitEvent(uint32_t untilTick, InputEvent& event) {
   return false;
 }
 
-int HeadlessBackend::MessageBox(NativeHandle, const std::string& text, const std::string& caption, uint32_t type) {
+int HeadlessBackend::MessageBox(NativeHandle, const std::string& text, const std::string& caption,
+                                uint32_t type) {
   Record("messagebox", caption + ": " + text);
   if (!m_answers.empty()) {
     int a = m_answers.front();
@@ -234,7 +239,8 @@ bool HeadlessBackend::HasEnvironmentVariable(const std::string& name) {
 }
 
 void HeadlessBackend::SetEnvironmentVariable(const std::string& name, bool present) {
-  if (present) m_options.environment.insert(name); else m_options.environment.erase(name);
+  if (present) m_options.environment.insert(name);
+  else m_options.environment.erase(name);
 }
 
 void HeadlessBackend::DebugOutput(const std::string& text) { Record("debug", text); }
@@ -250,7 +256,9 @@ const HeadlessBackend::WindowState* HeadlessBackend::Window(NativeHandle window)
   return it == m_windows.end() ? nullptr : &it->second;
 }
 
-NativeHandle HeadlessBackend::MainHandle() const { return m_windows.empty() ? 0 : m_windows.begin()->first; }
+NativeHandle HeadlessBackend::MainHandle() const {
+  return m_windows.empty() ? 0 : m_windows.begin()->first;
+}
 
 const gdi::Bitmap* HeadlessBackend::Screen(NativeHandle window) const {
   const WindowState* st = Window(window);
@@ -295,7 +303,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 }  // namespace
 
-bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error) {
+bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out,
+                      std::string& error) {
   out.clear();
   if (text.empty()) return true;
   for (const std::string& item : Split(text, ',')) {
@@ -316,7 +325,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, 
       }
       in.event.key = key;
       // Alt, and keys pressed as system keys, arrive as system keys.
-      in.event.kind = (what == "syskey" || key == VK_MENU) ? InputKind::SysKeyDown : InputKind::KeyDown;
+      in.event.kind =
+          (what == "syskey" || key == VK_MENU) ? InputKind::SysKeyDown : InputKind::KeyDown;
     } else if (what == "mouse" && f.size() == 4) {
       in.event.kind = InputKind::MouseMove;
       if (!ParseInt(f[2], in.event.x) || !ParseInt(f[3], in.event.y)) {
@@ -348,7 +358,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, 
     }
     out.push_back(in);
   }
-  std::stable_sort(out.begin(), out.end(), [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedInput& a, const ScriptedInput& b) { return a.atMs < b.atMs; });
   return true;
 }
 

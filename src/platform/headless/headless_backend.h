@@ -64,16 +64,19 @@ class HeadlessBackend : public Backend {
   uint32_t TickCount() override { return m_nowMs; }
   int32_t ScreenWidth() override { return m_options.screenWidth; }
   int32_t ScreenHeight() override { return m_options.screenHeight; }
-  NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width, int32_t& height) override;
+  NativeHandle CreateNativeWindow(const NativeWindowSpec& spec, int32_t& width,
+                                  int32_t& height) override;
   void DestroyNativeWindow(NativeHandle window) override;
   void ShowNativeWindow(NativeHandle window, bool show) override;
   bool ForeignWindowSize(NativeWindowId id, int32_t& width, int32_t& height) override;
-  void Present(NativeHandle window, const gdi::Bitmap& picture, const std::vector<gdi::RECT>& rects) override;
+  void Present(NativeHandle window, const gdi::Bitmap& picture,
+               const std::vector<gdi::RECT>& rects) override;
   void SetCursor(CursorShape shape) override;
   void SetScreenSaverRunning(bool running) override;
   bool KeyToggled(int32_t virtualKey) override;
   bool WaitEvent(uint32_t untilTick, InputEvent& event) override;
-  int MessageBox(NativeHandle owner, const std::string& text, const std::string& caption, uint32_t type) override;
+  int MessageBox(NativeHandle owner, const std::string& text, const std::string& caption,
+                 uint32_t type) override;
   bool OpenAudio() override { return m_options.audioDevice; }
   void CloseAudio() override {}
   bool PlayWave(const std::string& path, int& durationMs) override;
@@ -99,8 +102,8 @@ class HeadlessBackend : public Backend {
     int32_t width = 0;
     int32_t height = 0;
     bool visible = false;
-    std::unique_ptr<gdi::Bitmap> screen;      // what has been presented so far
-    std::vector<gdi::RECT> lastPresent;       // the rectangles of the last Present
+    std::unique_ptr<gdi::Bitmap> screen;  // what has been presented so far
+    std::vector<gdi::RECT> lastPresent;   // the rectangles of the last Present
     int presentCount = 0;
   };
   // The window's picture as presented; nullptr for an unknown handle. The main window is the

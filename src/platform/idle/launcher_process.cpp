@@ -89,7 +89,8 @@ class PosixChild : public ChildProcess {
       return s;
     }();
     int status = 0;
-    for (int waited = 0; waited < kStopGraceMs && Running(status); waited += 100) WaitSignal(child, 100);
+    for (int waited = 0; waited < kStopGraceMs && Running(status); waited += 100)
+      WaitSignal(child, 100);
     if (m_pid > 0) {
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);

@@ -21,7 +21,8 @@ struct Method {
   const char* member;
 };
 
-constexpr Method kMutterIdle = {"org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
+constexpr Method kMutterIdle = {"org.gnome.Mutter.IdleMonitor",
+                                "/org/gnome/Mutter/IdleMonitor/Core",
                                 "org.gnome.Mutter.IdleMonitor", "GetIdletime"};
 constexpr Method kFreedesktopIdle = {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
                                      "org.freedesktop.ScreenSaver", "GetSessionIdleTime"};
@@ -30,9 +31,10 @@ constexpr Method kGnomeInhibited = {"org.gnome.SessionManager", "/org/gnome/Sess
 constexpr Method kPowerInhibited = {"org.freedesktop.PowerManagement.Inhibit",
                                     "/org/freedesktop/PowerManagement/Inhibit",
                                     "org.freedesktop.PowerManagement.Inhibit", "HasInhibit"};
-constexpr Method kGnomeLocked = {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver",
-                                 "GetActive"};
-constexpr Method kFreedesktopLocked = {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+constexpr Method kGnomeLocked = {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver",
+                                 "org.gnome.ScreenSaver", "GetActive"};
+constexpr Method kFreedesktopLocked = {"org.freedesktop.ScreenSaver",
+                                       "/org/freedesktop/ScreenSaver",
                                        "org.freedesktop.ScreenSaver", "GetActive"};
 // GNOME session manager's inhibit flag for "idle": no saver, no idle actions.
 constexpr uint32_t kInhibitIdle = 8;
@@ -101,8 +103,9 @@ class Bus {
     if (m_bus == nullptr) return false;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int v = 0;
-    const int r = sd_bus_get_property_trivial(m_bus, "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
-                                              "org.freedesktop.login1.Session", "LockedHint", &error, 'b', &v);
+    const int r = sd_bus_get_property_trivial(
+        m_bus, "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
+        "org.freedesktop.login1.Session", "LockedHint", &error, 'b', &v);
     sd_bus_error_free(&error);
     value = v != 0;
     return r >= 0;
@@ -183,7 +186,8 @@ class XClock : public IdleClock {
       return false;
     }
     int event = 0, error = 0;
-    if (!XScreenSaverQueryExtension(m_display, &event, &error) || (m_info = XScreenSaverAllocInfo()) == nullptr) {
+    if (!XScreenSaverQueryExtension(m_display, &event, &error) ||
+        (m_info = XScreenSaverAllocInfo()) == nullptr) {
       why = std::string("display ") + name + " has no MIT-SCREEN-SAVER extension";
       return false;
     }
@@ -277,7 +281,8 @@ std::unique_ptr<SessionIdle> OpenSessionIdle(std::string& lookedFor) {
         idle->m_source = c.m->service;
         break;
       }
-      lookedFor += std::string("  ") + c.m->service + " (" + c.m->member + ") on the session bus: " + why + '\n';
+      lookedFor += std::string("  ") + c.m->service + " (" + c.m->member +
+                   ") on the session bus: " + why + '\n';
     }
   } else {
     lookedFor += std::string("  ") + kMutterIdle.service + " and " + kFreedesktopIdle.service +

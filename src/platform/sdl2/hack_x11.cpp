@@ -28,7 +28,8 @@ int WindowGoneHandler(Display* display, XErrorEvent* event) {
   }
   // Once the window has gone, freeing what SDL made on it (a GC, a pixmap) fails too; those
   // errors belong to the same loss and must not reach Xlib's handler, which ends with status 1.
-  if (g_handlers.windowGone && (event->error_code == BadGC || event->error_code == BadPixmap)) return 0;
+  if (g_handlers.windowGone && (event->error_code == BadGC || event->error_code == BadPixmap))
+    return 0;
   return g_handlers.previous != nullptr ? g_handlers.previous(display, event) : 0;
 }
 
@@ -39,7 +40,8 @@ int ConnectionLostHandler(Display* display) {
   // Killed by another client, the server still answers a new connection.
   if (Display* again = XOpenDisplay(name)) {
     XCloseDisplay(again);
-    std::fprintf(stderr, "frostpane: another client closed the connection to the display; ending\n");
+    std::fprintf(stderr,
+                 "frostpane: another client closed the connection to the display; ending\n");
     std::fflush(stderr);
     _exit(0);
   }
@@ -71,7 +73,8 @@ void X11SyncQuietly(void* display) {
 bool X11WindowOf(SDL_Window* window, void*& display, uint64_t& id) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
   display = info.info.x11.display;

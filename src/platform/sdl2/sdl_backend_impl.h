@@ -88,7 +88,7 @@ class SdlBackend : public Backend {
     SDL_Surface* wrap = nullptr;      // the last presented picture's pixels, seen as a surface
     std::vector<SDL_Window*> blanks;  // the other displays, in the border colour
     std::vector<gdi::RECT> shown;     // the enlarged rectangles of the frame being presented
-    std::vector<SDL_Rect> updates;    // the same, for the window system (kept: no allocation a frame)
+    std::vector<SDL_Rect> updates;  // the same, for the window system (kept: no allocation a frame)
     uint32_t blankColour = 0;
   };
 

@@ -187,9 +187,9 @@ SDL_Surface* SdlBackend::PictureSurface(SdlWindow& w, const gdi::Bitmap& picture
     return s;
   }
   if (s != nullptr) SDL_FreeSurface(s);
-  w.wrap = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Bits()),
-                                              picture.Width(), picture.Height(), 32,
-                                              picture.Pitch(), SDL_PIXELFORMAT_RGB888);
+  w.wrap = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Bits()), picture.Width(),
+                                              picture.Height(), 32, picture.Pitch(),
+                                              SDL_PIXELFORMAT_RGB888);
   if (w.wrap != nullptr) SDL_SetSurfaceBlendMode(w.wrap, SDL_BLENDMODE_NONE);
   return w.wrap;
 }

@@ -24,7 +24,8 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -192,9 +193,10 @@ bool SettingsStore::Load(const std::string& path, IniFile& out) const {
   const FileOpenResult read = ReadRegularFile(path, kMaxFileBytes, data, reason);
   if (read == FileOpenResult::Missing) return true;  // a missing file is an empty one
   if (read != FileOpenResult::Ok) {
-    m_lastError = path + ": " + (read == FileOpenResult::Unreadable ? "unreadable (" + reason + ")"
-                                 : read == FileOpenResult::TooLarge ? std::string("too large for a settings file")
-                                                                     : reason);
+    m_lastError = path + ": " +
+                  (read == FileOpenResult::Unreadable ? "unreadable (" + reason + ")"
+                   : read == FileOpenResult::TooLarge ? std::string("too large for a settings file")
+                                                      : reason);
     return false;
   }
   out.exists = true;
@@ -221,7 +223,8 @@ bool SettingsStore::Save(const std::string& path, const IniFile& file, int folde
     data += '\n';
   }
   const std::size_t slash = path.rfind('/');
-  RemoveStaleTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+  RemoveStaleTemporaries(FolderOf(path),
+                         slash == std::string::npos ? path : path.substr(slash + 1));
 
   std::string temp = path + kTempInfix + "XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -272,9 +275,8 @@ std::optional<std::string> SettingsStore::Find(std::string_view keyPath,
 namespace {
 
 // Applies one change to the lines of a file; answers whether the lines changed.
-bool ApplyChange(std::vector<std::string>& lines, const std::string& section,
-                 std::string_view name, std::optional<std::string_view> value,
-                 bool createSection) {
+bool ApplyChange(std::vector<std::string>& lines, const std::string& section, std::string_view name,
+                 std::optional<std::string_view> value, bool createSection) {
   bool inSection = false;
   bool sectionSeen = false;
   bool changed = false;

@@ -73,17 +73,17 @@ constexpr int32_t VK_LCONTROL = 0xA2;
 constexpr int32_t VK_RCONTROL = 0xA3;
 constexpr int32_t VK_LMENU = 0xA4;
 constexpr int32_t VK_RMENU = 0xA5;
-constexpr int32_t VK_OEM_1 = 0xBA;       // ;:
+constexpr int32_t VK_OEM_1 = 0xBA;  // ;:
 constexpr int32_t VK_OEM_PLUS = 0xBB;
 constexpr int32_t VK_OEM_COMMA = 0xBC;
 constexpr int32_t VK_OEM_MINUS = 0xBD;
 constexpr int32_t VK_OEM_PERIOD = 0xBE;
-constexpr int32_t VK_OEM_2 = 0xBF;       // /?
-constexpr int32_t VK_OEM_3 = 0xC0;       // `~
-constexpr int32_t VK_OEM_4 = 0xDB;       // [{
-constexpr int32_t VK_OEM_5 = 0xDC;       // \|
-constexpr int32_t VK_OEM_6 = 0xDD;       // ]}
-constexpr int32_t VK_OEM_7 = 0xDE;       // '"
+constexpr int32_t VK_OEM_2 = 0xBF;  // /?
+constexpr int32_t VK_OEM_3 = 0xC0;  // `~
+constexpr int32_t VK_OEM_4 = 0xDB;  // [{
+constexpr int32_t VK_OEM_5 = 0xDC;  // \|
+constexpr int32_t VK_OEM_6 = 0xDD;  // ]}
+constexpr int32_t VK_OEM_7 = 0xDE;  // '"
 
 // Names for the command line ("space", "subtract", "f1", "a", "alt"...): the code for a name
 // (letter case ignored), -1 when unknown.

@@ -11,7 +11,8 @@ namespace {
 thread_local uint32_t t_lastError = 0;
 
 LPARAM PackPoint(int32_t x, int32_t y) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                             static_cast<uint32_t>(x & 0xFFFF));
 }
 gdi::POINT UnpackPoint(LPARAM l) {
   gdi::POINT p;
@@ -41,7 +42,8 @@ Window::~Window() {
   }
 }
 
-bool Window::CreateEx(uint32_t exStyle, uint32_t style, const gdi::RECT& rect, NativeWindowId parent) {
+bool Window::CreateEx(uint32_t exStyle, uint32_t style, const gdi::RECT& rect,
+                      NativeWindowId parent) {
   Application* app = Application::Current();
   if (app == nullptr || m_created) return false;
   NativeWindowSpec spec;
@@ -137,7 +139,8 @@ BOOL Window::ShowWindow(int command) {
   if (!m_created) return 0;
   bool wasVisible = m_visible;
   m_visible = command != SW_HIDE;
-  if (m_visible) m_style |= WS_VISIBLE; else m_style &= ~WS_VISIBLE;
+  if (m_visible) m_style |= WS_VISIBLE;
+  else m_style &= ~WS_VISIBLE;
   m_app->m_backend.ShowNativeWindow(m_native, m_visible);
   if (m_visible && !wasVisible) m_invalid = true;
   return wasVisible ? 1 : 0;
@@ -185,7 +188,8 @@ UINT_PTR Window::SetTimer(UINT_PTR id, UINT elapseMs) {
 }
 
 BOOL Window::KillTimer(UINT_PTR id) {
-  auto it = std::find_if(m_timers.begin(), m_timers.end(), [id](const Timer& t) { return t.id == id; });
+  auto it =
+      std::find_if(m_timers.begin(), m_timers.end(), [id](const Timer& t) { return t.id == id; });
   if (it == m_timers.end()) return 0;
   m_timers.erase(it);
   return 1;
@@ -317,9 +321,11 @@ LRESULT Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnSysCommand(static_cast<UINT>(wParam), lParam);
       return 0;
     case WM_SETCURSOR:
-      return OnSetCursor(this, static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
+      return OnSetCursor(this, static_cast<UINT>(lParam & 0xFFFF),
+                         static_cast<UINT>((lParam >> 16) & 0xFFFF));
     case WM_ACTIVATE:
-      OnActivate(static_cast<UINT>(wParam & 0xFFFF), nullptr, static_cast<BOOL>((wParam >> 16) & 0xFFFF));
+      OnActivate(static_cast<UINT>(wParam & 0xFFFF), nullptr,
+                 static_cast<BOOL>((wParam >> 16) & 0xFFFF));
       return 0;
     case WM_NCACTIVATE:
       return OnNcActivate(static_cast<BOOL>(wParam));
@@ -339,10 +345,12 @@ LRESULT Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnRButtonDown(static_cast<UINT>(wParam), UnpackPoint(lParam));
       return 0;
     case WM_KEYDOWN:
-      OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
+      OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                static_cast<UINT>((lParam >> 16) & 0xFFFF));
       return 0;
     case WM_SYSKEYDOWN:
-      OnSysKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
+      OnSysKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                   static_cast<UINT>((lParam >> 16) & 0xFFFF));
       return 0;
     default:
       return Default();
@@ -394,8 +402,7 @@ int Application::Run() {
 }
 
 int Application::RunMessageLoop() {
-  while (PumpOne()) {
-  }
+  while (PumpOne()) {}
   return m_exitCode;
 }
 
@@ -460,7 +467,9 @@ void Application::DispatchInput(const InputEvent& event) {
       w->SendMessage(WM_MOUSEMOVE, 0, point);
       break;
     case InputKind::ButtonDown: {
-      UINT msg = event.button == 1 ? WM_MBUTTONDOWN : event.button == 2 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+      UINT msg = event.button == 1   ? WM_MBUTTONDOWN
+                 : event.button == 2 ? WM_RBUTTONDOWN
+                                     : WM_LBUTTONDOWN;
       UINT flags = event.button == 1 ? MK_MBUTTON : event.button == 2 ? MK_RBUTTON : MK_LBUTTON;
       w->SendMessage(WM_SETCURSOR, 0, HTCLIENT | (static_cast<LPARAM>(msg) << 16));
       if (!Alive(w)) return;
@@ -521,7 +530,8 @@ bool Application::PumpOne() {
   if (!m_posted.empty()) {
     PostedMessage m = m_posted.front();
     m_posted.pop_front();
-    if (m.window != nullptr && m.window->m_created) m.window->SendMessage(m.message, m.wParam, m.lParam);
+    if (m.window != nullptr && m.window->m_created)
+      m.window->SendMessage(m.message, m.wParam, m.lParam);
     return !m_quit;
   }
   InputEvent event;
@@ -558,7 +568,8 @@ bool Application::PumpOne() {
 int MessageBox(Window* owner, const char* text, const char* caption, UINT type) {
   Application* app = Application::Current();
   if (app == nullptr) return 0;
-  return app->GetBackend().MessageBox(owner != nullptr ? owner->Handle() : 0, text != nullptr ? text : "",
+  return app->GetBackend().MessageBox(owner != nullptr ? owner->Handle() : 0,
+                                      text != nullptr ? text : "",
                                       caption != nullptr ? caption : "", type);
 }
 

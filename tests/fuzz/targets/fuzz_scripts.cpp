@@ -42,7 +42,8 @@ int FuzzScene(const uint8_t* data, std::size_t size) {
     const std::size_t frame = input.find("\n#frame\n", start);
     const std::size_t wave = input.find("\n#wave\n", start);
     const std::size_t next = std::min(frame, wave);
-    parts.push_back(input.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+    parts.push_back(input.substr(
+        start, next == std::string_view::npos ? std::string_view::npos : next - start));
     if (next == std::string_view::npos || parts.size() > 8) break;
     waves.push_back(next == wave);
     start = next + (next == wave ? 7 : 8);

@@ -23,8 +23,8 @@ int FuzzSettings(const uint8_t* data, std::size_t size);  // a settings file, re
 int FuzzOptions(const uint8_t* data, std::size_t size);   // command lines (NUL-separated)
 
 inline constexpr Target kTargets[] = {
-    {"script", FuzzScript},     {"scene", FuzzScene},       {"bitmap", FuzzBitmap},
-    {"wave", FuzzWave},         {"settings", FuzzSettings}, {"options", FuzzOptions},
+    {"script", FuzzScript}, {"scene", FuzzScene},       {"bitmap", FuzzBitmap},
+    {"wave", FuzzWave},     {"settings", FuzzSettings}, {"options", FuzzOptions},
 };
 
 // A folder of this process for the files a target writes (in memory where /dev/shm is).
