@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 
 namespace fp {
@@ -91,9 +92,11 @@ int32_t Weekday(Engine& e, int32_t d) {
 
 bool VerbDays(VerbCall& c) {
   Engine& e = c.e;
-  if (!ReadInteger(e, e.view.CalendarMode)) return false;
-  if (e.view.StartDay == 0) e.view.CurrentDay = 0;
-  ScriptRestartDay(e);
+  int32_t mode = 0;
+  if (!ReadInteger(e, mode)) return false;
+  c.scene.SetCalendarMode(mode);
+  if (e.view.StartDay == 0) c.scene.ResetCurrentDay();
+  c.scene.RestartDay();
   ResetActiveDays(e);
   return true;
 }

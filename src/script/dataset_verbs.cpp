@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "scene/dataset.h"
 #include "script/field_readers.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 
 namespace fp {
@@ -24,13 +25,13 @@ bool VerbData(VerbCall& c) {
   // A field too long for the buffer is no end of the fields: the row would be lost and the rest
   // of a quoted field spanning lines would be read as lines of their own.
   while (ReadField(e, field)) {
-    if (!AddDatasetField(e, e.script.datasetSlot, field)) {
+    if (!c.scene.AddDatasetField(e.script.datasetSlot, field)) {
       SetScriptError(e, "invalid data item");
       return false;
     }
   }
   if (e.script.fieldTooLong) return false;
-  if (!EndDatasetRow(e, e.script.datasetSlot)) {
+  if (!c.scene.EndDatasetRow(e.script.datasetSlot)) {
     SetScriptError(e, "Incorrect number of fields in row");
     return false;
   }

@@ -6,10 +6,9 @@
 
 #include "core/engine.h"
 #include "core/error_report.h"
-#include "scene/sprite.h"
-#include "scene/text_clock.h"
 #include "script/field_readers.h"
 #include "script/line_reader.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 
 namespace fp {
@@ -158,8 +157,7 @@ bool EndOfScript(Engine& e) {
     SetScriptError(e, "no Prepare frame count!");
     return false;
   }
-  e.scene.FirstSceneItem = NumberItems(e.scene.SceneList);
-  e.scene.PrepareCountdown = 1;
+  SceneDoor(e).FinishScene();
   return true;
 }
 
@@ -173,10 +171,9 @@ void StartReading(Engine& e, gdi::DC* dc, bool isRepeat) {
   st.CurrentText.clear();
   // The hands kept by the last scene's clocks would stop a new clock showing the same minute
   // (a day change at midnight) from ever drawing its hands.
-  ResetClockHands(e);
-  // The list is built anew; until a reading succeeds there is no first scene item (the old one
-  // may already be freed).
-  e.scene.FirstSceneItem = nullptr;
+  SceneDoor scene(e);
+  scene.ResetClockHands();
+  scene.BeginScene();
   st.colourCount = ScriptColourCount(e, dc);
   for (PlacementAxis& a : st.placement.axes) {
     a.O = 0;
@@ -185,11 +182,11 @@ void StartReading(Engine& e, gdi::DC* dc, bool isRepeat) {
   st.lineAvailable = true;
   st.showingExpansion = false;
   st.cursor = 0;
-  e.scene.Preparing = true;
 }
 
 bool ReadLines(Engine& e, gdi::DC* dc) {
   ScriptState& st = e.script;
+  SceneDoor scene(e);
   for (;;) {
     if (e.view.ErrorStopped) return true;
     if (!GetNextLine(e)) return false;
@@ -231,7 +228,7 @@ bool ReadLines(Engine& e, gdi::DC* dc) {
       SetScriptError(e, "verb not recognised.");
       return false;
     }
-    VerbCall call{e, dc, verb};
+    VerbCall call{e, scene, dc, verb};
     if (!run(call)) return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "scene/sprite.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 
 namespace fp {
@@ -220,7 +221,7 @@ bool ReadItemHead(Engine& e, Sprite& s) {
 }
 
 // A clock's optional hand lengths (hours, minutes), both nonzero.
-bool ReadClockHands(Engine& e) {
+bool ReadClockHands(Engine& e, SceneDoor& scene) {
   if (!MoreOnLine(e)) return true;
   int32_t v = 0;
   if (!ReadInteger(e, v)) return false;
@@ -228,13 +229,13 @@ bool ReadClockHands(Engine& e) {
     SetScriptError(e, "Clock Hrs.");
     return false;
   }
-  e.effects.clock.HourHandLength = v;
+  scene.SetClockHourHand(v);
   if (!ReadInteger(e, v)) return false;
   if (v == 0) {
     SetScriptError(e, "Clock Mins.");
     return false;
   }
-  e.effects.clock.MinuteHandLength = v;
+  scene.SetClockMinuteHand(v);
   return true;
 }
 
@@ -283,10 +284,10 @@ bool ReadPixieFields(Engine& e, Sprite& s) {
 }
 
 // The fields that depend on the item's kind.
-bool ReadKindFields(Engine& e, Sprite& s, int32_t day) {
+bool ReadKindFields(Engine& e, SceneDoor& scene, Sprite& s, int32_t day) {
   switch (s.kind) {
     case Simple:
-      return s.specialMode != 3 || ReadClockHands(e);
+      return s.specialMode != 3 || ReadClockHands(e, scene);
     case MSimple:
       // On a later day of its run of days the item is started by the prepare phase.
       if (day != e.script.ActiveDaysFirst) {
@@ -342,18 +343,14 @@ bool CountSetFrames(Engine& e, Sprite& s) {
 
 // The declaration-time adjustments and the insertion into the scene or saver list. An item
 // whose run lies in the past, or a saver-list item in a preview, is dropped without an error.
-bool DeclareItem(Engine& e, std::unique_ptr<Sprite> s, bool toSaverList) {
+bool DeclareItem(Engine& e, SceneDoor& scene, std::unique_ptr<Sprite> s, bool toSaverList) {
   if (!AdjustPastStart(e, *s)) return true;
   if (s->kind == Modify && s->y != -2 && s->zOrder > kFirstDatasetId) {
     SetScriptError(e, "invalid zOrder (dataset id) for modify (must == -32001).");
     return false;
   }
-  if (toSaverList) {
-    if (e.app.runMode == Preview) return true;
-    InsertByZOrder(e.scene.SaverList, s.release());
-  } else {
-    InsertByZOrder(e.scene.SceneList, s.release());
-  }
+  if (toSaverList && e.app.runMode == Preview) return true;
+  scene.AddItem(std::move(s), toSaverList);
   return true;
 }
 
@@ -371,16 +368,16 @@ bool VerbItem(VerbCall& c) {
   }
   if (day > st.ActiveDaysLast && !(kind == MSimple && day < st.MSimpleEnds)) return true;
 
-  auto s = std::make_unique<Sprite>(kind, e.scene.NewSpriteId());
+  std::unique_ptr<Sprite> s = c.scene.NewItem(kind);
   if (c.verb == "clock") s->specialMode = 3;
   if (kind == Pixie && c.verb != "fly") s->alignX = s->alignY = 1;
 
   bool toSaverList = false;
-  if (!ReadItemHead(e, *s) || !ReadKindFields(e, *s, day) || !ReadItemTail(e, *s, toSaverList) ||
-      !CountSetFrames(e, *s)) {
+  if (!ReadItemHead(e, *s) || !ReadKindFields(e, c.scene, *s, day) ||
+      !ReadItemTail(e, *s, toSaverList) || !CountSetFrames(e, *s)) {
     return false;
   }
-  return DeclareItem(e, std::move(s), toSaverList);
+  return DeclareItem(e, c.scene, std::move(s), toSaverList);
 }
 
 bool VerbPixiePath(VerbCall& c) {

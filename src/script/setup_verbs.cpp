@@ -7,6 +7,7 @@
 #include "effects/star.h"
 #include "script/field_readers.h"
 #include "script/outside.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 
 namespace fp {
@@ -44,7 +45,7 @@ int32_t WrappedDifference(int32_t a, int32_t b) {
 bool VerbPalette(VerbCall& c) {
   std::string name;
   if (!ReadToken(c.e, name)) return false;
-  if (!ScriptLoadPaletteSet(c.e, c.dc, name)) return false;
+  if (!c.scene.LoadPalette(c.dc, name)) return false;
   c.e.script.colourCount = ScriptColourCount(c.e, c.dc);
   return true;
 }
@@ -52,17 +53,17 @@ bool VerbPalette(VerbCall& c) {
 bool VerbSize(VerbCall& c) {
   Engine& e = c.e;
   if (!DayInRange(e)) return true;
-  if (!ReadInteger(e, e.view.SceneWidth)) return false;
-  if (!ReadInteger(e, e.view.SceneHeight)) return false;
+  int32_t v = 0;
+  if (!ReadInteger(e, v)) return false;
+  c.scene.SetSceneWidth(v);
+  if (!ReadInteger(e, v)) return false;
+  c.scene.SetSceneHeight(v);
   if (MoreOnLine(e)) {
     std::string token;
     if (!ReadToken(e, token)) return false;
-    e.draw.PlainBackground = true;
+    c.scene.SetPlainBackground();
     uint32_t colour = 0;
-    if (ParseColourLiteral(token, colour)) {
-      e.draw.BackgroundColour = colour;
-      e.draw.BorderColour = colour;
-    }
+    if (ParseColourLiteral(token, colour)) c.scene.SetBackgroundColour(colour);
   }
   return true;
 }
@@ -70,7 +71,7 @@ bool VerbSize(VerbCall& c) {
 bool VerbOptions(VerbCall& c) {
   std::string word;
   if (!ReadToken(c.e, word)) return false;
-  c.e.scene.FreezeUnderStar = true;
+  c.scene.SetFreezeUnderStar();
   return true;
 }
 
@@ -83,8 +84,9 @@ bool VerbSplash(VerbCall& c) {
   const std::string name = PickByColours(e, token);
   const std::string& line = ShownLine(e);
   if (st.cursor < line.size() && line[st.cursor] >= '0' && line[st.cursor] <= '9') {
-    if (!ReadInteger(e, e.view.SplashSeconds)) return false;
-    if (e.app.runMode == Preview) e.view.SplashSeconds = 0;
+    int32_t seconds = 0;
+    if (!ReadInteger(e, seconds)) return false;
+    c.scene.SetSplashSeconds(e.app.runMode == Preview ? 0 : seconds);
   }
   std::string text;
   if (st.cursor < line.size()) text = line.substr(st.cursor);
@@ -99,9 +101,7 @@ bool VerbBackdrop(VerbCall& c) {
   std::string name;
   if (!ReadToken(e, name)) return false;
   if (e.script.backdropTaken) return true;
-  Sprite& b = e.scene.BackdropSprite;
-  b.frameCount = 1;
-  if (!ScriptLoadFrames(e, b, PickByColours(e, name), c.dc, false)) {
+  if (!c.scene.LoadBackdrop(PickByColours(e, name), c.dc)) {
     SetScriptError(e, "invalid/No resource for Backdrop bitmap.");
     return false;
   }
@@ -113,12 +113,9 @@ bool VerbWindow(VerbCall& c) {
   Engine& e = c.e;
   std::string name;
   if (!ReadToken(e, name)) return false;
-  Sprite& w = e.scene.WindowSprite;
-  w.frameCount = 1;
-  w.setName = PickByColours(e, name);
   // The picture is always loaded under the first name; frames already loaded are kept, so a
   // later window line moves the window but keeps its picture.
-  if (!ScriptLoadFrames(e, w, SetNameBeforeColon(name), c.dc, true)) {
+  if (!c.scene.LoadWindowPicture(PickByColours(e, name), SetNameBeforeColon(name), c.dc)) {
     SetScriptError(e, "Error in / No resource for Window bitmap.");
     return false;
   }
@@ -133,12 +130,7 @@ bool VerbWindow(VerbCall& c) {
     SetScriptError(e, "invalid window y coord.");
     return false;
   }
-  w.state = Running;
-  w.ticksSinceStart = -1;
-  w.currentFrame = 1;
-  w.drawX = 0;
-  w.drawY = 0;
-  w.fadeLevel = 0;
+  c.scene.StartWindow();
   return true;
 }
 
@@ -170,7 +162,6 @@ bool VerbTrueMask(VerbCall& c) {
   std::string token;
   if (!ReadToken(e, token)) return false;
   std::string name = PickByColours(e, token);
-  Sprite& head = e.scene.SaverList;
   const int32_t d = e.app.settings.TrueSaverDelay % 10;
   StarVariant variant;
   int32_t stepX = 8, stepY = 8;
@@ -182,9 +173,9 @@ bool VerbTrueMask(VerbCall& c) {
     variant = StarVariant::Picture;
     stepX = stepY = 4;
     if (!name.empty() && name.back() == '_') name.back() = static_cast<char>('a' + d);
-    head.frameCount = 0;
+    c.scene.SetSaverFrameCount(0);
   }
-  head.setName = name;
+  c.scene.SetSaverSetName(name);
   if (MoreOnLine(e)) {
     if (!ReadInteger(e, stepX)) return false;
     if (MoreOnLine(e)) {
@@ -192,20 +183,21 @@ bool VerbTrueMask(VerbCall& c) {
       if (MoreOnLine(e)) {
         std::string gate;
         if (!ReadToken(e, gate)) return false;
-        e.effects.star.gateSetName = gate;
+        c.scene.SetStarGate(gate);
       }
     }
   }
   if (variant == StarVariant::Picture && e.app.ScreenFiles) {
     if (!ScriptSetNameValid(e, name)) return false;
-    head.frameCount = ScriptCountFrameFiles(e, name);
-    if (head.frameCount == 0) {
+    const int32_t frames = ScriptCountFrameFiles(e, name);
+    c.scene.SetSaverFrameCount(frames);
+    if (frames == 0) {
       SetScriptError(e, "empty sprite directory!");
       return false;
     }
   }
   st.maskTaken = true;
-  ConfigureStar(e, variant == StarVariant::OldStar, variant == StarVariant::NewStar, stepX, stepY);
+  c.scene.SetStar(variant == StarVariant::OldStar, variant == StarVariant::NewStar, stepX, stepY);
   return true;
 }
 
@@ -270,7 +262,12 @@ bool VerbPrepare(VerbCall& c) {
   return true;
 }
 
-bool VerbGravity(VerbCall& c) { return ReadInteger(c.e, c.e.view.Gravity); }
+bool VerbGravity(VerbCall& c) {
+  int32_t gravity = 0;
+  if (!ReadInteger(c.e, gravity)) return false;
+  c.scene.SetGravity(gravity);
+  return true;
+}
 
 bool VerbMSimpleEnds(VerbCall& c) {
   Engine& e = c.e;
@@ -319,7 +316,7 @@ bool VerbSnow(VerbCall& c) {
       return false;
     }
   }
-  ConfigureSnow(e, maximum, start, minDuration, maxDuration, minLapse, maxLapse);
+  c.scene.SetSnow(maximum, start, minDuration, maxDuration, minLapse, maxLapse);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The sound verb: reads and checks one sound entry and hands it to the sound list.
 #include "core/engine.h"
 #include "script/field_readers.h"
+#include "script/scene_door.h"
 #include "script/verbs.h"
 #include "sound/sound.h"
 
@@ -62,7 +63,7 @@ bool VerbSound(VerbCall& c) {
     }
   }
   // False: all its bursts lie in the past, not an error.
-  AddSound(e.sound, SoundTimesOf(e), std::move(s));
+  c.scene.AddSound(std::move(s));
   return true;
 }
 

@@ -10,11 +10,14 @@ namespace gdi {
 class DC;
 }
 struct Engine;
+class SceneDoor;
 
-// A verb is handed the whole engine: the script describes the scene's lists, the placement, the
-// pictures, the effects' parameters and the sounds, and the verbs fill each of them.
+// A verb is handed the whole engine for its readers, reports and trace and for the values it
+// reads (the day, the clock, the settings); what it describes of the scene it hands to `scene`
+// (scene_door.h), the one writer of other subsystems' state in the reader.
 struct VerbCall {
   Engine& e;
+  SceneDoor& scene;
   gdi::DC* dc;
   const std::string& verb;  // the verb as read, lower case
 };
