@@ -661,11 +661,4 @@ void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
   }
 }
 
-std::vector<gdi::RECT> SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
-                                               const std::vector<gdi::RECT>& rects) {
-  std::vector<gdi::RECT> shown;
-  ScaleRects(source, target, rects, shown);
-  return shown;
-}
-
 }  // namespace fp

@@ -80,8 +80,6 @@ class SharpScaler {
   // the seam are made once.
   void ScaleRects(const PixelRows& source, const PixelRows& target,
                   const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown);
-  std::vector<gdi::RECT> ScaleRects(const PixelRows& source, const PixelRows& target,
-                                    const std::vector<gdi::RECT>& rects);
 
  private:
   // One axis: each target index reads `count` consecutive source indices from `first`, with
