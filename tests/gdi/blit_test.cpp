@@ -135,16 +135,32 @@ TEST(GdiBlit, FastPathsMatchReferenceEvaluator) {
   }
 }
 
+// A monochrome picture as a sprite's mask is: along each row, runs of 1 to 12 whole bytes all
+// set, all clear or mixed.
+void FillMaskRuns(Bitmap& mask, Lcg& rng) {
+  for (int y = 0; y < mask.Height(); ++y) {
+    int kind = 0, run = 0;
+    for (int x = 0; x < mask.Width(); ++x) {
+      if (x % 8 == 0 && run-- == 0) {
+        kind = rng.Below(3);
+        run = rng.Below(12);
+      }
+      mask.Set(x, y, kind == 0 ? 1u : kind == 1 ? 0u : rng.Next() & 1);
+    }
+  }
+}
+
 // The masked pair in one call against the two reference copies it stands for: unaligned and
 // aligned mask positions, rows longer than the vectors and shorter, the target's edges, a
-// complex clip, mask colours other than white and black, and the cases it must leave to the
-// two copies (a mask or image smaller than the rectangle, an image in the target picture, a
-// colour mask).
+// complex clip, mask colours other than white and black, masks of long runs (a sprite's) in
+// white and black, and the cases it must leave to the two copies (a mask or image smaller than
+// the rectangle, an image in the target picture, a colour mask).
 TEST(GdiBlit, MaskedPairMatchesTwoReferenceCopies) {
   struct Case {
     const char* name;
     int x, y, w, h, sx, sy;
     bool region = false, colourMask = false, imageIsTarget = false, smallImage = false;
+    bool runs = false;  // a sprite's mask, 200 pixels wide, white and black
   } cases[] = {
       {"aligned", 0, 0, 48, 6, 0, 0},
       {"unaligned target", 5, 1, 37, 6, 0, 0},
@@ -155,28 +171,37 @@ TEST(GdiBlit, MaskedPairMatchesTwoReferenceCopies) {
       {"colour mask", 3, 1, 40, 6, 2, 0, false, true},
       {"image is the target", 1, 1, 30, 5, 4, 2, false, false, true},
       {"image smaller than the mask", 0, 0, 48, 8, 0, 0, false, false, false, true},
+      {"runs", 0, 0, 200, 9, 0, 0, false, false, false, false, true},
+      {"runs, unaligned target", 3, 1, 170, 8, 0, 0, false, false, false, false, true},
+      {"runs, unaligned mask", 0, 0, 181, 9, 5, 0, false, false, false, false, true},
+      {"runs through region", 2, 0, 190, 9, 11, 0, true, false, false, false, true},
   };
   for (int width : VectorWidths()) {
     ScopedVectorBytes useWidth(width);
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << " width " << width);
       Lcg rng(41);
-      Surface a(56, 10, false), b(56, 10, false);
-      Surface mask(50, 9, !c.colourMask), image(c.smallImage ? 20 : 50, 9, false);
+      const int wide = c.runs ? 200 : 50;
+      Surface a(wide + 6, 10, false), b(wide + 6, 10, false);
+      Surface mask(wide, 9, !c.colourMask), image(c.smallImage ? 20 : wide, 9, false);
       FillRandom(a.bm(), rng);
-      FillRandom(mask.bm(), rng);
+      if (c.runs) {
+        FillMaskRuns(mask.bm(), rng);
+      } else {
+        FillRandom(mask.bm(), rng);
+      }
       FillRandom(image.bm(), rng);
       CopyPixels(a.bm(), b.bm());
       HRGN clip = nullptr;
       if (c.region) {
         clip = CreateRectRgn(1, 0, 19, 9);
-        HRGN other = CreateRectRgn(23, 3, 61, 7);
+        HRGN other = CreateRectRgn(23, 3, c.runs ? 199 : 61, 7);
         CombineRgn(clip, clip, other, RGN_OR);
         DeleteObject(other);
       }
       for (HDC dc : {a.dc(), b.dc()}) {
-        SetBkColor(dc, RGB(200, 150, 7));
-        SetTextColor(dc, RGB(3, 99, 250));
+        SetBkColor(dc, c.runs ? RGB(255, 255, 255) : RGB(200, 150, 7));
+        SetTextColor(dc, c.runs ? RGB(0, 0, 0) : RGB(3, 99, 250));
         if (clip != nullptr) SelectClipRgn(dc, clip);
       }
       ASSERT_EQ(BitBltMaskedPair(a.dc(), c.x, c.y, c.w, c.h, mask.dc(),

@@ -382,13 +382,23 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 // Both steps of the masked pair in one pass over the target: d = (d & mask) | image.
 void MaskedPairPieces(const DC& dc, const BlitJob& andJob, const BlitJob& orJob, const RECT& area) {
   const RowOps& rows = Rows();
-  ForEachClipped(dc, *andJob.dst, area, [&](const RECT& r) {
-    const int n = r.right - r.left;
-    for (int y = r.top; y < r.bottom; ++y) {
-      rows.maskedPair(andJob.dst->Row32(y) + r.left, andJob.src->Row(y + andJob.dy),
-                      r.left + andJob.dx, orJob.src->Row32(y + orJob.dy) + r.left + orJob.dx, n,
-                      andJob.rules.monoOn, andJob.rules.monoOff);
-    }
+  Bitmap& dst = *andJob.dst;
+  const Bitmap& mask = *andJob.src;
+  const Bitmap& image = *orJob.src;
+  PairBlock block;
+  block.dPitch = dst.Pitch() / std::ptrdiff_t(sizeof(Pixel));
+  block.maskPitch = mask.Pitch();
+  block.sPitch = image.Pitch() / std::ptrdiff_t(sizeof(Pixel));
+  block.on = andJob.rules.monoOn;
+  block.off = andJob.rules.monoOff;
+  ForEachClipped(dc, dst, area, [&](const RECT& r) {
+    block.d = dst.Row32(r.top) + r.left;
+    block.mask = mask.Row(r.top + andJob.dy);
+    block.mx = r.left + andJob.dx;
+    block.s = image.Row32(r.top + orJob.dy) + r.left + orJob.dx;
+    block.w = r.right - r.left;
+    block.h = r.bottom - r.top;
+    rows.maskedPair(block);
   });
 }
 

@@ -5,20 +5,57 @@
 #include "platform/gdi/row_ops.h"
 
 #include <cstring>
-
-namespace fp::gdi {
-
-namespace rows16 {
-constexpr int kLanes = 4;
-#include "platform/gdi/row_kernels.inc"
-}  // namespace rows16
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define FP_ROWS_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace fp::gdi {
+
+namespace {
+
+// For each byte, eight lanes: all ones where its bit is set, the top bit first.
+struct LaneSets {
+  alignas(32) Pixel lanes[256][8];
+};
+constexpr LaneSets MakeLaneSets() {
+  LaneSets t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 8; ++k) t.lanes[b][k] = ((b >> (7 - k)) & 1) ? ~Pixel{0} : Pixel{0};
+  return t;
+}
+constexpr LaneSets kLaneSets = MakeLaneSets();
+
+}  // namespace
+
+namespace rows16 {
+constexpr int kLanes = 4;
+// No masked loads and stores at this width: the last pixels of a row go one at a time.
+constexpr bool kMaskedMoves = false;
+using V = std::uint32_t __attribute__((vector_size(kLanes * 4)));
+inline V LoadFirst(const Pixel*, V) { return V{}; }
+inline void StoreFirst(Pixel*, V, V) {}
+#include "platform/gdi/row_kernels.inc"
+}  // namespace rows16
+
+#ifdef FP_ROWS_AVX2
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace rows32 {
 constexpr int kLanes = 8;
+// The lanes set in `lanes` alone are read and written; the others touch no memory.
+constexpr bool kMaskedMoves = true;
+using V = std::uint32_t __attribute__((vector_size(kLanes * 4)));
+inline V LoadFirst(const Pixel* p, V lanes) {
+  return reinterpret_cast<V>(_mm256_maskload_epi32(reinterpret_cast<const int*>(p),
+                                                   reinterpret_cast<__m256i>(lanes)));
+}
+inline void StoreFirst(Pixel* p, V lanes, V v) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), reinterpret_cast<__m256i>(lanes),
+                         reinterpret_cast<__m256i>(v));
+}
 #include "platform/gdi/row_kernels.inc"
 }  // namespace rows32
 #pragma GCC pop_options

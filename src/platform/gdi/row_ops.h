@@ -5,11 +5,27 @@
 // width against it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
 
 namespace fp::gdi {
+
+// A block of the masked pair: w x h pixels of target d, image s and mask (bits from bit
+// position mx of each mask row); pitches are the distance from one row to the next, in pixels
+// for d and s, in bytes for the mask. The three never overlap.
+struct PairBlock {
+  Pixel* d = nullptr;
+  std::ptrdiff_t dPitch = 0;
+  const std::uint8_t* mask = nullptr;
+  std::ptrdiff_t maskPitch = 0;
+  int mx = 0;
+  const Pixel* s = nullptr;
+  std::ptrdiff_t sPitch = 0;
+  int w = 0, h = 0;
+  Pixel on = 0, off = 0;  // the mask's set and clear bits as pixels
+};
 
 struct RowOps {
   int vectorBytes;
@@ -21,10 +37,9 @@ struct RowOps {
   // D & ~S; answers false for any other operation.
   bool (*monoSource)(int index, Pixel* d, const std::uint8_t* bits, int sx, int n, Pixel on,
                      Pixel off);
-  // The masked pair in one pass: d[i] = (d[i] & mask pixel) | s[i], the mask read like
+  // The masked pair in one pass over a block: d = (d & mask pixel) | s, the mask read like
   // monoSource's source.
-  void (*maskedPair)(Pixel* d, const std::uint8_t* maskBits, int mx, const Pixel* s, int n,
-                     Pixel on, Pixel off);
+  void (*maskedPair)(const PairBlock& block);
   // A monochrome row expanded to colour pixels.
   void (*expandMono)(const std::uint8_t* bits, int x, int n, Pixel on, Pixel off, Pixel* out);
   void (*fill)(Pixel* d, Pixel value, int n);
