@@ -33,9 +33,11 @@ void ExpectBanded(HRGN r) {
       ASSERT_GE(b.top, a.bottom);
     }
   }
-  RECT box;
+  RECT box, want{};
+  for (const RECT& c : rects) UnionRect(&want, &want, &c);
   int type = GetRgnBox(r, &box);
   EXPECT_EQ(type, rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION);
+  EXPECT_EQ(box, want) << "the box holds every rectangle and no more";
 }
 
 HRGN RandomRegion(Lcg& rng) {

@@ -1,6 +1,9 @@
 // Internal access to the drawing layer's objects, shared by its source files.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 
 namespace fp::gdi {
@@ -75,22 +78,39 @@ void RecycleRegion(Region* r);
 Bitmap* StockBitmap();
 Palette* StockPalette();
 
+// a cut by b into out; false, leaving out as it was, when they do not meet.
+inline bool CutRect(const RECT& a, const RECT& b, RECT& out) {
+  const LONG left = std::max(a.left, b.left), right = std::min(a.right, b.right);
+  const LONG top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+  if (right <= left || bottom <= top) return false;
+  out = RECT{left, top, right, bottom};
+  return true;
+}
+
+// The first rectangle of a banded list that ends below y. Bands run from the top down, so
+// their bottoms never decrease and the bands above are passed over by halving.
+inline std::vector<RECT>::const_iterator FirstBelow(const std::vector<RECT>& rects, LONG y) {
+  return std::partition_point(rects.begin(), rects.end(),
+                              [y](const RECT& c) { return c.bottom <= y; });
+}
+
 // Rectangles of the target that drawing may touch: the picture's bounds cut by the clip.
-// Calls fn(const RECT&) for each piece of r inside.
+// Calls fn(const RECT&) for each piece of r inside, top band first, left to right.
 template <typename Fn>
 void ForEachClipped(const DC& dc, const Bitmap& target, const RECT& r, Fn&& fn) {
-  RECT bounds{0, 0, target.Width(), target.Height()};
   RECT area;
-  if (!IntersectRect(&area, &r, &bounds)) return;
+  if (!CutRect(r, RECT{0, 0, target.Width(), target.Height()}, area)) return;
   const Region* clip = dc.ClipRegion();
   if (clip == nullptr) {
     fn(area);
     return;
   }
-  for (const RECT& c : clip->Rects()) {
-    if (c.top >= area.bottom) break;
+  RECT inBox;
+  if (!CutRect(area, clip->Box(), inBox)) return;
+  const std::vector<RECT>& rects = clip->Rects();
+  for (auto c = FirstBelow(rects, area.top); c != rects.end() && c->top < area.bottom; ++c) {
     RECT piece;
-    if (IntersectRect(&piece, &c, &area)) fn(piece);
+    if (CutRect(*c, area, piece)) fn(piece);
   }
 }
 

@@ -64,6 +64,49 @@ void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mo
   }
 }
 
+// The spans of one list when the other has none in the band, as CombineSpans gives them for
+// a mode that keeps them: empty spans dropped, spans that touch joined.
+void CopySpans(const std::vector<Span>& a, std::vector<Span>& out) {
+  out.clear();
+  for (const Span& s : a) {
+    if (s.right <= s.left) continue;
+    if (!out.empty() && out.back().right == s.left) {
+      out.back().right = s.right;
+    } else {
+      out.push_back(s);
+    }
+  }
+}
+
+// The tops and bottoms of a banded list's bands, top to bottom, each once.
+void BandEdges(const std::vector<RECT>& rects, std::vector<LONG>& out) {
+  out.clear();
+  for (std::size_t k = 0; k < rects.size(); ++k) {
+    if (k > 0 && rects[k].top == rects[k - 1].top) continue;
+    if (out.empty() || out.back() != rects[k].top) out.push_back(rects[k].top);
+    out.push_back(rects[k].bottom);
+  }
+}
+
+// The box of a list of rectangles: the smallest rectangle holding every one not empty.
+RECT BoxOf(const std::vector<RECT>& rects) {
+  RECT box{};
+  bool any = false;
+  for (const RECT& r : rects) {
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    if (!any) {
+      box = r;
+      any = true;
+    } else {
+      box.left = std::min(box.left, r.left);
+      box.top = std::min(box.top, r.top);
+      box.right = std::max(box.right, r.right);
+      box.bottom = std::max(box.bottom, r.bottom);
+    }
+  }
+  return box;
+}
+
 // Appends a band, merging it with the previous band when that one ends here with equal spans.
 void AppendBand(std::vector<RECT>& rects, std::size_t& lastBandStart, LONG top, LONG bottom,
                 const std::vector<Span>& spans) {
@@ -87,7 +130,7 @@ void AppendBand(std::vector<RECT>& rects, std::size_t& lastBandStart, LONG top, 
 // Working lists of the region algebra, reused from one call to the next (everything draws on
 // one thread), so that combining allocates nothing once they have grown.
 struct RegionScratch {
-  std::vector<LONG> ys;
+  std::vector<LONG> ys, ya, yb;
   std::vector<Span> sa, sb, sc;
   std::vector<RECT> out;
 };
@@ -99,18 +142,16 @@ RegionScratch& Scratch() {
 // a (mode) b into the scratch's out list.
 const std::vector<RECT>& Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
   RegionScratch& w = Scratch();
+  // Every band edge of either list, in order: the bands of each are in order already.
+  BandEdges(a, w.ya);
+  BandEdges(b, w.yb);
   std::vector<LONG>& ys = w.ys;
-  ys.clear();
-  for (const RECT& r : a) {
-    ys.push_back(r.top);
-    ys.push_back(r.bottom);
-  }
-  for (const RECT& r : b) {
-    ys.push_back(r.top);
-    ys.push_back(r.bottom);
-  }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  ys.resize(w.ya.size() + w.yb.size());
+  ys.erase(std::set_union(w.ya.begin(), w.ya.end(), w.yb.begin(), w.yb.end(), ys.begin()),
+           ys.end());
+  // A band with spans of one list alone keeps them (joined where they touch) in every mode
+  // but AND, and for DIFF only when they are the first list's.
+  const bool keepA = mode != RGN_AND, keepB = mode == RGN_OR || mode == RGN_XOR;
   std::vector<RECT>& out = w.out;
   out.clear();
   std::size_t lastBand = 0;
@@ -119,7 +160,15 @@ const std::vector<RECT>& Combine(const std::vector<RECT>& a, const std::vector<R
     BandSpans(a, ia, ys[k], w.sa);
     BandSpans(b, ib, ys[k], w.sb);
     if (w.sa.empty() && w.sb.empty()) continue;
-    CombineSpans(w.sa, w.sb, mode, w.sc);
+    if (w.sb.empty()) {
+      if (!keepA) continue;
+      CopySpans(w.sa, w.sc);
+    } else if (w.sa.empty()) {
+      if (!keepB) continue;
+      CopySpans(w.sb, w.sc);
+    } else {
+      CombineSpans(w.sa, w.sb, mode, w.sc);
+    }
     AppendBand(out, lastBand, ys[k], ys[k + 1], w.sc);
   }
   return out;
@@ -152,8 +201,7 @@ Region* NewRegion() {
 
 void Region::Assign(std::vector<RECT> banded) {
   m_rects = std::move(banded);
-  m_box = RECT{};
-  for (const RECT& r : m_rects) UnionRect(&m_box, &m_box, &r);
+  m_box = BoxOf(m_rects);
 }
 
 void Region::AssignRect(const RECT& r) {
@@ -170,8 +218,7 @@ void Region::Offset(int dx, int dy) {
 
 void Region::AssignCopy(const std::vector<RECT>& banded) {
   if (&banded != &m_rects) m_rects.assign(banded.begin(), banded.end());
-  m_box = RECT{};
-  for (const RECT& r : m_rects) UnionRect(&m_box, &m_box, &r);
+  m_box = BoxOf(m_rects);
 }
 
 int Region::Type() const {
@@ -304,11 +351,11 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
   if (rgn == nullptr || rect == nullptr) return FALSE;
   RECT r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
          std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
-  RECT box = rgn->Box(), tmp;
-  if (!IntersectRect(&tmp, &box, &r)) return FALSE;
-  for (const RECT& c : rgn->Rects()) {
-    if (c.top >= r.bottom) break;
-    if (IntersectRect(&tmp, &c, &r)) return TRUE;
+  RECT tmp;
+  if (!CutRect(rgn->Box(), r, tmp)) return FALSE;
+  const std::vector<RECT>& rects = rgn->Rects();
+  for (auto c = FirstBelow(rects, r.top); c != rects.end() && c->top < r.bottom; ++c) {
+    if (CutRect(*c, r, tmp)) return TRUE;
   }
   return FALSE;
 }
