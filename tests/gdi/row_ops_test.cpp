@@ -1,5 +1,6 @@
-// The row loops held against the per-pixel formula they stand for, at every vector width this
-// processor runs, on all 32 bits of each pixel (the unused top byte included).
+// The row loops at every vector width this processor runs: the masked pair against the
+// per-pixel formula on all 32 bits of each pixel (the unused top byte included), the colour
+// operations against the reference evaluator at every row length.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,14 +44,14 @@ TEST(GdiRows, MaskedPairMatchesFormula) {
   struct Colours {
     Pixel on, off;
   } colours[] = {
-      {0xFFFFFFu, 0u},                // white and black: the clear-bit copy
-      {0xFFFFFFFFu, 0u},              // every bit of the set pixels
-      {0x00A5C3E1u, 0x005A3C1Eu},     // two colours
-      {0u, 0xFFFFFFu},                // the other way round
-      {0x81FFFFFFu, 0x7F000001u},     // top bytes set
+      {0xFFFFFFu, 0u},             // white and black: the clear-bit copy
+      {0xFFFFFFFFu, 0u},           // every bit of the set pixels
+      {0x00A5C3E1u, 0x005A3C1Eu},  // two colours
+      {0u, 0xFFFFFFu},             // the other way round
+      {0x81FFFFFFu, 0x7F000001u},  // top bytes set
   };
-  const int widths[] = {0, 1, 5, 7, 8, 9, 15, 16, 31, 32, 33, 40, 63, 64, 65, 72, 95, 96, 97,
-                        127, 128, 129, 160, 199};
+  const int widths[] = {0,  1,  5,  7,  8,  9,  15, 16,  31,  32,  33,  40,
+                        63, 64, 65, 72, 95, 96, 97, 127, 128, 129, 160, 199};
   const int starts[] = {0, 1, 3, 4, 7, 8, 13, 64 + 5};
   constexpr int kRows = 3, kGuard = 3;
   const int before = VectorBytes();
@@ -60,9 +61,9 @@ TEST(GdiRows, MaskedPairMatchesFormula) {
     for (const Colours& c : colours) {
       for (int mx : starts) {
         for (int w : widths) {
-          SCOPED_TRACE(testing::Message() << "vector " << vector << " on " << std::hex << c.on
-                                          << " off " << c.off << std::dec << " mx " << mx
-                                          << " w " << w);
+          SCOPED_TRACE(testing::Message()
+                       << "vector " << vector << " on " << std::hex << c.on << " off " << c.off
+                       << std::dec << " mx " << mx << " w " << w);
           const int maskPitch = (mx + w + 7) / 8 + rng.Below(2);
           const int dPitch = w + kGuard, sPitch = w + rng.Below(3);
           std::vector<std::uint8_t> mask = RunMask(std::size_t(maskPitch) * kRows, rng);
@@ -97,6 +98,45 @@ TEST(GdiRows, MaskedPairMatchesFormula) {
             ASSERT_EQ(d[k], want[k]) << "row " << k / dPitch << " pixel " << k % dPitch;
         }
       }
+    }
+  }
+  SetVectorBytes(before);
+}
+
+// The colour operations through BitBlt against the one-pixel-at-a-time evaluator at every row
+// length from 1 to past four vectors of either width, so that each part of the row loops (four
+// vectors a turn, one, the last few pixels) runs, for whole blocks (a solid brush or none) and
+// row by row (a pattern brush).
+TEST(GdiRows, ColourOperationsMatchReferenceAtEveryLength) {
+  const DWORD rops[] = {
+      SRCCOPY,   SRCAND,     SRCPAINT,  SRCINVERT, MERGECOPY, ROP_SRC_OR_NOT_PAT, PATCOPY,
+      PATINVERT, NOTSRCCOPY, DSTINVERT, BLACKNESS, WHITENESS, ROP_DST_AND_NOT_SRC};
+  const int before = VectorBytes();
+  for (int vector : Widths()) {
+    ASSERT_TRUE(SetVectorBytes(vector));
+    Lcg rng(77u + unsigned(vector));
+    Surface src(80, 3, false), pat(8, 8, false);
+    FillRandom(src.bm(), rng);
+    FillRandom(pat.bm(), rng);
+    for (bool solid : {true, false}) {
+      HBRUSH brush = solid ? CreateSolidBrush(RGB(90, 160, 240)) : CreatePatternBrush(&pat.bm());
+      for (DWORD rop : rops) {
+        for (int w = 1; w <= 70; ++w) {
+          SCOPED_TRACE(testing::Message() << "vector " << vector << " rop " << std::hex << rop
+                                          << std::dec << " solid " << solid << " w " << w);
+          Surface a(76, 3, false), b(76, 3, false);
+          FillRandom(a.bm(), rng);
+          CopyPixels(a.bm(), b.bm());
+          HBRUSH oa = SelectObject(a.dc(), brush), ob = SelectObject(b.dc(), brush);
+          const int x = w % 5, sx = w % 7;
+          ASSERT_EQ(BitBlt(a.dc(), x, 0, w, 3, src.dc(), sx, 0, rop), TRUE);
+          ASSERT_EQ(BitBltGeneric(b.dc(), x, 0, w, 3, src.dc(), sx, 0, rop), TRUE);
+          ASSERT_TRUE(SamePixels(a.bm(), b.bm()));
+          SelectObject(a.dc(), oa);
+          SelectObject(b.dc(), ob);
+        }
+      }
+      DeleteObject(brush);
     }
   }
   SetVectorBytes(before);

@@ -143,8 +143,18 @@ void ColourPieces(const DC& dc, const BlitJob& j, const RECT& area) {
     }
   }
   const Pixel pc = j.usePattern ? j.brush.value : 0;
+  const std::ptrdiff_t dstPitch = j.dst->Pitch() / std::ptrdiff_t(sizeof(Pixel));
+  const std::ptrdiff_t srcPitch =
+      j.src != nullptr && !monoSource ? j.src->Pitch() / std::ptrdiff_t(sizeof(Pixel)) : 0;
   ForEachClipped(dc, *j.dst, area, [&](const RECT& r) {
     const int n = r.right - r.left;
+    if (!patternRows && !monoSource) {
+      // A colour source or none, and a solid pattern or none: the piece in one call.
+      const Pixel* s = j.src != nullptr ? j.src->Row32(r.top + j.dy) + r.left + j.dx : nullptr;
+      if (rows.colourBlock(j.index, j.dst->Row32(r.top) + r.left, dstPitch, s, srcPitch, pc, n,
+                           r.bottom - r.top))
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
       Pixel* d = j.dst->Row32(y) + r.left;
       const Pixel* s = nullptr;

@@ -13,11 +13,15 @@ namespace {
 void FillWithBrush(DC& dc, const RECT& r, const BrushSource& brush) {
   Bitmap* target = dc.SelectedBitmap();
   ForEachClipped(dc, *target, r, [&](const RECT& piece) {
+    if (!target->IsMono() && brush.solid) {
+      Rows().fill(target->Row32(piece.top) + piece.left,
+                  target->Pitch() / std::ptrdiff_t(sizeof(Pixel)), brush.value,
+                  piece.right - piece.left, piece.bottom - piece.top);
+      return;
+    }
     for (int y = piece.top; y < piece.bottom; ++y) {
       if (target->IsMono()) {
         for (int x = piece.left; x < piece.right; ++x) target->Set(x, y, brush.At(x, y));
-      } else if (brush.solid) {
-        Rows().fill(target->Row32(y) + piece.left, brush.value, piece.right - piece.left);
       } else {
         Pixel* row = target->Row32(y);
         for (int x = piece.left; x < piece.right; ++x) row[x] = brush.At(x, y);

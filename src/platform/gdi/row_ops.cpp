@@ -49,8 +49,8 @@ constexpr int kLanes = 8;
 constexpr bool kMaskedMoves = true;
 using V = std::uint32_t __attribute__((vector_size(kLanes * 4)));
 inline V LoadFirst(const Pixel* p, V lanes) {
-  return reinterpret_cast<V>(_mm256_maskload_epi32(reinterpret_cast<const int*>(p),
-                                                   reinterpret_cast<__m256i>(lanes)));
+  return reinterpret_cast<V>(
+      _mm256_maskload_epi32(reinterpret_cast<const int*>(p), reinterpret_cast<__m256i>(lanes)));
 }
 inline void StoreFirst(Pixel* p, V lanes, V v) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(p), reinterpret_cast<__m256i>(lanes),

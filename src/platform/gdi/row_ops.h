@@ -32,6 +32,10 @@ struct RowOps {
   // d[i] = rop(p[i] or pc, s[i], d[i]) for the operations listed in row_ops.cpp; answers
   // false (and draws nothing) for any other.
   bool (*colour)(int index, Pixel* d, const Pixel* s, const Pixel* p, Pixel pc, int n);
+  // The same over rows rows with the constant pattern pc, pitches in pixels (s may be
+  // nullptr for an operation without a source).
+  bool (*colourBlock)(int index, Pixel* d, std::ptrdiff_t dPitch, const Pixel* s,
+                      std::ptrdiff_t sPitch, Pixel pc, int n, int rows);
   // A monochrome source row (bits from bit position sx, set bits read as on, clear bits as
   // off) combined straight into a colour row, for SRCCOPY, SRCAND, SRCPAINT, SRCINVERT and
   // D & ~S; answers false for any other operation.
@@ -42,7 +46,8 @@ struct RowOps {
   void (*maskedPair)(const PairBlock& block);
   // A monochrome row expanded to colour pixels.
   void (*expandMono)(const std::uint8_t* bits, int x, int n, Pixel on, Pixel off, Pixel* out);
-  void (*fill)(Pixel* d, Pixel value, int n);
+  // rows rows of n pixels set to value, pitch pixels apart.
+  void (*fill)(Pixel* d, std::ptrdiff_t pitch, Pixel value, int n, int rows);
 };
 
 // The row loops in use.
