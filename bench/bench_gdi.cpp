@@ -113,6 +113,34 @@ void BM_MaskedPairOneCall(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * Bytes(p));
 }
 
+// The masked pair through a mask shaped like sprites': an opaque ellipse in each 120 x 90
+// cell, the rest transparent (long runs of whole mask bytes of one kind, mixed bytes at the
+// edges), the image black where transparent; at each vector width.
+void BM_MaskedPairShapes(benchmark::State& state) {
+  const int before = VectorBytes();
+  if (!SetVectorBytes(int(state.range(2)))) {
+    state.SkipWithError("vector width not available");
+    return;
+  }
+  Pictures p(int(state.range(0)), int(state.range(1)));
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const double u = (x % 120 - 60) / 50.0, v = (y % 90 - 45) / 38.0;
+      const bool opaque = u * u + v * v < 1.0;
+      p.mask.Set(x, y, opaque ? 0 : 1);
+      if (!opaque) p.image.Set(x, y, 0);
+    }
+  }
+  SetBkColor(p.dst, RGB(255, 255, 255));
+  SetTextColor(p.dst, RGB(0, 0, 0));
+  for (auto _ : state) {
+    BitBltMaskedPair(p.dst, 0, 0, p.w, p.h, p.msk, p.img, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  SetVectorBytes(before);
+  state.SetBytesProcessed(state.iterations() * Bytes(p));
+}
+
 void BM_MergeCopy(benchmark::State& state) {
   Pictures p(int(state.range(0)), int(state.range(1)));
   for (auto _ : state) {
@@ -180,6 +208,7 @@ BENCHMARK(BM_SrcCopy)->Apply(Sizes);
 BENCHMARK(BM_MaskedPair)->Apply(Sizes);
 BENCHMARK(BM_MaskedPairSprite)->Args({800, 600});
 BENCHMARK(BM_MaskedPairOneCall)->Args({800, 600, 16})->Args({800, 600, 32})->Args({1920, 1080, 32});
+BENCHMARK(BM_MaskedPairShapes)->Args({800, 600, 16})->Args({800, 600, 32});
 BENCHMARK(BM_MergeCopy)->Apply(Sizes);
 BENCHMARK(BM_ClippedCopy50)->Apply(Sizes);
 BENCHMARK(BM_MemcpyClippedBytes)->Apply(Sizes);
