@@ -116,5 +116,32 @@ TEST(GdiDraw, PixelsInsideAndOutside) {
   EXPECT_EQ(m.at(8, 0), 0u);
 }
 
+// A solid fill of a monochrome picture at every left and right edge within and across bytes:
+// the rows inside take the brush's bit (white 1, black 0), every other pixel stays.
+TEST(GdiDraw, MonochromeSolidFillAtEveryEdge) {
+  constexpr int kW = 27;
+  Lcg rng(31);
+  for (int stock : {WHITE_BRUSH, BLACK_BRUSH}) {
+    for (int left = 0; left < kW; ++left) {
+      for (int right = left + 1; right <= kW; ++right) {
+        SCOPED_TRACE(testing::Message() << "brush " << stock << " " << left << ".." << right);
+        Surface s(kW, 3, true);
+        FillRandom(s.bm(), rng);
+        Bitmap before(kW, 3, true);
+        CopyPixels(s.bm(), before);
+        RECT r{left, 1, right, 2};
+        ASSERT_TRUE(FillRect(s.dc(), &r, GetStockBrush(stock)));
+        for (int y = 0; y < 3; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            const bool inside = y == 1 && x >= left && x < right;
+            ASSERT_EQ(s.at(x, y), inside ? (stock == WHITE_BRUSH ? 1u : 0u) : before.Get(x, y))
+                << "at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fp::gdi::test

@@ -1,6 +1,7 @@
 // Shapes and single pixels: rectangles, pixels, lines.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/row_ops.h"
@@ -9,10 +10,32 @@ namespace fp::gdi {
 
 namespace {
 
+// Pixels [left, right) of a monochrome row set (or cleared), a byte at a time.
+void FillBits(std::uint8_t* row, int left, int right, bool set) {
+  const int first = left >> 3, last = (right - 1) >> 3;
+  const std::uint8_t head = std::uint8_t(0xFF >> (left & 7));
+  const std::uint8_t tail = std::uint8_t(0xFF << (7 - ((right - 1) & 7)));
+  auto apply = [&](int byte, std::uint8_t bits) {
+    row[byte] = set ? std::uint8_t(row[byte] | bits) : std::uint8_t(row[byte] & ~bits);
+  };
+  if (first == last) {
+    apply(first, head & tail);
+    return;
+  }
+  apply(first, head);
+  std::memset(row + first + 1, set ? 0xFF : 0x00, std::size_t(last - first - 1));
+  apply(last, tail);
+}
+
 // Fills r (clipped) with the brush's pixels, like PATCOPY.
 void FillWithBrush(DC& dc, const RECT& r, const BrushSource& brush) {
   Bitmap* target = dc.SelectedBitmap();
   ForEachClipped(dc, *target, r, [&](const RECT& piece) {
+    if (target->IsMono() && brush.solid) {
+      for (int y = piece.top; y < piece.bottom; ++y)
+        FillBits(target->Row(y), piece.left, piece.right, (brush.value & 1) != 0);
+      return;
+    }
     if (!target->IsMono() && brush.solid) {
       Rows().fill(target->Row32(piece.top) + piece.left,
                   target->Pitch() / std::ptrdiff_t(sizeof(Pixel)), brush.value,
