@@ -63,13 +63,9 @@ inline void StoreFirst(Pixel* p, V lanes, V v) {
 
 namespace {
 
-bool HasAvx2() {
 #ifdef FP_ROWS_AVX2
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
-}
 
 const RowOps* Widest() {
 #ifdef FP_ROWS_AVX2
