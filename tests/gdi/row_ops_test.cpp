@@ -142,5 +142,37 @@ TEST(GdiRows, ColourOperationsMatchReferenceAtEveryLength) {
   SetVectorBytes(before);
 }
 
+// A colour picture onto a monochrome one (set bits where the source is its background colour)
+// at every target bit position and row length to past eight bytes, against the reference
+// evaluator; the source is mostly its background colour and one other, so that every bit
+// position is set and clear.
+TEST(GdiRows, ColourToMonochromeAtEveryLength) {
+  const int before = VectorBytes();
+  for (int vector : Widths()) {
+    ASSERT_TRUE(SetVectorBytes(vector));
+    Lcg rng(5u + unsigned(vector));
+    Surface src(90, 2, false);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 90; ++x)
+        src.bm().Set(x, y, rng.Below(3) == 0 ? 0x123456u : rng.Below(2) ? 0xABCDEFu : 0u);
+    SetBkColor(src.dc(), RGB(0xAB, 0xCD, 0xEF));
+    for (DWORD rop : {SRCCOPY, SRCAND}) {
+      for (int x = 0; x < 8; ++x) {
+        for (int w = 1; w <= 70; ++w) {
+          SCOPED_TRACE(testing::Message() << "vector " << vector << " rop " << std::hex << rop
+                                          << std::dec << " x " << x << " w " << w);
+          Surface a(80, 2, true), b(80, 2, true);
+          FillRandom(a.bm(), rng);
+          CopyPixels(a.bm(), b.bm());
+          ASSERT_EQ(BitBlt(a.dc(), x, 0, w, 2, src.dc(), w % 9, 0, rop), TRUE);
+          ASSERT_EQ(BitBltGeneric(b.dc(), x, 0, w, 2, src.dc(), w % 9, 0, rop), TRUE);
+          ASSERT_TRUE(SamePixels(a.bm(), b.bm()));
+        }
+      }
+    }
+  }
+  SetVectorBytes(before);
+}
+
 }  // namespace
 }  // namespace fp::gdi::test

@@ -231,18 +231,22 @@ void MonoPieces(const DC& dc, const BlitJob& j, const RECT& area) {
         } else if (!j.src->IsMono()) {
           // Colour source: a set bit where the pixel is the source's background colour (a
           // picture's mask), eight pixels to a byte.
+          // The pixels up to the first byte boundary, whole bytes, then the rest.
           const Pixel* sr = j.src->Row32(y + j.dy) + j.dx;
           const Pixel bk = j.rules.sourceBk;
           int x = r.left;
           std::uint8_t* out = srcBytes;
           unsigned acc = 0;
-          for (; x < r.right; ++x) {
-            acc = (acc << 1) | unsigned(sr[x] == bk);
-            if ((x & 7) == 7) {
-              *out++ = std::uint8_t(acc);
-              acc = 0;
-            }
+          for (; x < r.right && (x & 7) != 0; ++x) acc = (acc << 1) | unsigned(sr[x] == bk);
+          if ((r.left & 7) != 0 && (x & 7) == 0) {
+            *out++ = std::uint8_t(acc);
+            acc = 0;
           }
+          const int whole = (r.right - x) >> 3;
+          Rows().packEqual(sr + x, whole, bk, out);
+          out += whole;
+          x += whole * 8;
+          for (; x < r.right; ++x) acc = (acc << 1) | unsigned(sr[x] == bk);
           if ((x & 7) != 0) *out = std::uint8_t(acc << (8 - (x & 7)));
         } else {
           std::fill(srcBytes, srcBytes + nBytes, 0);

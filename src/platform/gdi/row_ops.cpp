@@ -28,6 +28,19 @@ constexpr LaneSets MakeLaneSets() {
 }
 constexpr LaneSets kLaneSets = MakeLaneSets();
 
+// Each byte with its bits in the other order.
+struct ReversedBits {
+  std::uint8_t of[256];
+};
+constexpr ReversedBits MakeReversedBits() {
+  ReversedBits t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 8; ++k)
+      if ((b >> k) & 1) t.of[b] = std::uint8_t(t.of[b] | (0x80 >> k));
+  return t;
+}
+constexpr ReversedBits kReversedBits = MakeReversedBits();
+
 }  // namespace
 
 namespace rows16 {
@@ -37,6 +50,12 @@ constexpr bool kMaskedMoves = false;
 using V = std::uint32_t __attribute__((vector_size(kLanes * 4)));
 inline V LoadFirst(const Pixel*, V) { return V{}; }
 inline void StoreFirst(Pixel*, V, V) {}
+// Bit k set where lane k is all ones (lanes all ones or all zeros).
+inline unsigned LaneBits(V set) {
+  unsigned bits = 0;
+  for (int k = 0; k < kLanes; ++k) bits |= (set[k] & 1u) << k;
+  return bits;
+}
 #include "platform/gdi/row_kernels.inc"
 }  // namespace rows16
 
@@ -55,6 +74,9 @@ inline V LoadFirst(const Pixel* p, V lanes) {
 inline void StoreFirst(Pixel* p, V lanes, V v) {
   _mm256_maskstore_epi32(reinterpret_cast<int*>(p), reinterpret_cast<__m256i>(lanes),
                          reinterpret_cast<__m256i>(v));
+}
+inline unsigned LaneBits(V set) {
+  return unsigned(_mm256_movemask_ps(reinterpret_cast<__m256>(set)));
 }
 #include "platform/gdi/row_kernels.inc"
 }  // namespace rows32

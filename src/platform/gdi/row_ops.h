@@ -48,6 +48,9 @@ struct RowOps {
   void (*expandMono)(const std::uint8_t* bits, int x, int n, Pixel on, Pixel off, Pixel* out);
   // rows rows of n pixels set to value, pitch pixels apart.
   void (*fill)(Pixel* d, std::ptrdiff_t pitch, Pixel value, int n, int rows);
+  // Colour pixels s[0 .. 8 * bytes) as monochrome bits, eight to a byte with the first pixel
+  // on top: set where the pixel is bk.
+  void (*packEqual)(const Pixel* s, int bytes, Pixel bk, std::uint8_t* out);
 };
 
 // The row loops in use.
