@@ -230,8 +230,8 @@ void MonoPieces(const DC& dc, const BlitJob& j, const RECT& area) {
           }
         } else if (!j.src->IsMono()) {
           // Colour source: a set bit where the pixel is the source's background colour (a
-          // picture's mask), eight pixels to a byte.
-          // The pixels up to the first byte boundary, whole bytes, then the rest.
+          // picture's mask), eight pixels to a byte: the pixels up to the first byte boundary,
+          // the whole bytes, then the rest.
           const Pixel* sr = j.src->Row32(y + j.dy) + j.dx;
           const Pixel bk = j.rules.sourceBk;
           int x = r.left;
