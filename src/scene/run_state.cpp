@@ -73,6 +73,7 @@ bool Start(Engine& e, Sprite& s, gdi::DC* dc) {
     SetUpPath(s);
     PlaceSprite(s);  // where the flight begins, also for a pixie held before its first step
   }
+  PrepareGlyphs(e, s);
   if (s.specialMode == kSpecialText) {
     s.textCursor = 0;
     s.wordLength = 0;

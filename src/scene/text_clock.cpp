@@ -51,6 +51,26 @@ void SelectTextFont(Engine& e, Sprite& s) {
   e.draw.CurrentFont = f;
 }
 
+void PrepareGlyphs(Engine& e, const Sprite& s) {
+  const bool text = s.specialMode == kSpecialText;
+  if (!text && s.specialMode != kSpecialDigitalClock) return;
+  gdi::DC* surface = e.draw.TextSurface;
+  const int32_t f = s.fontId >= 0 && s.fontId < kFontCount ? s.fontId : CurrentFontIndex(e);
+  if (surface == nullptr || e.draw.fonts[f] == nullptr) return;
+  static constexpr char kClockCharacters[] = "0123456789:";
+  const char* characters = text ? s.text.data() : kClockCharacters;
+  const std::size_t count = text ? s.text.size() : sizeof kClockCharacters - 1;
+  if (count == 0) return;
+  gdi::HFONT previous = gdi::SelectObject(surface, e.draw.fonts[f]);
+  gdi::SIZE size;
+  // Measuring reads the glyph of every character; the text is measured in pieces that fit an int.
+  for (std::size_t at = 0; at < count; at += 1u << 20) {
+    const std::size_t n = std::min<std::size_t>(count - at, 1u << 20);
+    gdi::GetTextExtentPointA(surface, characters + at, static_cast<int>(n), &size);
+  }
+  if (previous != nullptr) gdi::SelectObject(surface, previous);
+}
+
 void ResetClockHands(Engine& e) {
   e.effects.clock.minuteHandEnd = gdi::POINT{-32768, -32768};
   e.effects.clock.hourHandEnd = gdi::POINT{0, 0};

@@ -32,6 +32,12 @@ void ResetClockHands(Engine& e);
 // kept. Called by Start.
 void ClockFramesReloaded(Sprite& s);
 
+// Makes the font of a text or digital clock item ready for every character it will show (its
+// text, or the clock's digits), so that the ticks that write them read no glyph of their own.
+// The font selected on TextSurface and CurrentFont stay as they were. Called when the item
+// starts and when its text is changed.
+void PrepareGlyphs(Engine& e, const Sprite& s);
+
 // Selects font fontId into TextSurface unless it is CurrentFont already, and records it.
 void SelectTextFont(Engine& e, Sprite& s);
 

@@ -13,6 +13,7 @@
 #include "scene/run_state.h"
 #include "scene/sprite.h"
 #include "scene/sprite_loading.h"
+#include "scene/text_clock.h"
 #include "sound/sound.h"
 
 namespace fp {
@@ -225,6 +226,7 @@ void ApplyModify(Engine& e, Sprite& target, Sprite& m) {
       break;
     case 2:
       target.text = value;
+      PrepareGlyphs(e, target);
       if (target.IsVisible()) {
         target.textX = 1;
         target.textCursor = 0;
