@@ -51,6 +51,19 @@ EntryPool& Pool() {
 
 void* CRenderListItem::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   EntryPool& pool = Pool();
+  if (size == sizeof(CRenderListItem) && !pool.head) {
+    // Out of entries: a batch at once, so that a list longer than any before (an item coming
+    // into view) seldom allocates in a frame of its own.
+    constexpr int kBatch = 128;
+    for (int i = 0; i < kBatch && pool.count < kKeptEntries; ++i) {
+      void* p = ::operator new(size, std::nothrow);
+      if (!p) break;
+      FreeEntry* e = static_cast<FreeEntry*>(p);
+      e->next = pool.head;
+      pool.head = e;
+      ++pool.count;
+    }
+  }
   if (size == sizeof(CRenderListItem) && pool.head) {
     FreeEntry* e = pool.head;
     pool.head = e->next;

@@ -103,6 +103,9 @@ bool WholeScreenRecorded(const Engine& e) {
 void RecordDirtyRects(Engine& e, gdi::HRGN region) {
   if (region && !WholeScreenRecorded(e)) {
     const auto& rects = gdi::RegionRects(region);
+    std::vector<gdi::RECT>& kept = e.scene.lastDirtyRects;
+    if (kept.size() + rects.size() > kept.capacity())  // room to spare: grows seldom
+      kept.reserve(std::max<std::size_t>(2 * (kept.size() + rects.size()), 256));
     e.scene.lastDirtyRects.insert(e.scene.lastDirtyRects.end(), rects.begin(), rects.end());
   }
 }

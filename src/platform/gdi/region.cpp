@@ -133,6 +133,16 @@ struct RegionScratch {
   std::vector<LONG> ys, ya, yb;
   std::vector<Span> sa, sb, sc;
   std::vector<RECT> out;
+  // Made once per thread with room for the clips of a busy frame (a few kilobytes).
+  RegionScratch() {
+    ys.reserve(1024);
+    ya.reserve(512);
+    yb.reserve(512);
+    sa.reserve(256);
+    sb.reserve(256);
+    sc.reserve(256);
+    out.reserve(512);
+  }
 };
 RegionScratch& Scratch() {
   thread_local RegionScratch scratch;
@@ -217,6 +227,10 @@ void Region::Offset(int dx, int dy) {
 }
 
 void Region::AssignCopy(const std::vector<RECT>& banded) {
+  // Room to spare when the list grows: a region taken from the spares serves another clip each
+  // frame, and growing by exactly what one frame needs would allocate again on the next.
+  if (banded.size() > m_rects.capacity())
+    m_rects.reserve(std::max<std::size_t>(2 * banded.size(), 128));
   if (&banded != &m_rects) m_rects.assign(banded.begin(), banded.end());
   m_box = BoxOf(m_rects);
 }
