@@ -103,10 +103,11 @@ Scratch& BlitScratch() {
   return scratch;
 }
 
-// Grows v to at least n elements, never shrinking it.
+// Grows v to at least n elements, never shrinking it; at once to a row wider than a screen's,
+// so that a wider copy than any before does not allocate in a later frame.
 template <typename T>
 T* Room(std::vector<T>& v, std::size_t n) {
-  if (v.size() < n) v.resize(n);
+  if (v.size() < n) v.resize(std::max<std::size_t>(n, 4096));
   return v.data();
 }
 
