@@ -181,19 +181,29 @@ struct Pixels {
   gdi::BITMAPINFO* info = nullptr;
 };
 
-// Decodes run-length pixels into `decoded` and makes `work` describe them. A broken stream is
-// recorded; what was decoded is still drawn.
+// Where the decoded pixels go: the kept buffer when they fit it, else `own` made for them.
+uint8_t* DecodeTarget(GfxState& g, std::size_t bytes, std::unique_ptr<uint8_t[]>& own) {
+  if (bytes > GfxState::kKeptDecodeBytes) {
+    own = Allocate(bytes);
+    return own.get();
+  }
+  if (!g.decodeBuffer) g.decodeBuffer = Allocate(GfxState::kKeptDecodeBytes);
+  return g.decodeBuffer.get();
+}
+
+// Decodes run-length pixels (into the kept buffer, or into `decoded` when they do not fit it)
+// and makes `work` describe them. A broken stream is recorded; what was decoded is still drawn.
 bool DecodeRunLengths(Engine& e, const DibLayout& layout, InfoCopy& work,
                       std::unique_ptr<uint8_t[]>& decoded, Pixels& px) {
-  decoded = Allocate(layout.decodedBytes);
-  if (!decoded) return Fail(e, 56);
-  const RleResult decoding = DecodeRLE(px.data, px.size, decoded.get(), layout.decodedBytes,
+  uint8_t* target = DecodeTarget(e.gfx, layout.decodedBytes, decoded);
+  if (target == nullptr) return Fail(e, 56);
+  const RleResult decoding = DecodeRLE(px.data, px.size, target, layout.decodedBytes,
                                        static_cast<int32_t>(layout.header.biCompression),
                                        layout.width, layout.stride, layout.height);
   if (!decoding.ok()) Checktb(e, decoding.problem);
   work.info.bmiHeader.biCompression = gdi::BI_RGB;
   work.info.bmiHeader.biSizeImage = static_cast<gdi::DWORD>(layout.decodedBytes);
-  px.data = decoded.get();
+  px.data = target;
   px.size = layout.decodedBytes;
   return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Asset loading and colour adaptation state: the mask-failure countdown and the colour state
 // that the first conversion fixes for the whole process.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace fp {
@@ -48,6 +50,12 @@ struct GfxState {
                          kStandardColours16[9],  kStandardColours16[10], kStandardColours16[11],
                          kStandardColours16[12], kStandardColours16[13], kStandardColours16[14],
                          kStandardColours16[15]};
+
+  // The decoded pixels of a run-length picture, kept from one conversion to the next for the
+  // pictures that fit it (every sprite frame: items start all through a scene); a larger one
+  // (a backdrop) decodes into a buffer of its own. Made on the first decoding.
+  static constexpr std::size_t kKeptDecodeBytes = 128 * 1024;
+  std::unique_ptr<uint8_t[]> decodeBuffer;
 
   // Environment query for the colour switches (presence only); empty: the backend's, or the
   // process environment without a backend. Tests install their own.

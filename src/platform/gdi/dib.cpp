@@ -1,6 +1,7 @@
 // Drawing device-independent bitmaps (the packed form: 40-byte information header, colour table,
 // pixels), with a lenient, bounded run-length decoder of the device's own.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,13 +163,14 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
     if (h.biSizeImage != 0) available = std::min<std::size_t>(available, h.biSizeImage);
   }
 
-  // The colour table, as values drawn into this context's picture.
-  std::vector<Pixel> table;
+  // The colour table, as values drawn into this context's picture (on the stack: every picture
+  // a scene loads comes through here).
+  std::array<Pixel, 256> table;
   if (bpp <= 8) {
     std::size_t n = std::size_t(1) << bpp;
     if (h.biClrUsed != 0) n = std::min<std::size_t>(n, h.biClrUsed);
     const std::uint8_t* ct = reinterpret_cast<const std::uint8_t*>(info) + h.biSize;
-    table.resize(std::size_t(1) << bpp, dc->DrawValue(RGB(0, 0, 0)));
+    std::fill(table.begin(), table.begin() + (std::size_t(1) << bpp), dc->DrawValue(RGB(0, 0, 0)));
     for (std::size_t i = 0; i < n; ++i) {
       COLORREF c = 0;
       if (usage == DIB_RGB_COLORS) {
