@@ -200,11 +200,15 @@ int RunRender(const RenderOptions& o, std::ostream& log, const RenderWatch& watc
   {
     RenderApp app(e, backend, o);
     std::vector<gdi::RECT> dirty;  // kept from tick to tick
+    std::string line;              // so is the trace line
     app.onTimerDispatched = [&](Window&, UINT_PTR id) {
       if (id != kFrameTimer) return;
       int64_t tick = tickNow();
       backend.TakePresented(dirty);
-      if (trace.On()) trace.Emit(TickTraceLine(e, tick, dirty));
+      if (trace.On()) {
+        TickTraceLine(line, e, tick, dirty);
+        trace.Emit(line);
+      }
       pictures.Tick(tick, log);
       if (untilPrepared && lastTick == RenderOptions::kDefaultTicksCap &&
           (e.scene.PreparePhasesEnded > 0 || e.view.ErrorStopped)) {

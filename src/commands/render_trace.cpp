@@ -1,8 +1,9 @@
 #include "commands/render_trace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "core/engine.h"
 #include "platform/gdi/code_page.h"
@@ -37,29 +38,14 @@ const char* StateName(SpriteState state) {
 }
 // clang-format on
 
-void AppendList(std::ostringstream& out, const Sprite& head) {
-  out << '[';
-  bool first = true;
-  int guard = 0;
-  for (const Sprite* s = head.next; s != nullptr && guard < 100000; s = s->next, ++guard) {
-    if (!first) out << ',';
-    first = false;
-    const char letter = TimingLetter(s->absRel);
-    std::string absRel = letter != 0 ? std::string(1, letter) : std::string();
-    out << "{\"id\":" << s->id << ",\"label\":\"" << JsonEscape(s->label) << "\",\"set\":\""
-        << JsonEscape(s->setName) << "\",\"kind\":\"" << KindName(s->kind) << "\",\"state\":\""
-        << StateName(s->state) << "\",\"absRel\":\"" << JsonEscape(absRel)
-        << "\",\"currentFrame\":" << s->currentFrame << ",\"drawX\":" << s->drawX
-        << ",\"drawY\":" << s->drawY << ",\"fadeLevel\":" << s->fadeLevel << '}';
-  }
-  out << ']';
+void AppendNumber(std::string& out, long long value) {
+  char digits[24];
+  const auto [end, problem] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, problem == std::errc() ? end : digits);
 }
 
-}  // namespace
-
-std::string JsonEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 8);
+// text as a JSON string's content, appended to out.
+void AppendEscaped(std::string& out, std::string_view text) {
   for (unsigned char c : text) {
     switch (c) {
       case '"':
@@ -88,26 +74,82 @@ std::string JsonEscape(const std::string& text) {
         }
     }
   }
+}
+
+void AppendList(std::string& out, const Sprite& head) {
+  out += '[';
+  bool first = true;
+  int guard = 0;
+  for (const Sprite* s = head.next; s != nullptr && guard < 100000; s = s->next, ++guard) {
+    if (!first) out += ',';
+    first = false;
+    const char letter = TimingLetter(s->absRel);
+    out += "{\"id\":";
+    AppendNumber(out, s->id);
+    out += ",\"label\":\"";
+    AppendEscaped(out, s->label);
+    out += "\",\"set\":\"";
+    AppendEscaped(out, s->setName);
+    out += "\",\"kind\":\"";
+    out += KindName(s->kind);
+    out += "\",\"state\":\"";
+    out += StateName(s->state);
+    out += "\",\"absRel\":\"";
+    AppendEscaped(out, std::string_view(&letter, letter != 0 ? 1 : 0));
+    out += "\",\"currentFrame\":";
+    AppendNumber(out, s->currentFrame);
+    out += ",\"drawX\":";
+    AppendNumber(out, s->drawX);
+    out += ",\"drawY\":";
+    AppendNumber(out, s->drawY);
+    out += ",\"fadeLevel\":";
+    AppendNumber(out, s->fadeLevel);
+    out += '}';
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string JsonEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendEscaped(out, text);
   return out;
 }
 
-std::string TickTraceLine(const Engine& e, int64_t tick, const std::vector<gdi::RECT>& dirty) {
-  std::ostringstream out;
+void TickTraceLine(std::string& line, const Engine& e, int64_t tick,
+                   const std::vector<gdi::RECT>& dirty) {
+  line.clear();
   const ViewState& v = e.view;
-  out << "{\"tick\":" << tick << ",\"ClockSeconds\":" << v.ClockSeconds
-      << ",\"SceneSeconds\":" << v.SceneSeconds << ",\"CurrentDay\":" << v.CurrentDay
-      << ",\"StarStarted\":" << (v.StarStarted ? "true" : "false") << ",\"dirty\":[";
+  line += "{\"tick\":";
+  AppendNumber(line, tick);
+  line += ",\"ClockSeconds\":";
+  AppendNumber(line, v.ClockSeconds);
+  line += ",\"SceneSeconds\":";
+  AppendNumber(line, v.SceneSeconds);
+  line += ",\"CurrentDay\":";
+  AppendNumber(line, v.CurrentDay);
+  line += ",\"StarStarted\":";
+  line += v.StarStarted ? "true" : "false";
+  line += ",\"dirty\":[";
   for (std::size_t i = 0; i < dirty.size(); ++i) {
-    if (i > 0) out << ',';
-    out << '[' << dirty[i].left << ',' << dirty[i].top << ',' << dirty[i].right << ','
-        << dirty[i].bottom << ']';
+    if (i > 0) line += ',';
+    line += '[';
+    AppendNumber(line, dirty[i].left);
+    line += ',';
+    AppendNumber(line, dirty[i].top);
+    line += ',';
+    AppendNumber(line, dirty[i].right);
+    line += ',';
+    AppendNumber(line, dirty[i].bottom);
+    line += ']';
   }
-  out << "],\"SceneList\":";
-  AppendList(out, e.scene.SceneList);
-  out << ",\"SaverList\":";
-  AppendList(out, e.scene.SaverList);
-  out << '}';
-  return out.str();
+  line += "],\"SceneList\":";
+  AppendList(line, e.scene.SceneList);
+  line += ",\"SaverList\":";
+  AppendList(line, e.scene.SaverList);
+  line += '}';
 }
 
 std::string RecordTraceLine(int64_t tick, const std::string& kind, const std::string& text) {

@@ -14,7 +14,10 @@ namespace fp {
 
 struct Engine;
 
-std::string TickTraceLine(const Engine& e, int64_t tick, const std::vector<gdi::RECT>& dirty);
+// The tick's line into `line` (its old content replaced; a line kept from tick to tick stops
+// allocating once it has grown).
+void TickTraceLine(std::string& line, const Engine& e, int64_t tick,
+                   const std::vector<gdi::RECT>& dirty);
 std::string RecordTraceLine(int64_t tick, const std::string& kind, const std::string& text);
 std::string JsonEscape(const std::string& text);
 
