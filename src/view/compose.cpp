@@ -115,16 +115,16 @@ void RecordWholeScreen(Engine& e) {
     e.scene.lastDirtyRects.push_back({0, 0, e.app.ScreenWidth, e.app.ScreenHeight});
 }
 
+void RecordRect(Engine& e, const gdi::RECT& r) {
+  if (r == gdi::RECT{0, 0, e.app.ScreenWidth, e.app.ScreenHeight}) RecordWholeScreen(e);
+  else if (!WholeScreenRecorded(e)) e.scene.lastDirtyRects.push_back(r);
+}
+
 // What the star opening's frame drew on the window: its box (the whole screen on its first
 // frame). The scene's own changes outside the box stay hidden under the blanking.
 void RecordStarFrame(Engine& e) {
   const gdi::RECT& shown = e.effects.star.shown;
-  if (gdi::IsRectEmpty(&shown)) return;
-  if (shown == gdi::RECT{0, 0, e.app.ScreenWidth, e.app.ScreenHeight}) {
-    RecordWholeScreen(e);
-  } else if (!WholeScreenRecorded(e)) {
-    e.scene.lastDirtyRects.push_back(shown);
-  }
+  if (!gdi::IsRectEmpty(&shown)) RecordRect(e, shown);
 }
 
 }  // namespace
@@ -181,17 +181,21 @@ void PaintBackground(Engine& e) {
 
 bool Present(Engine& e, gdi::DC* pDC) {
   ViewState& v = e.view;
+  bool openingFailed = false;
   if (v.StarStarted && !v.ModalActive) {
-    if (StarFrame(e, pDC)) {
-      RecordStarFrame(e);
-      return true;
-    }
+    // What the opening drew before it failed (its first frame's blanking) is shown too.
+    const bool shown = StarFrame(e, pDC);
+    RecordStarFrame(e);
+    if (shown) return true;
     v.FullRedraw = true;
     v.TrueSaverMark = v.ClockSeconds;
     v.StarStarted = false;
+    openingFailed = true;
   }
   gdi::DC* compose = e.draw.ComposeSurface;
+  gdi::RECT copied{0, 0, e.app.ScreenWidth, e.app.ScreenHeight};
   if (v.FullRedraw && !v.SceneCoversScreen) {
+    copied = SceneRect(v);
     if (!gdi::BitBlt(pDC, v.SceneOffsetX, v.SceneOffsetY, v.SceneWidth, v.SceneHeight, compose,
                      v.SceneOffsetX, v.SceneOffsetY, gdi::SRCCOPY))
       CheckBitBlt(e, failure::kPresentScene, "NoStar");
@@ -199,7 +203,10 @@ bool Present(Engine& e, gdi::DC* pDC) {
     if (!gdi::BitBlt(pDC, 0, 0, e.app.ScreenWidth, e.app.ScreenHeight, compose, 0, 0, gdi::SRCCOPY))
       CheckBitBlt(e, failure::kPresentScreen, "NoStar");
   }
-  return false;
+  // The failed opening took the window's clip off: the whole copy reached the window, not only
+  // the caller's dirty region.
+  if (openingFailed) RecordRect(e, copied);
+  return openingFailed;
 }
 
 namespace {
@@ -360,7 +367,7 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded,
   e.scene.lastFrameFull = e.scene.lastFrameFull || v.FullRedraw;
 
   const bool starWasRunning = v.StarStarted;
-  // The dirty region reaches the window unless the star opening showed the frame instead.
+  // The dirty region reaches the window unless Present has recorded what it drew instead.
   if (!Present(e, pDC)) RecordDirtyRects(e, D);
   DeleteRegion(D);
   gdi::SetBkColor(compose, oldComposeBk);

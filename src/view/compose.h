@@ -9,8 +9,9 @@ struct Engine;
 void UpdateView(Engine& e, gdi::DC* dc, bool repaintOnly);
 // Builds one frame in ComposeSurface and copies its dirty region to the window.
 void Compose(Engine& e, gdi::DC* dc);
-// Copies ComposeSurface to the window, or lets the star opening draw its frame: true when the
-// opening did (it has recorded what it drew).
+// Copies ComposeSurface to the window (within the window's clip), or lets the star opening draw
+// its frame. True when it has recorded what it drew: the opening's frame, or an opening that
+// failed and the whole copy that followed it; false leaves the recording to the caller.
 bool Present(Engine& e, gdi::DC* dc);
 // Fills the scene rectangle of ComposeSurface with the plain background and/or the backdrop.
 void PaintBackground(Engine& e);

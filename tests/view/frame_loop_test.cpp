@@ -399,6 +399,64 @@ TEST(TrueSaver, TheOpeningPresentsOnlyItsBoxAfterTheFirstFrame) {
   }
 }
 
+// When the opening cannot make its frame's surface, the opening ends and the frame shows the
+// whole scene instead (the whole screen when the scene covers it): all of that reaches the
+// screen, on the opening's first frame (which has blanked the screen already) as on a later one.
+TEST(TrueSaver, AFrameWhoseOpeningFailsPresentsAllThatItsFallbackDrew) {
+  struct Case {
+    const char* name;
+    int32_t screenWidth, screenHeight;  // the scene is 640 x 480
+    int failingStarFrame;               // 1: the first
+  } cases[] = {{"first frame, scene inside the screen", 800, 600, 1},
+               {"later frame, scene inside the screen", 800, 600, 6},
+               {"first frame, scene covering the screen", 640, 480, 1},
+               {"later frame, scene covering the screen", 640, 480, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunConfig config = SaverAt(12, 24, 21, 30, 0);
+    // A still scene in a colour of its own (and its borders in it), under the black blanking.
+    config.script = "size 640 480 0x3080C0\nfadepat fadpat 320 320\nprepare 1\n";
+    config.backend.screenWidth = c.screenWidth;
+    config.backend.screenHeight = c.screenHeight;
+    config.settings.TrueSaverEnabled = 1;
+    config.settings.TrueSaverDelay = 5;
+    config.ticks = 80;
+    config.checkScreen = true;
+    config.afterSceneReady = [](Engine& e) { e.effects.star.gateSetName.clear(); };
+    // The tick of the failing frame, from a run in which nothing fails.
+    int64_t failingTick = -1;
+    {
+      HeadlessRun clean(config);
+      clean.Run();
+      ASSERT_TRUE(clean.started);
+      int starFrames = 0;
+      for (const testing::TickRecord& r : clean.ticks)
+        if (r.StarStarted && ++starFrames == c.failingStarFrame) {
+          failingTick = r.tick;
+          break;
+        }
+    }
+    ASSERT_GT(failingTick, 0);
+    // The opening's surface is the only picture that a frame of this scene makes.
+    config.afterTick = [failingTick](Engine&, const testing::TickRecord& r) {
+      if (r.tick + 1 == failingTick)
+        gdi::DefaultDevice().Faults().FailNth(gdi::FaultKind::BitmapCreate, 1);
+    };
+    HeadlessRun run(config);
+    run.Run();
+    gdi::DefaultDevice().Faults().Reset();
+    ASSERT_TRUE(run.started);
+    const testing::TickRecord* failed = run.AtTick(failingTick);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_FALSE(failed->StarStarted) << "the opening ended on the failing frame";
+    EXPECT_TRUE(run.engine->view.SlowRefresh) << "its surface was refused";
+    for (const testing::TickRecord& r : run.ticks) {
+      SCOPED_TRACE(r.tick);
+      EXPECT_TRUE(r.screenShowsWindow) << "the screen shows what the window holds";
+    }
+  }
+}
+
 TEST(TrueSaver, PreviewForcesFiveSeconds) {
   HeadlessBackend::Options o;
   o.endMs = 100;

@@ -49,6 +49,8 @@ struct RunConfig {
   std::string script = "size 640 480\nfadepat fadpat 320 320\nprepare 1\n";
   // Compare the presented screen with the window's picture after every tick.
   bool checkScreen = false;
+  // Called after every frame tick, with its record.
+  std::function<void(Engine&, const TickRecord&)> afterTick;
 };
 
 // The two pictures hold the same pixels.
@@ -168,6 +170,7 @@ struct HeadlessRun {
       if (m_config.checkScreen && engine->mainWindow != nullptr)
         r.screenShowsWindow = SamePixels(backend->Screen(), engine->mainWindow->Picture());
       ticks.push_back(r);
+      if (m_config.afterTick) m_config.afterTick(*engine, ticks.back());
     };
     started = app.InitInstance();
     if (!started) return;
