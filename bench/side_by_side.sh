@@ -32,6 +32,7 @@ libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1 ||
 # name | start date and time under faketime (empty: the real clock) | command
 runs=()
 runs+=("Frostpane -root, Christmas Eve 21:30|2026-12-24 21:30:00|$bin -root")
+runs+=("Frostpane -root --scale 1, Christmas Eve|2026-12-24 21:30:00|$bin -root --scale 1")
 runs+=("Frostpane -root, plain December day 15:00|2026-12-09 15:00:00|$bin -root")
 runs+=("Frostpane -root, star opening|2026-12-20 21:00:00|$bin -root --set TrueSaverDelay=2")
 if [ -x "$xsnow" ]; then

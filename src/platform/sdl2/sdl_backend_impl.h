@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scaled_present.h"
 #include "platform/sdl2/sdl_backend.h"
+#include "platform/sdl2/x11_present.h"
 #include "platform/sdl2/x11_probe.h"
 
 namespace fp::sdl {
@@ -90,6 +92,11 @@ class SdlBackend : public Backend {
     std::vector<gdi::RECT> shown;     // the enlarged rectangles of the frame being presented
     std::vector<SDL_Rect> updates;  // the same, for the window system (kept: no allocation a frame)
     uint32_t blankColour = 0;
+    // Unscaled pictures go to the X window from their own rows (no window surface is made);
+    // tried once, on the first such frame.
+    std::unique_ptr<X11Present> direct;
+    bool directTried = false;
+    std::vector<int32_t> directRects;  // x, y, width, height of each rectangle sent
   };
 
   // Windows (sdl_window.cpp).
@@ -100,6 +107,8 @@ class SdlBackend : public Backend {
   static void DestroyBlanks(SdlWindow& w);
   static SDL_Surface* PictureSurface(SdlWindow& w, const gdi::Bitmap& picture);
   static void FreeSurfaces(SdlWindow& w);
+  bool PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
+                     const std::vector<gdi::RECT>& rects);
   void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture,
                        const std::vector<gdi::RECT>& rects);
 

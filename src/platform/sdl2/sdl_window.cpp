@@ -70,7 +70,7 @@ NativeHandle SdlBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_
   NativeHandle h = m_next++;
   w.id = SDL_GetWindowID(w.sdl);
   if (m_isX11) X11WindowOf(w.sdl, w.xDisplay, w.xWindow);
-  m_windows[h] = w;
+  m_windows[h] = std::move(w);
   // Windows tell a new window where the mouse is; the saver takes that as its reference.
   int gx = 0;
   int gy = 0;
@@ -154,10 +154,12 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
                          const std::vector<gdi::RECT>& rects) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || rects.empty() || !picture.Valid()) return;
+  const bool unscaled = it->second.scale == PresentScale{};
+  if (unscaled && PresentDirect(it->second, picture, rects)) return;
   SDL_Window* win = it->second.sdl;
   SDL_Surface* target = SDL_GetWindowSurface(win);
   if (target == nullptr) return;
-  if (!(it->second.scale == PresentScale{})) {
+  if (!unscaled) {
     PresentEnlarged(it->second, target, picture, rects);
     return;
   }
@@ -178,6 +180,29 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
     SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
 }
 
+// Straight from the picture's rows to the X window, when the window shows 0x00RRGGBB pixels
+// (the usual X11 visual). False when it cannot: the window surface is used instead.
+bool SdlBackend::PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
+                               const std::vector<gdi::RECT>& rects) {
+  if (w.xDisplay == nullptr || w.xWindow == 0) return false;
+  if (!w.directTried) {
+    w.directTried = true;
+    auto direct = std::make_unique<X11Present>();
+    if (direct->Open(w.xDisplay, w.xWindow)) w.direct = std::move(direct);
+  }
+  if (w.direct == nullptr) return false;
+  std::vector<int32_t>& sent = w.directRects;
+  sent.clear();
+  const gdi::RECT bounds{0, 0, picture.Width(), picture.Height()};
+  for (const gdi::RECT& r : rects) {
+    gdi::RECT c;
+    if (!gdi::IntersectRect(&c, &r, &bounds)) continue;
+    sent.insert(sent.end(), {c.left, c.top, c.right - c.left, c.bottom - c.top});
+  }
+  w.direct->Put(picture.Bits(), picture.Width(), picture.Height(), picture.Pitch(), sent);
+  return true;
+}
+
 // The picture is 32-bit 0x00RRGGBB rows: XRGB8888, copied without blending. The surface that
 // shows its pixels is kept while the picture keeps its storage, so a frame makes none.
 SDL_Surface* SdlBackend::PictureSurface(SdlWindow& w, const gdi::Bitmap& picture) {
@@ -195,6 +220,7 @@ SDL_Surface* SdlBackend::PictureSurface(SdlWindow& w, const gdi::Bitmap& picture
 }
 
 void SdlBackend::FreeSurfaces(SdlWindow& w) {
+  w.direct.reset();
   if (w.staging != nullptr) SDL_FreeSurface(w.staging);
   if (w.wrap != nullptr) SDL_FreeSurface(w.wrap);
   w.staging = nullptr;

@@ -1,0 +1,224 @@
+#include "platform/sdl2/x11_present.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace fp {
+namespace {
+
+// The strip's size: a typical frame's rectangles in one pass, a whole screen in a few.
+constexpr int64_t kStripBytes = 1 << 20;
+
+// Attaching shared memory fails with an error (a server that cannot reach our memory); it is
+// caught here while the attachment is tried, and never reaches the process's handlers.
+bool g_attachFailed = false;
+int AttachErrorHandler(Display*, XErrorEvent*) {
+  g_attachFailed = true;
+  return 0;
+}
+
+// Shared memory reaches only a server on this machine.
+bool LocalDisplay(Display* d) {
+  const char* name = DisplayString(d);
+  return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+}  // namespace
+
+bool X11Present::Open(void* display, uint64_t window) {
+  Close();
+  auto* d = static_cast<Display*>(display);
+  if (d == nullptr || window == 0) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, static_cast<Window>(window), &attributes) == 0) return false;
+  const Visual* v = attributes.visual;
+  if (v == nullptr || v->c_class != TrueColor || v->red_mask != 0xFF0000 ||
+      v->green_mask != 0xFF00 || v->blue_mask != 0xFF ||
+      (attributes.depth != 24 && attributes.depth != 32)) {
+    return false;
+  }
+  // The depth's pixels must be 32 bits wide.
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(d, &count);
+  bool wide = false;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == attributes.depth) wide = formats[i].bits_per_pixel == 32;
+  if (formats != nullptr) XFree(formats);
+  if (!wide) return false;
+  GC gc = XCreateGC(d, static_cast<Window>(window), 0, nullptr);
+  if (gc == nullptr) return false;
+  m_display = d;
+  m_window = window;
+  m_gc = gc;
+  m_visual = attributes.visual;
+  m_depth = attributes.depth;
+  m_canShare = LocalDisplay(d) && XShmQueryExtension(d) == True;
+  return true;
+}
+
+bool X11Present::OpenStrip(int32_t width) {
+  CloseStrip();
+  auto* d = static_cast<Display*>(m_display);
+  const int64_t rows = std::max<int64_t>(1, kStripBytes / (static_cast<int64_t>(width) * 4));
+  auto* info = new XShmSegmentInfo{};
+  XImage* strip = XShmCreateImage(d, static_cast<Visual*>(m_visual),
+                                  static_cast<unsigned>(m_depth), ZPixmap, nullptr, info,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(rows));
+  if (strip == nullptr || strip->bits_per_pixel != 32) {
+    if (strip != nullptr) XDestroyImage(strip);
+    delete info;
+    return false;
+  }
+  info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(strip->bytes_per_line) * rows,
+                       IPC_CREAT | 0600);
+  if (info->shmid < 0) {
+    XDestroyImage(strip);
+    delete info;
+    return false;
+  }
+  info->shmaddr = static_cast<char*>(shmat(info->shmid, nullptr, 0));
+  info->readOnly = False;
+  bool attached = false;
+  if (info->shmaddr != reinterpret_cast<char*>(-1)) {
+    strip->data = info->shmaddr;
+    g_attachFailed = false;
+    XErrorHandler before = XSetErrorHandler(AttachErrorHandler);
+    const bool sent = XShmAttach(d, info) == True;
+    XSync(d, False);
+    XSetErrorHandler(before);
+    attached = sent && !g_attachFailed;
+  }
+  // The segment goes when both sides have let it go.
+  shmctl(info->shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    if (info->shmaddr != reinterpret_cast<char*>(-1)) shmdt(info->shmaddr);
+    strip->data = nullptr;
+    XDestroyImage(strip);
+    delete info;
+    return false;
+  }
+  strip->byte_order = LSBFirst;
+  m_strip = strip;
+  m_stripInfo = info;
+  m_stripWidth = width;
+  m_stripRows = static_cast<int32_t>(rows);
+  return true;
+}
+
+void X11Present::CloseStrip() {
+  auto* d = static_cast<Display*>(m_display);
+  auto* info = static_cast<XShmSegmentInfo*>(m_stripInfo);
+  if (auto* strip = static_cast<XImage*>(m_strip)) {
+    if (d != nullptr && info != nullptr) XShmDetach(d, info);
+    if (info != nullptr) shmdt(info->shmaddr);
+    strip->data = nullptr;
+    XDestroyImage(strip);
+  }
+  delete info;
+  m_strip = nullptr;
+  m_stripInfo = nullptr;
+  m_stripWidth = 0;
+  m_stripRows = 0;
+}
+
+void X11Present::Put(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
+                     const std::vector<int32_t>& rects) {
+  if (m_gc == nullptr || bits == nullptr || rects.empty()) return;
+  if (m_canShare && m_stripWidth != width && !OpenStrip(width)) m_canShare = false;
+  if (m_strip != nullptr) {
+    PutShared(bits, width, pitch, rects);
+  } else {
+    PutInRequests(bits, width, height, pitch, rects);
+  }
+  XSync(static_cast<Display*>(m_display), False);
+}
+
+// Each rectangle's rows are copied into the strip's rows at their own columns and sent from
+// there; once the strip is full, the server is waited for before it is filled again.
+void X11Present::PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
+                           const std::vector<int32_t>& rects) {
+  auto* d = static_cast<Display*>(m_display);
+  auto* strip = static_cast<XImage*>(m_strip);
+  int32_t used = 0;
+  for (size_t i = 0; i + 3 < rects.size(); i += 4) {
+    const int32_t x = rects[i];
+    const int32_t w = std::min(rects[i + 2], width - x);
+    int32_t y = rects[i + 1];
+    int32_t left = rects[i + 3];
+    if (x < 0 || w <= 0) continue;
+    while (left > 0) {
+      if (used == m_stripRows) {
+        XSync(d, False);
+        used = 0;
+      }
+      const int32_t n = std::min(left, m_stripRows - used);
+      for (int32_t k = 0; k < n; ++k) {
+        std::memcpy(strip->data + static_cast<ptrdiff_t>(used + k) * strip->bytes_per_line +
+                        static_cast<ptrdiff_t>(x) * 4,
+                    bits + static_cast<ptrdiff_t>(y + k) * pitch + static_cast<ptrdiff_t>(x) * 4,
+                    static_cast<size_t>(w) * 4);
+      }
+      XShmPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), strip, x, used, x, y,
+                   static_cast<unsigned>(w), static_cast<unsigned>(n), False);
+      used += n;
+      y += n;
+      left -= n;
+    }
+  }
+}
+
+void X11Present::PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
+                               const std::vector<int32_t>& rects) {
+  auto* d = static_cast<Display*>(m_display);
+  auto* image = static_cast<XImage*>(m_image);
+  if (image == nullptr || bits != m_bits || width != m_width || height != m_height ||
+      pitch != m_pitch) {
+    if (image != nullptr) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    image = XCreateImage(d, static_cast<Visual*>(m_visual), static_cast<unsigned>(m_depth),
+                         ZPixmap, 0, const_cast<char*>(reinterpret_cast<const char*>(bits)),
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, pitch);
+    m_image = image;
+    m_bits = bits;
+    m_width = width;
+    m_height = height;
+    m_pitch = pitch;
+    if (image == nullptr) return;
+    // The rows are the processor's 32-bit words.
+    image->byte_order = LSBFirst;
+  }
+  if (image->bits_per_pixel != 32) return;
+  for (size_t i = 0; i + 3 < rects.size(); i += 4) {
+    const int x = rects[i];
+    const int y = rects[i + 1];
+    XPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), image, x, y, x, y,
+              static_cast<unsigned>(rects[i + 2]), static_cast<unsigned>(rects[i + 3]));
+  }
+}
+
+void X11Present::Close() {
+  auto* d = static_cast<Display*>(m_display);
+  CloseStrip();
+  if (auto* image = static_cast<XImage*>(m_image)) {
+    image->data = nullptr;
+    XDestroyImage(image);
+  }
+  if (d != nullptr && m_gc != nullptr) XFreeGC(d, static_cast<GC>(m_gc));
+  m_display = nullptr;
+  m_window = 0;
+  m_gc = nullptr;
+  m_image = nullptr;
+  m_visual = nullptr;
+  m_bits = nullptr;
+  m_canShare = false;
+}
+
+}  // namespace fp

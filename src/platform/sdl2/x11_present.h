@@ -1,0 +1,57 @@
+#pragma once
+// Showing a picture's rectangles in an X window from the picture's own rows (kept apart: the X
+// headers' macros clash with ours). SDL's window surface would be a second copy of the whole
+// window in our memory. Here, with the shared-memory extension (a local server), the rectangles
+// pass through a small shared strip of rows, a part at a time; without it they are sent in the
+// requests themselves.
+#include <cstdint>
+#include <vector>
+
+namespace fp {
+
+class X11Present {
+ public:
+  X11Present() = default;
+  X11Present(const X11Present&) = delete;
+  X11Present& operator=(const X11Present&) = delete;
+  ~X11Present() { Close(); }
+
+  // Takes the window (an X Display* and window id) when the server shows its pixels as the
+  // picture holds them: 32 bits a pixel, red, green and blue in bytes 2, 1, 0. False otherwise
+  // (nothing is kept and the caller presents another way).
+  bool Open(void* display, uint64_t window);
+  bool IsOpen() const { return m_gc != nullptr; }
+  bool Shared() const { return m_strip != nullptr; }
+  // Sends rectangles (x, y, width, height each, clipped to the picture) of the picture's rows
+  // and waits until the server has taken them, as SDL's window surface does.
+  void Put(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
+           const std::vector<int32_t>& rects);
+  // Frees the server's drawing state; the display must still be open.
+  void Close();
+
+ private:
+  bool OpenStrip(int32_t width);
+  void CloseStrip();
+  void PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
+                 const std::vector<int32_t>& rects);
+  void PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
+                     const std::vector<int32_t>& rects);
+
+  void* m_display = nullptr;  // Display*
+  uint64_t m_window = 0;
+  void* m_gc = nullptr;  // GC
+  void* m_visual = nullptr;
+  int m_depth = 0;
+  bool m_canShare = false;
+  // Requests carrying the pixels: an XImage over the last picture's rows (not ours to free).
+  void* m_image = nullptr;
+  const uint8_t* m_bits = nullptr;
+  int32_t m_width = 0, m_height = 0, m_pitch = 0;
+  // Shared memory: a strip as wide as the picture, of m_stripRows rows.
+  void* m_strip = nullptr;      // XImage*
+  void* m_stripInfo = nullptr;  // XShmSegmentInfo*
+  int32_t m_stripWidth = 0;
+  int32_t m_stripRows = 0;
+};
+
+}  // namespace fp
