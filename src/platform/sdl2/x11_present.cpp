@@ -12,7 +12,7 @@
 namespace fp {
 namespace {
 
-// The strip's size: a typical frame's rectangles in one pass, a whole screen in a few.
+// The shared segment's size: a typical frame's rectangles in one pass, a whole screen in a few.
 constexpr int64_t kStripBytes = 1 << 20;
 
 // Attaching shared memory fails with an error (a server that cannot reach our memory); it is
@@ -62,21 +62,19 @@ bool X11Present::Open(void* display, uint64_t window) {
   return true;
 }
 
-bool X11Present::OpenStrip(int32_t width) {
+bool X11Present::OpenStrip() {
   CloseStrip();
   auto* d = static_cast<Display*>(m_display);
-  const int64_t rows = std::max<int64_t>(1, kStripBytes / (static_cast<int64_t>(width) * 4));
   auto* info = new XShmSegmentInfo{};
+  // One image over the whole segment; each rectangle sent is made its own image in place.
   XImage* strip = XShmCreateImage(d, static_cast<Visual*>(m_visual),
-                                  static_cast<unsigned>(m_depth), ZPixmap, nullptr, info,
-                                  static_cast<unsigned>(width), static_cast<unsigned>(rows));
+                                  static_cast<unsigned>(m_depth), ZPixmap, nullptr, info, 1, 1);
   if (strip == nullptr || strip->bits_per_pixel != 32) {
     if (strip != nullptr) XDestroyImage(strip);
     delete info;
     return false;
   }
-  info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(strip->bytes_per_line) * rows,
-                       IPC_CREAT | 0600);
+  info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(kStripBytes), IPC_CREAT | 0600);
   if (info->shmid < 0) {
     XDestroyImage(strip);
     delete info;
@@ -106,8 +104,6 @@ bool X11Present::OpenStrip(int32_t width) {
   strip->byte_order = LSBFirst;
   m_strip = strip;
   m_stripInfo = info;
-  m_stripWidth = width;
-  m_stripRows = static_cast<int32_t>(rows);
   return true;
 }
 
@@ -123,14 +119,12 @@ void X11Present::CloseStrip() {
   delete info;
   m_strip = nullptr;
   m_stripInfo = nullptr;
-  m_stripWidth = 0;
-  m_stripRows = 0;
 }
 
 void X11Present::Put(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
                      const std::vector<int32_t>& rects) {
   if (m_gc == nullptr || bits == nullptr || rects.empty()) return;
-  if (m_canShare && m_stripWidth != width && !OpenStrip(width)) m_canShare = false;
+  if (m_canShare && m_strip == nullptr && !OpenStrip()) m_canShare = false;
   if (m_strip != nullptr) {
     PutShared(bits, width, pitch, rects);
   } else {
@@ -139,38 +133,45 @@ void X11Present::Put(const uint8_t* bits, int32_t width, int32_t height, int32_t
   XSync(static_cast<Display*>(m_display), False);
 }
 
-// Each rectangle's rows are copied into the strip's rows at their own columns and sent from
-// there; once the strip is full, the server is waited for before it is filled again.
+// The rectangles' rows are packed one after the other into the segment and sent from there;
+// once it is full, the server is waited for before it is filled again.
 void X11Present::PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
                            const std::vector<int32_t>& rects) {
   auto* d = static_cast<Display*>(m_display);
   auto* strip = static_cast<XImage*>(m_strip);
-  int32_t used = 0;
+  char* const base = static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr;
+  int64_t used = 0;
   for (size_t i = 0; i + 3 < rects.size(); i += 4) {
     const int32_t x = rects[i];
     const int32_t w = std::min(rects[i + 2], width - x);
     int32_t y = rects[i + 1];
     int32_t left = rects[i + 3];
     if (x < 0 || w <= 0) continue;
+    const int64_t rowBytes = static_cast<int64_t>(w) * 4;
     while (left > 0) {
-      if (used == m_stripRows) {
+      int64_t n = std::min<int64_t>(left, (kStripBytes - used) / rowBytes);
+      if (n == 0) {
         XSync(d, False);
         used = 0;
+        continue;
       }
-      const int32_t n = std::min(left, m_stripRows - used);
-      for (int32_t k = 0; k < n; ++k) {
-        std::memcpy(strip->data + static_cast<ptrdiff_t>(used + k) * strip->bytes_per_line +
-                        static_cast<ptrdiff_t>(x) * 4,
+      char* out = base + used;
+      for (int64_t k = 0; k < n; ++k)
+        std::memcpy(out + k * rowBytes,
                     bits + static_cast<ptrdiff_t>(y + k) * pitch + static_cast<ptrdiff_t>(x) * 4,
-                    static_cast<size_t>(w) * 4);
-      }
-      XShmPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), strip, x, used, x, y,
+                    static_cast<size_t>(rowBytes));
+      strip->data = out;
+      strip->width = w;
+      strip->height = static_cast<int>(n);
+      strip->bytes_per_line = static_cast<int>(rowBytes);
+      XShmPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), strip, 0, 0, x, y,
                    static_cast<unsigned>(w), static_cast<unsigned>(n), False);
-      used += n;
-      y += n;
-      left -= n;
+      used += n * rowBytes;
+      y += static_cast<int32_t>(n);
+      left -= static_cast<int32_t>(n);
     }
   }
+  strip->data = base;
 }
 
 void X11Present::PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,

@@ -2,8 +2,8 @@
 // Showing a picture's rectangles in an X window from the picture's own rows (kept apart: the X
 // headers' macros clash with ours). SDL's window surface would be a second copy of the whole
 // window in our memory. Here, with the shared-memory extension (a local server), the rectangles
-// pass through a small shared strip of rows, a part at a time; without it they are sent in the
-// requests themselves.
+// pass through a small shared segment, packed row after row, a part at a time; without it they
+// are sent in the requests themselves.
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +30,7 @@ class X11Present {
   void Close();
 
  private:
-  bool OpenStrip(int32_t width);
+  bool OpenStrip();
   void CloseStrip();
   void PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
                  const std::vector<int32_t>& rects);
@@ -47,11 +47,9 @@ class X11Present {
   void* m_image = nullptr;
   const uint8_t* m_bits = nullptr;
   int32_t m_width = 0, m_height = 0, m_pitch = 0;
-  // Shared memory: a strip as wide as the picture, of m_stripRows rows.
+  // Shared memory: the segment and an image header that is set to each rectangle sent.
   void* m_strip = nullptr;      // XImage*
   void* m_stripInfo = nullptr;  // XShmSegmentInfo*
-  int32_t m_stripWidth = 0;
-  int32_t m_stripRows = 0;
 };
 
 }  // namespace fp
