@@ -271,24 +271,39 @@ void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale 
   }
 }
 
+gdi::RECT EnlargedRect(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                       int32_t targetHeight, int32_t scale, gdi::RECT rect) {
+  const gdi::RECT none{0, 0, 0, 0};
+  if (scale < 1) scale = 1;
+  // Clip to the source, then to the part of it that lands on the target (a partly covered
+  // source pixel still shows its covered part).
+  const int32_t left = std::max<int32_t>(rect.left, 0);
+  const int32_t top = std::max<int32_t>(rect.top, 0);
+  int32_t right = std::min<int32_t>(rect.right, sourceWidth);
+  int32_t bottom = std::min<int32_t>(rect.bottom, sourceHeight);
+  right = std::min<int32_t>(right, (targetWidth + scale - 1) / scale);
+  bottom = std::min<int32_t>(bottom, (targetHeight + scale - 1) / scale);
+  if (left >= right || top >= bottom) return none;
+  return {left * scale, top * scale, std::min<int32_t>(right * scale, targetWidth),
+          std::min<int32_t>(bottom * scale, targetHeight)};
+}
+
 gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale,
                       gdi::RECT rect) {
   const gdi::RECT none{0, 0, 0, 0};
   if (source.bits == nullptr || target.bits == nullptr) return none;
   if (scale < 1) scale = 1;
-  // Clip to the source, then to the part of it that lands on the target (a partly covered
-  // source pixel still shows its covered part).
-  int32_t left = std::max<int32_t>(rect.left, 0);
-  int32_t top = std::max<int32_t>(rect.top, 0);
-  int32_t right = std::min<int32_t>(rect.right, source.width);
-  int32_t bottom = std::min<int32_t>(rect.bottom, source.height);
-  right = std::min<int32_t>(right, (target.width + scale - 1) / scale);
-  bottom = std::min<int32_t>(bottom, (target.height + scale - 1) / scale);
-  if (left >= right || top >= bottom) return none;
-  const int32_t tLeft = left * scale;
-  const int32_t tTop = top * scale;
-  const int32_t tRight = std::min<int32_t>(right * scale, target.width);
-  const int32_t tBottom = std::min<int32_t>(bottom * scale, target.height);
+  const gdi::RECT t =
+      EnlargedRect(source.width, source.height, target.width, target.height, scale, rect);
+  if (t.left >= t.right || t.top >= t.bottom) return none;
+  const int32_t tLeft = t.left;
+  const int32_t tTop = t.top;
+  const int32_t tRight = t.right;
+  const int32_t tBottom = t.bottom;
+  const int32_t left = tLeft / scale;
+  const int32_t top = tTop / scale;
+  const int32_t right = (tRight + scale - 1) / scale;
+  const int32_t bottom = (tBottom + scale - 1) / scale;
   const int32_t count = right - left;
   const int32_t tWidth = tRight - tLeft;
   // A source pixel cut by the target's right edge: widen into a spare row, copy what fits.
@@ -299,9 +314,7 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
     const auto* from =
         reinterpret_cast<const uint32_t*>(source.bits + static_cast<ptrdiff_t>(y) * source.pitch) +
         left;
-    auto* first =
-        reinterpret_cast<uint32_t*>(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch) +
-        tLeft;
+    auto* first = reinterpret_cast<uint32_t*>(target.At(tLeft, ty));
     if (cut) {
       WidenRow(from, count, spare.data(), scale);
       std::memcpy(first, spare.data(), static_cast<size_t>(tWidth) * 4);
@@ -311,9 +324,7 @@ gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t 
     ++ty;
     // The other rows of the block are copies of the first.
     for (int32_t k = 1; k < scale && ty < tBottom; ++k, ++ty) {
-      std::memcpy(target.bits + static_cast<ptrdiff_t>(ty) * target.pitch +
-                      static_cast<ptrdiff_t>(tLeft) * 4,
-                  first, static_cast<size_t>(tWidth) * 4);
+      std::memcpy(target.At(tLeft, ty), first, static_cast<size_t>(tWidth) * 4);
     }
   }
   return {tLeft, tTop, tRight, tBottom};
@@ -525,11 +536,7 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
                                int32_t tTop, int32_t tRight, int32_t tBottom) {
   const ScalerLoops& loops = *CurrentLoops();
   const auto width = static_cast<size_t>(tRight - tLeft);
-  auto targetRow = [&](int32_t y) {
-    return reinterpret_cast<uint32_t*>(target.bits +
-                                       static_cast<std::ptrdiff_t>(y) * target.pitch) +
-           tLeft;
-  };
+  auto targetRow = [&](int32_t y) { return reinterpret_cast<uint32_t*>(target.At(tLeft, y)); };
   // A source row scaled along x goes straight into the target row that shows it alone when the
   // rectangle has one, else into a spare row; the rows mixed from it read it there.
   const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
@@ -583,9 +590,7 @@ void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target,
   const uint32_t** rows = m_tapRows.data();
   for (int32_t y = tTop; y < tBottom; ++y) {
     const Tap& t = m_y.taps[static_cast<size_t>(y)];
-    auto* out =
-        reinterpret_cast<uint32_t*>(target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch) +
-        tLeft;
+    auto* out = reinterpret_cast<uint32_t*>(target.At(tLeft, y));
     if (t.count == 1) {
       std::memcpy(out, row(t.first), static_cast<size_t>(width) * 4);
     } else if (t.count == 2) {
@@ -638,23 +643,42 @@ gdi::RECT SharpScaler::ScaleRect(const PixelRows& source, const PixelRows& targe
   return {tLeft, tTop, tRight, tBottom};
 }
 
-void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
-                             const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown) {
-  shown.clear();
-  m_joined.clear();
+gdi::RECT SharpScaler::ScaledRect(gdi::RECT rect) const {
+  const gdi::RECT none{0, 0, 0, 0};
+  if (!m_ready) return none;
+  const int32_t left = std::max<int32_t>(rect.left, 0);
+  const int32_t top = std::max<int32_t>(rect.top, 0);
+  const int32_t right = std::min<int32_t>(rect.right, m_sourceWidth);
+  const int32_t bottom = std::min<int32_t>(rect.bottom, m_sourceHeight);
+  if (left >= right || top >= bottom) return none;
+  int32_t tLeft = 0, tRight = 0, tTop = 0, tBottom = 0;
+  m_x.TargetRange(left, right, tLeft, tRight);
+  m_y.TargetRange(top, bottom, tTop, tBottom);
+  if (tLeft >= tRight || tTop >= tBottom) return none;
+  return {tLeft, tTop, tRight, tBottom};
+}
+
+void SharpScaler::JoinBands(const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& joined) {
+  joined.clear();
   constexpr size_t kLookBack = 64;  // a band's rectangles, and the band above
   for (const gdi::RECT& r : rects) {
     if (r.left >= r.right || r.top >= r.bottom) continue;
-    bool joined = false;
-    for (size_t k = m_joined.size(); k > 0 && k + kLookBack > m_joined.size() && !joined; --k) {
-      gdi::RECT& j = m_joined[k - 1];
+    bool done = false;
+    for (size_t k = joined.size(); k > 0 && k + kLookBack > joined.size() && !done; --k) {
+      gdi::RECT& j = joined[k - 1];
       if (j.left == r.left && j.right == r.right && j.bottom == r.top) {
         j.bottom = r.bottom;
-        joined = true;
+        done = true;
       }
     }
-    if (!joined) m_joined.push_back(r);
+    if (!done) joined.push_back(r);
   }
+}
+
+void SharpScaler::ScaleRects(const PixelRows& source, const PixelRows& target,
+                             const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& shown) {
+  shown.clear();
+  JoinBands(rects, m_joined);
   for (const gdi::RECT& r : m_joined) {
     const gdi::RECT t = ScaleRect(source, target, r);
     if (t.right > t.left && t.bottom > t.top) shown.push_back(t);

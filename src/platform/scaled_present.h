@@ -9,6 +9,7 @@
 // even, and only the one screen pixel that a picture pixel's edge crosses is a blend of the two.
 // Factors below 1 filter down with a triangle as wide as a screen pixel, so that every picture
 // pixel counts and nothing is skipped.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +18,20 @@
 
 namespace fp {
 
-// A 32-bit picture in memory: rows of `width` pixels, `pitch` bytes apart.
+// A 32-bit picture in memory: rows of `width` pixels, `pitch` bytes apart. bits holds pixel
+// (originX, originY); a picture whose origin is not (0, 0) has memory only for a part of itself
+// from there (what is written into it must lie in that part).
 struct PixelRows {
   uint8_t* bits = nullptr;
   int32_t width = 0;
   int32_t height = 0;
   int32_t pitch = 0;
+  int32_t originX = 0;
+  int32_t originY = 0;
+  uint8_t* At(int32_t x, int32_t y) const {
+    return bits + static_cast<std::ptrdiff_t>(y - originY) * pitch +
+           static_cast<std::ptrdiff_t>(x - originX) * 4;
+  }
 };
 
 // How much the picture is scaled on the screen: by num / den (both at least 1).
@@ -47,6 +56,9 @@ void PictureSizeFor(int32_t physicalWidth, int32_t physicalHeight, PresentScale 
 // counts as 1.
 gdi::RECT EnlargeRect(const PixelRows& source, const PixelRows& target, int32_t scale,
                       gdi::RECT rect);
+// The target rectangle that EnlargeRect writes for a source and target of these sizes.
+gdi::RECT EnlargedRect(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
+                       int32_t targetHeight, int32_t scale, gdi::RECT rect);
 
 // All rectangles; `shown` gets the target rectangles written, for the window system's update
 // call (a vector the caller keeps, so a steady frame allocates nothing).
@@ -75,6 +87,11 @@ class SharpScaler {
   // depends on a pixel of the rectangle, and no other. The source and target must have the
   // configured sizes. Answers the target rectangle written (empty when nothing was).
   gdi::RECT ScaleRect(const PixelRows& source, const PixelRows& target, gdi::RECT rect);
+  // The target rectangle that ScaleRect writes for `rect` (empty when not configured).
+  gdi::RECT ScaledRect(gdi::RECT rect) const;
+  // The rectangles as ScaleRects scales them: each continuing the one above it with the same
+  // columns joined to it.
+  static void JoinBands(const std::vector<gdi::RECT>& rects, std::vector<gdi::RECT>& joined);
   // All rectangles; `shown` gets the target rectangles written. A rectangle continuing the one
   // above it with the same columns (a region's bands) is scaled with it, so that the rows at
   // the seam are made once.

@@ -379,6 +379,59 @@ struct Reference {
   std::vector<RefTaps> x, y;
 };
 
+// A rectangle scaled a few rows at a time, each part into memory of its own target rectangle
+// only (a picture whose origin is that rectangle's corner), gives the target rectangle the
+// answers, with the pixels of the whole target scaled at once; nothing is written outside it.
+TEST(SharpScaler, PartsScaledIntoTheirOwnRectanglesGiveTheWholeTargetsPixels) {
+  struct Case {
+    const char* name;
+    int32_t targetW, targetH;
+    PresentScale scale;
+    gdi::RECT rect;
+    int32_t partRows;
+  } cases[] = {
+      {"1.8 in parts of 3 rows", 360, 216, {9, 5}, {37, 20, 61, 45}, 3},
+      {"1.8, one row a part, at the edges", 361, 217, {9, 5}, {0, 100, 201, 121}, 1},
+      {"0.8 in parts of 4 rows", 320, 240, {4, 5}, {100, 100, 140, 120}, 4},
+      {"whole factor 2 in parts of 5 rows", 200, 100, {2, 1}, {10, 10, 60, 50}, 5},
+      {"whole factor 3, cut at the right edge", 31, 30, {3, 1}, {5, 0, 11, 10}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t w = 0, h = 0;
+    PictureSizeFor(c.targetW, c.targetH, c.scale, w, h);
+    Picture source(w, h, 1, false);
+    Fill(source, 11);
+    Picture whole(c.targetW, c.targetH, 0, false);
+    ScaleAll(source, whole, c.scale);
+    SharpScaler scaler;
+    ASSERT_TRUE(scaler.Configure(w, h, c.targetW, c.targetH, c.scale));
+    for (int32_t top = c.rect.top; top < c.rect.bottom; top += c.partRows) {
+      const gdi::RECT part{c.rect.left, top, c.rect.right, std::min(top + c.partRows, c.rect.bottom)};
+      const gdi::RECT want = c.scale.Whole()
+                                 ? EnlargedRect(w, h, c.targetW, c.targetH, c.scale.num, part)
+                                 : scaler.ScaledRect(part);
+      ASSERT_LT(want.left, want.right);
+      const int32_t pw = want.right - want.left;
+      const int32_t ph = want.bottom - want.top;
+      std::vector<uint32_t> memory(static_cast<size_t>(pw) * static_cast<size_t>(ph + 1),
+                                   kUntouched);
+      const PixelRows into{reinterpret_cast<uint8_t*>(memory.data()), c.targetW, c.targetH,
+                           pw * 4, want.left, want.top};
+      const gdi::RECT written = c.scale.Whole()
+                                    ? EnlargeRect(source.Rows(), into, c.scale.num, part)
+                                    : scaler.ScaleRect(source.Rows(), into, part);
+      ASSERT_EQ(written, want);
+      for (int32_t y = 0; y < ph; ++y)
+        for (int32_t x = 0; x < pw; ++x)
+          ASSERT_EQ(memory[static_cast<size_t>(y * pw + x)], whole.At(want.left + x, want.top + y))
+              << "at " << want.left + x << "," << want.top + y;
+      for (int32_t x = 0; x < pw; ++x)
+        ASSERT_EQ(memory[static_cast<size_t>(ph * pw + x)], kUntouched) << "below the part";
+    }
+  }
+}
+
 TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth) {
   struct Case {
     const char* name;

@@ -107,8 +107,11 @@ class SdlBackend : public Backend {
   static void DestroyBlanks(SdlWindow& w);
   static SDL_Surface* PictureSurface(SdlWindow& w, const gdi::Bitmap& picture);
   static void FreeSurfaces(SdlWindow& w);
+  X11Present* Direct(SdlWindow& w);
   bool PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
                      const std::vector<gdi::RECT>& rects);
+  bool PresentEnlargedDirect(SdlWindow& w, const gdi::Bitmap& picture,
+                             const std::vector<gdi::RECT>& rects);
   void PresentEnlarged(SdlWindow& w, SDL_Surface* target, const gdi::Bitmap& picture,
                        const std::vector<gdi::RECT>& rects);
 

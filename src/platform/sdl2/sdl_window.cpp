@@ -155,7 +155,10 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
   auto it = m_windows.find(window);
   if (it == m_windows.end() || rects.empty() || !picture.Valid()) return;
   const bool unscaled = it->second.scale == PresentScale{};
-  if (unscaled && PresentDirect(it->second, picture, rects)) return;
+  if (unscaled ? PresentDirect(it->second, picture, rects)
+               : PresentEnlargedDirect(it->second, picture, rects)) {
+    return;
+  }
   SDL_Window* win = it->second.sdl;
   SDL_Surface* target = SDL_GetWindowSurface(win);
   if (target == nullptr) return;
@@ -182,15 +185,19 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
 
 // Straight from the picture's rows to the X window, when the window shows 0x00RRGGBB pixels
 // (the usual X11 visual). False when it cannot: the window surface is used instead.
-bool SdlBackend::PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
-                               const std::vector<gdi::RECT>& rects) {
-  if (w.xDisplay == nullptr || w.xWindow == 0) return false;
+X11Present* SdlBackend::Direct(SdlWindow& w) {
+  if (w.xDisplay == nullptr || w.xWindow == 0) return nullptr;
   if (!w.directTried) {
     w.directTried = true;
     auto direct = std::make_unique<X11Present>();
     if (direct->Open(w.xDisplay, w.xWindow)) w.direct = std::move(direct);
   }
-  if (w.direct == nullptr) return false;
+  return w.direct.get();
+}
+
+bool SdlBackend::PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
+                               const std::vector<gdi::RECT>& rects) {
+  if (Direct(w) == nullptr) return false;
   std::vector<int32_t>& sent = w.directRects;
   sent.clear();
   const gdi::RECT bounds{0, 0, picture.Width(), picture.Height()};
@@ -200,6 +207,67 @@ bool SdlBackend::PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
     sent.insert(sent.end(), {c.left, c.top, c.right - c.left, c.bottom - c.top});
   }
   w.direct->Put(picture.Bits(), picture.Width(), picture.Height(), picture.Pitch(), sent);
+  return true;
+}
+
+// An enlarged picture made straight in the shared segment, piece by piece: each rectangle a few
+// rows at a time, scaled into the piece of the window that those rows make (seams between the
+// pieces are made twice, alike), and sent. False when the segment is not there or too small for
+// one row's piece: the window surface is used instead.
+bool SdlBackend::PresentEnlargedDirect(SdlWindow& w, const gdi::Bitmap& picture,
+                                       const std::vector<gdi::RECT>& rects) {
+  X11Present* direct = Direct(w);
+  if (direct == nullptr || !direct->Shared()) return false;
+  int tw = 0;
+  int th = 0;
+  SDL_GetWindowSize(w.sdl, &tw, &th);
+  if (tw < 1 || th < 1) return false;
+  // A source row's piece spans the window at most, and the rows of its own enlargement and the
+  // blended ones beside them.
+  const int64_t rowsPerSource = (w.scale.num + w.scale.den - 1) / w.scale.den + 2;
+  if (static_cast<int64_t>(tw) * 4 * rowsPerSource > X11Present::AreaBytes()) return false;
+  const PixelRows source{const_cast<uint8_t*>(picture.Bits()), picture.Width(), picture.Height(),
+                         picture.Pitch()};
+  const bool whole = w.scale.Whole();
+  if (!whole && !w.scaler.Matches(source.width, source.height, tw, th, w.scale) &&
+      !w.scaler.Configure(source.width, source.height, tw, th, w.scale)) {
+    return true;  // nothing can be scaled (as with the window surface)
+  }
+  auto target = [&](const gdi::RECT& part) {
+    return whole ? EnlargedRect(source.width, source.height, tw, th, w.scale.num, part)
+                 : w.scaler.ScaledRect(part);
+  };
+  std::vector<gdi::RECT>& joined = w.shown;
+  if (whole) {
+    joined = rects;
+  } else {
+    SharpScaler::JoinBands(rects, joined);
+  }
+  for (const gdi::RECT& r : joined) {
+    for (int32_t top = r.top; top < r.bottom;) {
+      int32_t rows = r.bottom - top;
+      gdi::RECT part{r.left, top, r.right, top + rows};
+      gdi::RECT t = target(part);
+      while (rows > 1 && static_cast<int64_t>(t.right - t.left) * (t.bottom - t.top) * 4 >
+                             X11Present::AreaBytes()) {
+        rows = (rows + 1) / 2;
+        part.bottom = top + rows;
+        t = target(part);
+      }
+      top += rows;
+      if (t.left >= t.right || t.top >= t.bottom) continue;
+      uint8_t* area = direct->Area(t.right - t.left, t.bottom - t.top);
+      if (area == nullptr) continue;
+      const PixelRows into{area, tw, th, (t.right - t.left) * 4, t.left, t.top};
+      if (whole) {
+        EnlargeRect(source, into, w.scale.num, part);
+      } else {
+        w.scaler.ScaleRect(source, into, part);
+      }
+      direct->Send(t.left, t.top);
+    }
+  }
+  direct->Finish();
   return true;
 }
 

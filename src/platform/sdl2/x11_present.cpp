@@ -130,17 +130,56 @@ void X11Present::Put(const uint8_t* bits, int32_t width, int32_t height, int32_t
   } else {
     PutInRequests(bits, width, height, pitch, rects);
   }
-  XSync(static_cast<Display*>(m_display), False);
+  Finish();
 }
 
-// The rectangles' rows are packed one after the other into the segment and sent from there;
-// once it is full, the server is waited for before it is filled again.
+int64_t X11Present::AreaBytes() { return kStripBytes; }
+
+bool X11Present::Shared() {
+  if (m_canShare && m_strip == nullptr && !OpenStrip()) m_canShare = false;
+  return m_strip != nullptr;
+}
+
+void X11Present::Wait() {
+  XSync(static_cast<Display*>(m_display), False);
+  m_used = 0;
+}
+
+uint8_t* X11Present::Area(int32_t width, int32_t height) {
+  m_area = nullptr;
+  if (m_strip == nullptr || width < 1 || height < 1) return nullptr;
+  const int64_t bytes = static_cast<int64_t>(width) * height * 4;
+  if (bytes > kStripBytes) return nullptr;
+  if (m_used + bytes > kStripBytes) Wait();
+  m_area = reinterpret_cast<uint8_t*>(static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr) + m_used;
+  m_used += bytes;
+  m_areaWidth = width;
+  m_areaHeight = height;
+  return m_area;
+}
+
+void X11Present::Send(int32_t x, int32_t y) {
+  auto* strip = static_cast<XImage*>(m_strip);
+  if (strip == nullptr || m_area == nullptr) return;
+  strip->data = reinterpret_cast<char*>(m_area);
+  strip->width = m_areaWidth;
+  strip->height = m_areaHeight;
+  strip->bytes_per_line = m_areaWidth * 4;
+  XShmPutImage(static_cast<Display*>(m_display), static_cast<Window>(m_window),
+               static_cast<GC>(m_gc), strip, 0, 0, x, y, static_cast<unsigned>(m_areaWidth),
+               static_cast<unsigned>(m_areaHeight), False);
+  strip->data = static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr;
+  m_area = nullptr;
+}
+
+void X11Present::Finish() {
+  if (m_display != nullptr) Wait();
+}
+
+// Each rectangle's rows, as many as the segment holds at a time, copied into a piece and sent.
 void X11Present::PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
                            const std::vector<int32_t>& rects) {
-  auto* d = static_cast<Display*>(m_display);
-  auto* strip = static_cast<XImage*>(m_strip);
-  char* const base = static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr;
-  int64_t used = 0;
+  const int64_t capacity = kStripBytes;
   for (size_t i = 0; i + 3 < rects.size(); i += 4) {
     const int32_t x = rects[i];
     const int32_t w = std::min(rects[i + 2], width - x);
@@ -149,29 +188,23 @@ void X11Present::PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
     if (x < 0 || w <= 0) continue;
     const int64_t rowBytes = static_cast<int64_t>(w) * 4;
     while (left > 0) {
-      int64_t n = std::min<int64_t>(left, (kStripBytes - used) / rowBytes);
-      if (n == 0) {
-        XSync(d, False);
-        used = 0;
-        continue;
+      int64_t room = (capacity - m_used) / rowBytes;
+      if (room == 0) {
+        Wait();
+        room = capacity / rowBytes;
       }
-      char* out = base + used;
-      for (int64_t k = 0; k < n; ++k)
+      const auto n = static_cast<int32_t>(std::min<int64_t>(left, room));
+      uint8_t* out = Area(w, n);
+      if (out == nullptr) return;
+      for (int32_t k = 0; k < n; ++k)
         std::memcpy(out + k * rowBytes,
                     bits + static_cast<ptrdiff_t>(y + k) * pitch + static_cast<ptrdiff_t>(x) * 4,
                     static_cast<size_t>(rowBytes));
-      strip->data = out;
-      strip->width = w;
-      strip->height = static_cast<int>(n);
-      strip->bytes_per_line = static_cast<int>(rowBytes);
-      XShmPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), strip, 0, 0, x, y,
-                   static_cast<unsigned>(w), static_cast<unsigned>(n), False);
-      used += n * rowBytes;
-      y += static_cast<int32_t>(n);
-      left -= static_cast<int32_t>(n);
+      Send(x, y);
+      y += n;
+      left -= n;
     }
   }
-  strip->data = base;
 }
 
 void X11Present::PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
@@ -220,6 +253,8 @@ void X11Present::Close() {
   m_visual = nullptr;
   m_bits = nullptr;
   m_canShare = false;
+  m_used = 0;
+  m_area = nullptr;
 }
 
 }  // namespace fp

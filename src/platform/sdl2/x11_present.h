@@ -21,11 +21,20 @@ class X11Present {
   // (nothing is kept and the caller presents another way).
   bool Open(void* display, uint64_t window);
   bool IsOpen() const { return m_gc != nullptr; }
-  bool Shared() const { return m_strip != nullptr; }
+  // Whether the shared segment is there (made on the first question).
+  bool Shared();
   // Sends rectangles (x, y, width, height each, clipped to the picture) of the picture's rows
   // and waits until the server has taken them, as SDL's window surface does.
   void Put(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
            const std::vector<int32_t>& rects);
+  // A frame made piece by piece in the shared segment (Shared() only): Area answers room for a
+  // piece of width x height pixels (rows of `width`, waiting for the server when the segment is
+  // full), nullptr when the segment cannot hold it; Send shows the last piece with its top-left
+  // corner at (x, y); Finish waits until the server has taken them all.
+  static int64_t AreaBytes();
+  uint8_t* Area(int32_t width, int32_t height);
+  void Send(int32_t x, int32_t y);
+  void Finish();
   // Frees the server's drawing state; the display must still be open.
   void Close();
 
@@ -34,6 +43,7 @@ class X11Present {
   void CloseStrip();
   void PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
                  const std::vector<int32_t>& rects);
+  void Wait();
   void PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
                      const std::vector<int32_t>& rects);
 
@@ -50,6 +60,9 @@ class X11Present {
   // Shared memory: the segment and an image header that is set to each rectangle sent.
   void* m_strip = nullptr;      // XImage*
   void* m_stripInfo = nullptr;  // XShmSegmentInfo*
+  int64_t m_used = 0;           // bytes of the segment given to pieces not yet waited for
+  uint8_t* m_area = nullptr;    // the last piece
+  int32_t m_areaWidth = 0, m_areaHeight = 0;
 };
 
 }  // namespace fp
