@@ -1,7 +1,8 @@
 #pragma once
 // The scaled presentation of big screens and of host windows smaller than the scene: the saver
 // composes a picture of the window's size divided by a factor, and each frame only its dirty
-// rectangles are scaled into the window's 32-bit surface.
+// rectangles are scaled into the window's 32-bit surface (or piece by piece into memory that
+// holds only the piece being sent).
 //
 // Whole factors enlarge every picture pixel to a sharp square block (the exact pixel look).
 // Other factors use a sharp scaler: the picture is thought enlarged by the next whole factor with

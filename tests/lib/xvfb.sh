@@ -51,14 +51,16 @@ require_programs() {
 # WAYLAND_DISPLAY. Sets xvfb to its process id and xvfb_display to ":N". A second call starts a
 # second server; the first is left to the caller (xvfb_stop ends the one in $xvfb).
 # (Two leading numbers, the display range callers once passed, are ignored.)
+# Further arguments go to Xvfb (-extension MIT-SHM: a server without shared memory).
 xvfb_start() {
   if [[ ${1:-} =~ ^[0-9]+$ ]]; then shift 2; fi
   local screen=${1:-800x600x24} ready n=""
+  shift || true
   ready=$(mktemp "${TMPDIR:-/tmp}/xvfb-displayfd.XXXXXX")
   # -noreset: a server whose last client leaves starts over (the idle time restarts, and a
   # client connecting meanwhile is refused), which a desktop session, always holding a client,
   # never does; the tests' short-lived clients (xdotool, probes) would otherwise race with it.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
   # Generous: a loaded machine with many servers starting at once.
   local end=$(( $(date +%s) + 60 ))
