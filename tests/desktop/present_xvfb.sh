@@ -3,8 +3,8 @@
 # (the splash card over the scene, which stays for seconds) at --scale 1, at --scale 2 and
 # filling the screen's height is the same, pixel for pixel, on a server with shared memory (the
 # rectangles pass through a small shared segment, enlarged ones scaled straight into it) and on
-# one without (sent in the requests themselves, or through SDL's window surface). The date comes
-# from faketime when it is installed. Skipped when Xvfb or a C compiler with the X headers is
+# one without (sent in the requests themselves, or through SDL's window surface); the two runs,
+# seconds apart, show the same card. Skipped when Xvfb or a C compiler with the X headers is
 # missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
@@ -26,7 +26,6 @@ trap cleanup EXIT
 export LSAN_OPTIONS="suppressions=$here/../xvfb/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export XDG_CONFIG_HOME=$tmp/config
 unset XSCREENSAVER_WINDOW
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1 || true)
 probe() { printf '%s\n' "$@" | "$tmp/xwin" root | tail -n +2; }
 drawn() { [ "$(probe colours)" -gt 20 ] 2>/dev/null; }
 
@@ -36,11 +35,7 @@ shot() {
   local out=$1 server=$2; shift 2
   # shellcheck disable=SC2086
   xvfb_start 1280x720x24 $server
-  if [ -n "$libfaketime" ]; then
-    LD_PRELOAD=$libfaketime FAKETIME="@2026-12-24 21:30:00" "$bin" -root "$@" >"$tmp/saver.log" 2>&1 &
-  else
-    "$bin" -root "$@" >"$tmp/saver.log" 2>&1 &
-  fi
+  "$bin" -root "$@" >"$tmp/saver.log" 2>&1 &
   saver=$!
   wait_for 60 drawn || fail "frostpane -root $* ($server) drew nothing"
   sleep 0.3
