@@ -183,8 +183,8 @@ void SdlBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
     SDL_UpdateWindowSurfaceRects(win, shown.data(), static_cast<int>(shown.size()));
 }
 
-// Straight from the picture's rows to the X window, when the window shows 0x00RRGGBB pixels
-// (the usual X11 visual). False when it cannot: the window surface is used instead.
+// The window's presenter that bypasses the window surface, made on its first frame; nullptr
+// when the window is no X11 window showing 0x00RRGGBB pixels (the usual X11 visual).
 X11Present* SdlBackend::Direct(SdlWindow& w) {
   if (w.xDisplay == nullptr || w.xWindow == 0) return nullptr;
   if (!w.directTried) {
@@ -195,6 +195,8 @@ X11Present* SdlBackend::Direct(SdlWindow& w) {
   return w.direct.get();
 }
 
+// Straight from the picture's rows to the X window. False when it cannot: the window surface is
+// used instead.
 bool SdlBackend::PresentDirect(SdlWindow& w, const gdi::Bitmap& picture,
                                const std::vector<gdi::RECT>& rects) {
   if (Direct(w) == nullptr) return false;
