@@ -233,6 +233,47 @@ void BM_FillWholeScreen(benchmark::State& state) {
   state.SetLabel(ToString(scale));
 }
 
+// The sharp scaler alone over 100 recorded frames of the filled saver (their dirty rectangles
+// scaled from the last frame's picture), one frame per iteration; at 100 iterations a profile of
+// ScaleRects divided by 100 "shown_px" gives the instructions per target pixel.
+void BM_ScaleRecorded(benchmark::State& state) {
+  const auto physicalW = static_cast<int32_t>(state.range(0));
+  const auto physicalH = static_cast<int32_t>(state.range(1));
+  const PresentScale scale = ChoosePresentScale(physicalW, physicalH, kScaleFill, false);
+  int32_t w = 0, h = 0;
+  PictureSizeFor(physicalW, physicalH, scale, w, h);
+  Run run(w, h);
+  std::vector<std::vector<gdi::RECT>> recorded;
+  for (int i = 0; i < kRecordedFrames && run.NextFrame(); ++i) recorded.push_back(run.rects);
+  Window* window = run.app->MainWindow();
+  if (recorded.empty() || window == nullptr || window->Picture() == nullptr) {
+    state.SkipWithError("no frames recorded");
+    return;
+  }
+  gdi::Bitmap* picture = window->Picture();
+  PixelRows source{picture->Bits(), picture->Width(), picture->Height(), picture->Pitch()};
+  std::vector<uint32_t> surface(static_cast<size_t>(physicalW) * static_cast<size_t>(physicalH));
+  PixelRows target{reinterpret_cast<uint8_t*>(surface.data()), physicalW, physicalH, physicalW * 4};
+  SharpScaler scaler;
+  scaler.Configure(w, h, physicalW, physicalH, scale);
+  std::vector<gdi::RECT> shown;
+  size_t i = 0;
+  int64_t shownArea = 0;
+  int64_t count = 0;
+  for (auto _ : state) {
+    scaler.ScaleRects(source, target, recorded[i++ % recorded.size()], shown);
+    benchmark::DoNotOptimize(shown.data());
+    benchmark::ClobberMemory();
+    shownArea += Area(shown);
+    ++count;
+  }
+  state.SetLabel(ToString(scale));
+  state.counters["shown_px"] =
+      count > 0 ? static_cast<double>(shownArea) / static_cast<double>(count) : 0;
+  state.counters["px_per_s"] =
+      benchmark::Counter(static_cast<double>(shownArea), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_FrameShown)
     ->Args({1920, 1080, 1})
     ->Args({1920, 1080, 0})
@@ -243,6 +284,12 @@ BENCHMARK(BM_FillWholeScreen)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleRecorded)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleRecorded)->Args({1920, 1080})->Iterations(kRecordedFrames)->Name("BM_ScaleRecorded100");
 BENCHMARK(BM_ComposeFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentEnlarged)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentWholeScreen)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
