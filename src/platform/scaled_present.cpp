@@ -70,6 +70,9 @@ inline uint32_t Sum(const uint32_t* from, std::ptrdiff_t stride, const uint16_t*
 }
 
 constexpr size_t kVectorGroupBytes = 96;
+// The spare rows start this many pixels into their vectors: an eight made whole at a row's start
+// may reach before it (its lanes there are not stored).
+constexpr size_t kSpareFront = 8;
 
 // One axis's taps for the loops along x (see SharpScaler::Axis).
 struct ColumnTaps {
@@ -153,62 +156,112 @@ constexpr ScalerLoops kLoops16{16, MixRows16, MixColumns16};
 #define FP_SCALER_AVX2 1
 #define FP_AVX2 __attribute__((target("avx2")))
 
-// Eight pixels a and b mixed, b weighing w of 256, in 16-bit lanes: a + (b - a) w / 256, rounded
-// down like the scalar Mix. The weights come as 128 w (wLow for the pixels unpacked low, wHigh
-// for the high), so that the high half of 2 (b - a) times 128 w is that quotient's floor.
-FP_AVX2 inline __m256i Mix8(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i aLo = _mm256_unpacklo_epi8(a, zero);
-  const __m256i aHi = _mm256_unpackhi_epi8(a, zero);
-  __m256i dLo = _mm256_sub_epi16(_mm256_unpacklo_epi8(b, zero), aLo);
-  __m256i dHi = _mm256_sub_epi16(_mm256_unpackhi_epi8(b, zero), aHi);
-  dLo = _mm256_add_epi16(dLo, dLo);
-  dHi = _mm256_add_epi16(dHi, dHi);
-  return _mm256_packus_epi16(_mm256_add_epi16(aLo, _mm256_mulhi_epi16(dLo, wLow)),
-                             _mm256_add_epi16(aHi, _mm256_mulhi_epi16(dHi, wHigh)));
+// Eight pixels a and b mixed byte by byte, b weighing w of 256: (a (256 - w) + b w) / 256,
+// rounded down like the scalar Mix. The bytes come biased (each less 128, as signed bytes), the
+// weights as byte pairs (256 - w, w) in the 16-bit lanes of a and b interleaved (wLow for the
+// pixels unpacked low, wHigh for the high): one multiply-add makes a (256 - w) + b w - 32768,
+// which fits 16 signed bits, and its high byte less 128 is the answer biased.
+FP_AVX2 inline __m256i Blend8(__m256i aBiased, __m256i bBiased, __m256i wLow, __m256i wHigh) {
+  const __m256i lo = _mm256_maddubs_epi16(wLow, _mm256_unpacklo_epi8(aBiased, bBiased));
+  const __m256i hi = _mm256_maddubs_epi16(wHigh, _mm256_unpackhi_epi8(aBiased, bBiased));
+  return _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8)),
+                          _mm256_set1_epi8(static_cast<char>(0x80)));
+}
+
+// Two rows' eight pixels mixed alike.
+FP_AVX2 inline __m256i BlendRows8(__m256i a, __m256i b, __m256i weight) {
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  return Blend8(_mm256_xor_si256(a, bias), _mm256_xor_si256(b, bias), weight, weight);
+}
+
+// SharpScaler::VectorGroup.
+struct alignas(32) Group32 {
+  int16_t low[16];
+  int16_t high[16];
+  int32_t base;
+  uint8_t lane[8];
+  uint8_t second[8];
+};
+static_assert(sizeof(Group32) == kVectorGroupBytes);
+
+// One group's eight target pixels.
+FP_AVX2 inline __m256i ColumnGroup8(const uint32_t* source, const Group32& g) {
+  const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.lane));
+  const __m256i pixels =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base)),
+                       _mm256_set1_epi8(static_cast<char>(0x80)));
+  return Blend8(
+      _mm256_permutevar8x32_epi32(pixels, _mm256_cvtepu8_epi32(lanes)),
+      _mm256_permutevar8x32_epi32(pixels, _mm256_cvtepu8_epi32(_mm_srli_si128(lanes, 8))),
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high)));
+}
+
+// The lanes k of eight with from <= k < to.
+FP_AVX2 inline __m256i LaneMask(int32_t from, int32_t to) {
+  const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(to), k),
+                          _mm256_cmpgt_epi32(k, _mm256_set1_epi32(from - 1)));
 }
 
 FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w,
                        int32_t count, uint32_t* __restrict out) {
-  int32_t x = 0;
-  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w << 7));
-  for (; x + 8 <= count; x += 8) {
-    const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
-    const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Mix8(pa, pb, weight, weight));
+  if (w == 0 || w >= 256) {  // one row alone (the pairs hold no 256)
+    std::memcpy(out, w == 0 ? a : b, static_cast<size_t>(count) * 4);
+    return;
   }
-  for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
+  int32_t x = 0;
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (256 - w)));
+  auto blend = [weight](__m256i pa, __m256i pb) FP_AVX2 { return BlendRows8(pa, pb, weight); };
+  for (; x + 16 <= count; x += 16) {
+    const __m256i r0 = blend(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x)));
+    const __m256i r1 = blend(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x + 8)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x + 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), r0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), r1);
+  }
+  for (; x + 8 <= count; x += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        blend(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x))));
+  }
+  if (x < count) {  // the last few: the lanes past the row neither read nor written
+    const __m256i mask = LaneMask(0, count - x);
+    auto* pa = reinterpret_cast<const int*>(a + x);
+    auto* pb = reinterpret_cast<const int*>(b + x);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + x), mask,
+                           blend(_mm256_maskload_epi32(pa, mask), _mm256_maskload_epi32(pb, mask)));
+  }
 }
 
 // Eight target pixels from the eight source pixels at their group's base: each lane picks its
-// first tap and the one after it (whose weight is 0 when the first stands alone).
+// two taps (one alone twice). A row starting or ending inside an eight has that eight made
+// whole and only its own lanes stored.
 FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
                           int32_t to, uint32_t* __restrict out) {
-  struct alignas(32) Group {  // SharpScaler::VectorGroup
-    int16_t low[16];
-    int16_t high[16];
-    int32_t base;
-    uint8_t lane[8];
-  };
-  static_assert(sizeof(Group) == kVectorGroupBytes);
-  const auto* groups = static_cast<const Group*>(taps.groups);
+  const auto* groups = static_cast<const Group32*>(taps.groups);
   auto one = [&](int32_t x) {
     return Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]);
   };
   int32_t x = from;
-  for (const int32_t head = std::min(to, (from + 7) & ~7); x < head; ++x) *out++ = one(x);
-  const __m256i next = _mm256_set1_epi32(1);
-  for (; x + 8 <= to && x < taps.vectorEnd; x += 8) {
-    const Group& g = groups[x >> 3];
-    const __m256i lane =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.lane)));
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base));
-    const __m256i a = _mm256_permutevar8x32_epi32(pixels, lane);
-    const __m256i b = _mm256_permutevar8x32_epi32(pixels, _mm256_add_epi32(lane, next));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        Mix8(a, b, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
-                             _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high))));
-    out += 8;
+  const int32_t vectorTo = std::min(to, taps.vectorEnd);
+  if ((x & 7) != 0 && x < vectorTo) {
+    // The eight holding the start: its lanes [x, min(to, eight's end)).
+    const int32_t start = x & ~7;
+    const int32_t end = std::min(to, start + 8);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out) - (x - start), LaneMask(x - start, end - start),
+                           ColumnGroup8(source, groups[start >> 3]));
+    out += end - x;
+    x = end;
+  }
+  const Group32* g = groups + (std::min(x, taps.vectorEnd) >> 3);
+  for (; x + 8 <= vectorTo; x += 8, ++g, out += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), ColumnGroup8(source, *g));
+  if (x < vectorTo) {  // the eight holding the end, inside the row
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), LaneMask(0, to - x), ColumnGroup8(source, *g));
+    out += to - x;
+    x = to;
   }
   for (; x < to; ++x) *out++ = one(x);
 }
@@ -459,16 +512,20 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
     bool fits = g.base + 8 <= source;
     for (size_t k = 0; k < 8 && fits; ++k) {
       const int32_t lane = first[x + k] - g.base;
-      fits = lane >= 0 && lane + 1 < 8;
+      fits = lane >= 0 && second[x + k] - g.base < 8;
       g.lane[k] = static_cast<uint8_t>(lane);
+      g.second[k] = static_cast<uint8_t>(second[x + k] - g.base);
     }
     if (!fits) break;
+    // The byte pair (256 - w, w); one tap alone counts twice, half each.
+    auto pair = [&](size_t k) {
+      const uint32_t w = secondWeight[k];
+      return static_cast<int16_t>(w == 0 ? 0x8080 : w << 8 | (256 - w));
+    };
     for (int p = 0; p < 4; ++p)
       for (int c = 0; c < 4; ++c) {
-        g.low[p * 4 + c] =
-            static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kLow[p])] << 7);
-        g.high[p * 4 + c] =
-            static_cast<int16_t>(secondWeight[x + static_cast<size_t>(kHigh[p])] << 7);
+        g.low[p * 4 + c] = pair(x + static_cast<size_t>(kLow[p]));
+        g.high[p * 4 + c] = pair(x + static_cast<size_t>(kHigh[p]));
       }
     groups.push_back(g);
   }
@@ -499,7 +556,8 @@ bool SharpScaler::Configure(int32_t sourceWidth, int32_t sourceHeight, int32_t t
     return false;
   int32_t rows = 2;
   for (const Tap& t : m_y.taps) rows = std::max(rows, t.count);
-  m_rows.assign(static_cast<size_t>(rows), std::vector<uint32_t>(static_cast<size_t>(targetWidth)));
+  m_rows.assign(static_cast<size_t>(rows),
+                std::vector<uint32_t>(kSpareFront + static_cast<size_t>(targetWidth)));
   m_rowOf.assign(static_cast<size_t>(rows), -1);
   m_ready = true;
   return true;
@@ -547,7 +605,7 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
     const auto slot = static_cast<size_t>(j & 1);
     if (rowOf[slot] != j) {
       const int32_t home = m_y.home[static_cast<size_t>(j)];
-      uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data();
+      uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data() + kSpareFront;
       loops.mixColumns(reinterpret_cast<const uint32_t*>(
                            source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
                        taps, tLeft, tRight, out);
@@ -581,10 +639,10 @@ void SharpScaler::ScaleAnyTaps(const PixelRows& source, const PixelRows& target,
     if (m_rowOf[slot] != j) {
       ScaleRow(reinterpret_cast<const uint32_t*>(source.bits +
                                                  static_cast<std::ptrdiff_t>(j) * source.pitch),
-               tLeft, tRight, m_rows[slot].data());
+               tLeft, tRight, m_rows[slot].data() + kSpareFront);
       m_rowOf[slot] = j;
     }
-    return m_rows[slot].data();
+    return m_rows[slot].data() + kSpareFront;
   };
   m_tapRows.resize(static_cast<size_t>(slots));
   const uint32_t** rows = m_tapRows.data();

@@ -107,14 +107,15 @@ class SharpScaler {
     int32_t count = 0;
     int32_t weight = 0;
   };
-  // Eight target indices for the vector loops: the second taps' weights (times 128) as the
-  // 16-bit lanes of pixels unpacked low and high, the first source index, and each index's
-  // first tap from there.
+  // Eight target indices for the vector loops: the two taps' weights as byte pairs (256 - w,
+  // w) in the 16-bit lanes of the taps interleaved, low and high; the first source index, and
+  // each index's two taps from there (one alone twice, weighing 128 each).
   struct alignas(32) VectorGroup {
     int16_t low[16];
     int16_t high[16];
     int32_t base;
     uint8_t lane[8];
+    uint8_t second[8];
   };
   struct Axis {
     std::vector<Tap> taps;          // per target index
