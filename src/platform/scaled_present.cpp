@@ -186,13 +186,15 @@ static_assert(sizeof(Group32) == kVectorGroupBytes);
 
 // One group's eight target pixels.
 FP_AVX2 inline __m256i ColumnGroup8(const uint32_t* source, const Group32& g) {
-  const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.lane));
+  const __m256i first =
+      _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.lane)));
+  const __m256i second =
+      _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.second)));
   const __m256i pixels =
       _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base)),
                        _mm256_set1_epi8(static_cast<char>(0x80)));
   return Blend8(
-      _mm256_permutevar8x32_epi32(pixels, _mm256_cvtepu8_epi32(lanes)),
-      _mm256_permutevar8x32_epi32(pixels, _mm256_cvtepu8_epi32(_mm_srli_si128(lanes, 8))),
+      _mm256_permutevar8x32_epi32(pixels, first), _mm256_permutevar8x32_epi32(pixels, second),
       _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
       _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high)));
 }
