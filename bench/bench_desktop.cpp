@@ -289,7 +289,12 @@ BENCHMARK(BM_ScaleRecorded)
     ->Args({2560, 1440})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScaleRecorded)->Args({1920, 1080})->Iterations(kRecordedFrames)->Name("BM_ScaleRecorded100");
+BENCHMARK(BM_ScaleRecorded)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Iterations(kRecordedFrames)
+    ->Name("BM_ScaleRecorded100");
 BENCHMARK(BM_ComposeFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentEnlarged)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentWholeScreen)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
