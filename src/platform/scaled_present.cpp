@@ -168,10 +168,14 @@ FP_AVX2 inline __m256i Blend8(__m256i aBiased, __m256i bBiased, __m256i wLow, __
                           _mm256_set1_epi8(static_cast<char>(0x80)));
 }
 
-// Two rows' eight pixels mixed alike.
-FP_AVX2 inline __m256i BlendRows8(__m256i a, __m256i b, __m256i weight) {
-  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
-  return Blend8(_mm256_xor_si256(a, bias), _mm256_xor_si256(b, bias), weight, weight);
+// Two rows' eight pixels mixed alike, unbiased: base + (other - base) u / 2^shift rounded down,
+// with u below 128 weighing the other row (pairs (-u, u) in `weight`). The quotient fits a
+// signed byte and the sum a byte, so a byte's wrapping add gives it.
+FP_AVX2 inline __m256i BlendRows8(__m256i base, __m256i other, __m256i weight, __m128i shift) {
+  const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(base, other), weight);
+  const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(base, other), weight);
+  return _mm256_add_epi8(base, _mm256_packs_epi16(_mm256_sra_epi16(lo, shift),
+                                                  _mm256_sra_epi16(hi, shift)));
 }
 
 // SharpScaler::VectorGroup.
@@ -206,15 +210,24 @@ FP_AVX2 inline __m256i LaneMask(int32_t from, int32_t to) {
                           _mm256_cmpgt_epi32(k, _mm256_set1_epi32(from - 1)));
 }
 
-FP_AVX2 void MixRows32(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t w,
+FP_AVX2 void MixRows32(const uint32_t* a, const uint32_t* b, uint32_t w,
                        int32_t count, uint32_t* __restrict out) {
   if (w == 0 || w >= 256) {  // one row alone (the pairs hold no 256)
     std::memcpy(out, w == 0 ? a : b, static_cast<size_t>(count) * 4);
     return;
   }
+  // (a (256 - w) + b w) / 256 = a + (b - a) w / 256 = b + (a - b) (256 - w) / 256: from the
+  // row weighing more, the other's weight below 128 (or 128 as 64 of 128).
+  if (w > 128) {
+    std::swap(a, b);
+    w = 256 - w;
+  }
+  const int32_t u = w == 128 ? 64 : static_cast<int32_t>(w);
+  const __m128i shift = _mm_cvtsi32_si128(w == 128 ? 7 : 8);
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(u << 8 | ((256 - u) & 0xFF)));
+  auto blend = [weight, shift](__m256i pa, __m256i pb)
+                   FP_AVX2 { return BlendRows8(pa, pb, weight, shift); };
   int32_t x = 0;
-  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (256 - w)));
-  auto blend = [weight](__m256i pa, __m256i pb) FP_AVX2 { return BlendRows8(pa, pb, weight); };
   for (; x + 16 <= count; x += 16) {
     const __m256i r0 = blend(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x)));
