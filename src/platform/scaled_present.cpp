@@ -271,6 +271,12 @@ FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& t
     x = end;
   }
   const Group32* g = groups + (std::min(x, taps.vectorEnd) >> 3);
+  for (; x + 16 <= vectorTo; x += 16, g += 2, out += 16) {
+    const __m256i r0 = ColumnGroup8(source, g[0]);
+    const __m256i r1 = ColumnGroup8(source, g[1]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), r0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), r1);
+  }
   for (; x + 8 <= vectorTo; x += 8, ++g, out += 8)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), ColumnGroup8(source, *g));
   if (x < vectorTo) {  // the eight holding the end, inside the row
