@@ -85,12 +85,12 @@ struct ColumnTaps {
 
 // The loops at one vector width: two rows mixed, the second weighing w of 256; one row along x
 // through two taps for each target index x in [from, to): source[first[x]] and
-// source[second[x]], the second weighing weight[x].
+// source[second[x]], the second weighing weight[x], into `copies` rows `pitch` pixels apart.
 struct ScalerLoops {
   int vectorBytes;
   void (*mixRows)(const uint32_t* a, const uint32_t* b, uint32_t w, int32_t count, uint32_t* out);
   void (*mixColumns)(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to,
-                     uint32_t* out);
+                     uint32_t* out, int32_t copies, std::ptrdiff_t pitch);
 };
 
 #if defined(__SSE2__)
@@ -125,8 +125,8 @@ void MixRows16(const uint32_t* __restrict a, const uint32_t* __restrict b, uint3
   for (; x < count; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
-void MixColumns16(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
-                  int32_t to, uint32_t* __restrict out) {
+void ColumnsInto16(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
+                   int32_t to, uint32_t* __restrict out) {
   const int32_t* first = taps.first;
   const int32_t* second = taps.second;
   const uint16_t* weight = taps.weight;
@@ -148,6 +148,13 @@ void MixColumns16(const uint32_t* __restrict source, const ColumnTaps& taps, int
   }
 #endif
   for (; x < to; ++x) *out++ = Mix(source[first[x]], source[second[x]], weight[x]);
+}
+
+void MixColumns16(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to,
+                  uint32_t* out, int32_t copies, std::ptrdiff_t pitch) {
+  ColumnsInto16(source, taps, from, to, out);
+  for (int32_t c = 1; c < copies; ++c)
+    std::memcpy(out + c * pitch, out, static_cast<size_t>(to - from) * 4);
 }
 
 constexpr ScalerLoops kLoops16{16, MixRows16, MixColumns16};
@@ -174,8 +181,8 @@ FP_AVX2 inline __m256i Blend8(__m256i aBiased, __m256i bBiased, __m256i wLow, __
 FP_AVX2 inline __m256i BlendRows8(__m256i base, __m256i other, __m256i weight, __m128i shift) {
   const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(base, other), weight);
   const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(base, other), weight);
-  return _mm256_add_epi8(base, _mm256_packs_epi16(_mm256_sra_epi16(lo, shift),
-                                                  _mm256_sra_epi16(hi, shift)));
+  return _mm256_add_epi8(
+      base, _mm256_packs_epi16(_mm256_sra_epi16(lo, shift), _mm256_sra_epi16(hi, shift)));
 }
 
 // SharpScaler::VectorGroup.
@@ -197,10 +204,10 @@ FP_AVX2 inline __m256i ColumnGroup8(const uint32_t* source, const Group32& g) {
   const __m256i pixels =
       _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + g.base)),
                        _mm256_set1_epi8(static_cast<char>(0x80)));
-  return Blend8(
-      _mm256_permutevar8x32_epi32(pixels, first), _mm256_permutevar8x32_epi32(pixels, second),
-      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
-      _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high)));
+  return Blend8(_mm256_permutevar8x32_epi32(pixels, first),
+                _mm256_permutevar8x32_epi32(pixels, second),
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(g.low)),
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(g.high)));
 }
 
 // The lanes k of eight with from <= k < to.
@@ -210,8 +217,8 @@ FP_AVX2 inline __m256i LaneMask(int32_t from, int32_t to) {
                           _mm256_cmpgt_epi32(k, _mm256_set1_epi32(from - 1)));
 }
 
-FP_AVX2 void MixRows32(const uint32_t* a, const uint32_t* b, uint32_t w,
-                       int32_t count, uint32_t* __restrict out) {
+FP_AVX2 void MixRows32(const uint32_t* a, const uint32_t* b, uint32_t w, int32_t count,
+                       uint32_t* __restrict out) {
   if (w == 0 || w >= 256) {  // one row alone (the pairs hold no 256)
     std::memcpy(out, w == 0 ? a : b, static_cast<size_t>(count) * 4);
     return;
@@ -253,20 +260,33 @@ FP_AVX2 void MixRows32(const uint32_t* a, const uint32_t* b, uint32_t w,
 // Eight target pixels from the eight source pixels at their group's base: each lane picks its
 // two taps (one alone twice). A row starting or ending inside an eight has that eight made
 // whole and only its own lanes stored.
-FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& taps, int32_t from,
-                          int32_t to, uint32_t* __restrict out) {
+template <int kCopies>
+FP_AVX2 inline void Store8(uint32_t* out, std::ptrdiff_t pitch, __m256i v) {
+  for (int c = 0; c < kCopies; ++c)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c * pitch), v);
+}
+
+template <int kCopies>
+FP_AVX2 inline void MaskStore8(uint32_t* out, std::ptrdiff_t pitch, __m256i mask, __m256i v) {
+  for (int c = 0; c < kCopies; ++c)
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + c * pitch), mask, v);
+}
+
+// The row into kCopies target rows `pitch` pixels apart.
+template <int kCopies>
+FP_AVX2 inline __attribute__((always_inline)) void ColumnsInto(const uint32_t* __restrict source,
+                                                               const ColumnTaps& taps, int32_t from,
+                                                               int32_t to, uint32_t* __restrict out,
+                                                               std::ptrdiff_t pitch) {
   const auto* groups = static_cast<const Group32*>(taps.groups);
-  auto one = [&](int32_t x) {
-    return Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]);
-  };
   int32_t x = from;
   const int32_t vectorTo = std::min(to, taps.vectorEnd);
   if ((x & 7) != 0 && x < vectorTo) {
     // The eight holding the start: its lanes [x, min(to, eight's end)).
     const int32_t start = x & ~7;
     const int32_t end = std::min(to, start + 8);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(out) - (x - start), LaneMask(x - start, end - start),
-                           ColumnGroup8(source, groups[start >> 3]));
+    MaskStore8<kCopies>(out - (x - start), pitch, LaneMask(x - start, end - start),
+                        ColumnGroup8(source, groups[start >> 3]));
     out += end - x;
     x = end;
   }
@@ -274,17 +294,39 @@ FP_AVX2 void MixColumns32(const uint32_t* __restrict source, const ColumnTaps& t
   for (; x + 16 <= vectorTo; x += 16, g += 2, out += 16) {
     const __m256i r0 = ColumnGroup8(source, g[0]);
     const __m256i r1 = ColumnGroup8(source, g[1]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), r0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), r1);
+    Store8<kCopies>(out, pitch, r0);
+    Store8<kCopies>(out + 8, pitch, r1);
   }
   for (; x + 8 <= vectorTo; x += 8, ++g, out += 8)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), ColumnGroup8(source, *g));
+    Store8<kCopies>(out, pitch, ColumnGroup8(source, *g));
   if (x < vectorTo) {  // the eight holding the end, inside the row
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), LaneMask(0, to - x), ColumnGroup8(source, *g));
+    MaskStore8<kCopies>(out, pitch, LaneMask(0, to - x), ColumnGroup8(source, *g));
     out += to - x;
     x = to;
   }
-  for (; x < to; ++x) *out++ = one(x);
+  for (; x < to; ++x, ++out) {
+    const uint32_t v = Mix(source[taps.first[x]], source[taps.second[x]], taps.weight[x]);
+    for (int c = 0; c < kCopies; ++c) out[c * pitch] = v;
+  }
+}
+
+// Eight target pixels from the eight source pixels at their group's base: each lane picks its
+// two taps (one alone twice). A row starting or ending inside an eight has that eight made
+// whole and only its own lanes stored. Each eight goes to the copies as it is made.
+FP_AVX2 void MixColumns32(const uint32_t* source, const ColumnTaps& taps, int32_t from, int32_t to,
+                          uint32_t* out, int32_t copies, std::ptrdiff_t pitch) {
+  switch (copies) {
+    case 2:
+      ColumnsInto<2>(source, taps, from, to, out, pitch);
+      return;
+    case 3:
+      ColumnsInto<3>(source, taps, from, to, out, pitch);
+      return;
+    default:
+      ColumnsInto<1>(source, taps, from, to, out, pitch);
+      for (int32_t c = 1; c < copies; ++c)
+        std::memcpy(out + c * pitch, out, static_cast<size_t>(to - from) * 4);
+  }
 }
 
 constexpr ScalerLoops kLoops32{32, MixRows32, MixColumns32};
@@ -506,6 +548,7 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
   secondWeight.clear();
   groups.clear();
   home.assign(static_cast<size_t>(source), -1);
+  alone.assign(static_cast<size_t>(source), 0);
   vectorEnd = 0;
   if (!twoTaps) return true;
   for (const Tap& t : taps) {
@@ -520,6 +563,12 @@ bool SharpScaler::Axis::Build(int32_t source, int32_t target, PresentScale scale
     secondWeight.push_back(static_cast<uint16_t>(w));
     if (w == 0 && home[static_cast<size_t>(a)] < 0)
       home[static_cast<size_t>(a)] = static_cast<int32_t>(first.size()) - 1;
+  }
+  for (size_t j = 0; j < home.size(); ++j) {
+    for (auto i = static_cast<size_t>(home[j]); home[j] >= 0 && i < first.size(); ++i) {
+      if (first[i] != static_cast<int32_t>(j) || secondWeight[i] != 0) break;
+      ++alone[j];
+    }
   }
   // Eights whose taps lie within one load of eight source pixels. The 16-bit lanes of eight
   // pixels unpacked low are those of pixels 0, 1, 4 and 5 (four each), high 2, 3, 6 and 7.
@@ -594,7 +643,7 @@ void SharpScaler::ScaleRow(const uint32_t* source, int32_t from, int32_t to, uin
   if (m_x.twoTaps) {
     const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
                           m_x.groups.data(), m_x.vectorEnd};
-    CurrentLoops()->mixColumns(source, taps, from, to, out);
+    CurrentLoops()->mixColumns(source, taps, from, to, out, 1, 0);
     return;
   }
   const Tap* taps = m_x.taps.data();
@@ -620,31 +669,43 @@ void SharpScaler::ScaleTwoTaps(const PixelRows& source, const PixelRows& target,
   // rectangle has one, else into a spare row; the rows mixed from it read it there.
   const ColumnTaps taps{m_x.first.data(), m_x.second.data(), m_x.secondWeight.data(),
                         m_x.groups.data(), m_x.vectorEnd};
+  // The target rows that show a source row alone (a run from its home) get it as it is made,
+  // when the rows' pitch is whole pixels.
+  const bool wholePitch = target.pitch % 4 == 0;
+  const std::ptrdiff_t pitch = target.pitch / 4;
   int32_t rowOf[2] = {-1, -1};
   const uint32_t* rowAt[2] = {nullptr, nullptr};
+  int32_t runFrom[2] = {0, 0};
+  int32_t runTo[2] = {0, 0};
   auto scaled = [&](int32_t j) {
     const auto slot = static_cast<size_t>(j & 1);
     if (rowOf[slot] != j) {
       const int32_t home = m_y.home[static_cast<size_t>(j)];
-      uint32_t* out = home >= tTop && home < tBottom ? targetRow(home) : m_rows[slot].data() + kSpareFront;
+      const int32_t from = std::max(home, tTop);
+      int32_t to = std::min(home + m_y.alone[static_cast<size_t>(j)], tBottom);
+      if (to > from && !wholePitch) to = from + 1;
+      uint32_t* out = to > from ? targetRow(from) : m_rows[slot].data() + kSpareFront;
       loops.mixColumns(reinterpret_cast<const uint32_t*>(
                            source.bits + static_cast<std::ptrdiff_t>(j) * source.pitch),
-                       taps, tLeft, tRight, out);
+                       taps, tLeft, tRight, out, std::max(1, to - from), pitch);
       rowOf[slot] = j;
       rowAt[slot] = out;
+      runFrom[slot] = from;
+      runTo[slot] = std::max(from, to);
     }
     return rowAt[slot];
   };
   for (int32_t y = tTop; y < tBottom; ++y) {
     const auto i = static_cast<size_t>(y);
-    uint32_t* out = targetRow(y);
     const uint32_t w = m_y.secondWeight[i];
-    const uint32_t* a = scaled(m_y.first[i]);
+    const int32_t j = m_y.first[i];
+    const uint32_t* a = scaled(j);
     if (w == 0) {
-      if (a != out) std::memcpy(out, a, width * 4);
+      const auto slot = static_cast<size_t>(j & 1);
+      if (y < runFrom[slot] || y >= runTo[slot]) std::memcpy(targetRow(y), a, width * 4);
     } else {
       const uint32_t* b = scaled(m_y.second[i]);
-      loops.mixRows(a, b, w, static_cast<int32_t>(width), out);
+      loops.mixRows(a, b, w, static_cast<int32_t>(width), targetRow(y));
     }
   }
 }

@@ -133,6 +133,8 @@ class SharpScaler {
     int32_t vectorEnd = 0;
     // Per source index, a target index that shows it alone (-1 when none does).
     std::vector<int32_t> home;
+    // Per source index, how many target indices from its home show it alone.
+    std::vector<int32_t> alone;
     // The target indices [from, to) that read the source indices [first, last).
     void TargetRange(int32_t first, int32_t last, int32_t& from, int32_t& to) const;
     bool Build(int32_t source, int32_t target, PresentScale scale);
