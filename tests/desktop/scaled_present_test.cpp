@@ -438,10 +438,15 @@ TEST(SharpScaler, DirtyRectanglesGiveThePixelsOfThePlainFilterAtEveryVectorWidth
     int32_t targetW, targetH;
     PresentScale scale;
   } cases[] = {
-      {"1.8", 333, 190, {9, 5}},    {"2.4", 301, 170, {12, 5}},
-      {"3.6", 410, 230, {18, 5}},   {"1.05 (taps too far apart for one load)", 260, 90, {21, 20}},
-      {"1.28", 200, 120, {32, 25}}, {"0.8", 160, 120, {4, 5}},
-      {"0.4", 130, 90, {2, 5}},     {"whole 2", 120, 64, {2, 1}},
+      {"1.8", 333, 190, {9, 5}},
+      {"2.4", 301, 170, {12, 5}},
+      {"3.6", 410, 230, {18, 5}},
+      {"1.05 (taps too far apart for one load)", 260, 90, {21, 20}},
+      {"1.28", 200, 120, {32, 25}},
+      {"0.8", 160, 120, {4, 5}},
+      {"0.4", 130, 90, {2, 5}},
+      {"whole 2", 120, 64, {2, 1}},
+      {"5.4 (four and more rows showing one source row alone)", 430, 270, {27, 5}},
   };
   std::vector<int> widths;
   const int before = ScalerVectorBytes();
