@@ -22,6 +22,7 @@ int64_t SpriteFrame::HeldBytes() const { return SurfaceBytes(image) + SurfaceByt
 
 bool SpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                    int32_t id) {
+  coverKnown = false;
   const bool ok = LoadDIBResource(e, window, dc, image, mask, wantMask, id);
   CountSurfaces(HeldBytes());
   return ok;
@@ -29,6 +30,7 @@ bool SpriteFrame::LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool 
 
 bool SpriteFrame::LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,
                                const std::string& path) {
+  coverKnown = false;
   const bool ok = LoadDIBFile(e, window, dc, image, mask, wantMask, path);
   CountSurfaces(HeldBytes());
   return ok;

@@ -4,14 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/gdi.h"
+
 namespace fp {
 
-namespace gdi {
-class DC;
-class Bitmap;
-}  // namespace gdi
 class Window;
 struct Engine;
+
+// What drawing a frame can change on its target, in frame coordinates (found by FrameCoverOf,
+// gfx/frame_cover.h). Outside `live` the frame leaves the target as it is (its mask is set and
+// its image black there); inside `solid` the result does not depend on the target (the mask is
+// clear there, or the frame has none). Both are empty for a frame that is all transparent.
+struct FrameCover {
+  gdi::RECT live;
+  gdi::RECT solid;
+};
 
 struct SpriteFrame {
   gdi::Bitmap* image = nullptr;  // compatible with the display
@@ -19,6 +26,13 @@ struct SpriteFrame {
   int32_t height = 0;
   gdi::Bitmap* mask = nullptr;  // monochrome, set where transparent; nullptr without a mask
   SpriteFrame* next = nullptr;
+
+  // The cover of image and mask, found when first asked for and kept while the frame holds the
+  // same pictures; coverKnown = false makes it be found again (a picture drawn into).
+  FrameCover cover;
+  const gdi::Bitmap* coverImage = nullptr;
+  const gdi::Bitmap* coverMask = nullptr;
+  bool coverKnown = false;
 
   SpriteFrame() = default;
   SpriteFrame(const SpriteFrame&) = delete;
@@ -31,6 +45,9 @@ struct SpriteFrame {
                             const std::string& path);
   // Reads width and height back from the image surface.
   void ReadSize();
+  // True for a frame whose picture is drawn anew while it is shown (a clock's or a text's work
+  // image): nothing about its pixels can be kept.
+  virtual bool Redrawn() const { return false; }
 
  protected:
   // Brings the process's tally of picture memory to what the frame's surfaces hold now.
@@ -47,6 +64,7 @@ struct WorkSpriteFrame : SpriteFrame {
   gdi::Bitmap* source = nullptr;
 
   ~WorkSpriteFrame() override;
+  bool Redrawn() const override { return true; }
   int64_t HeldBytes() const override;
   bool LoadFromResource(Engine& e, Window* window, gdi::DC* dc, bool wantMask, int32_t id) override;
   bool LoadFromFile(Engine& e, Window* window, gdi::DC* dc, bool wantMask,

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "core/failure_points.h"
+#include "gfx/frame_cover.h"
 #include "gfx/sprite_frame.h"
 #include "platform/gdi/gdi.h"
 #include "scene/frame_access.h"
@@ -30,19 +31,55 @@ gdi::Brush* FadeBrush(const DrawResources& d, int32_t level) {
 // The masked pair through the mask and image surfaces, each step's failure reported with its
 // own label and line as if the two copies were made one after the other.
 void MaskedPair(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* mask, gdi::DC* image,
-                int andLine, const char* andPlace, int orLine, const char* orPlace) {
-  const int done = gdi::BitBltMaskedPair(dst, x, y, w, h, mask, image, 0, 0);
+                int sx, int sy, int andLine, const char* andPlace, int orLine,
+                const char* orPlace) {
+  const int done = gdi::BitBltMaskedPair(dst, x, y, w, h, mask, image, sx, sy);
   if (done == 0) {
     CheckBitBlt(e, andLine, andPlace);
-    Blit(e, dst, x, y, w, h, image, 0, 0, gdi::SRCPAINT, orLine, orPlace);
+    Blit(e, dst, x, y, w, h, image, sx, sy, gdi::SRCPAINT, orLine, orPlace);
   } else if (done == 1) {
     CheckBitBlt(e, orLine, orPlace);
   }
 }
 
+// Whether the masked pair on target is the one a frame's cover is found for: a colour picture
+// whose background colour (what set mask bits become) is white and whose text colour (clear
+// bits) is black, so that set bits keep the target and clear bits let the image alone show.
+bool PlainMaskedPair(const gdi::DC* target) {
+  const gdi::Bitmap* picture = target != nullptr ? target->SelectedBitmap() : nullptr;
+  return picture != nullptr && !picture->IsMono() &&
+         target->DrawValue(target->BkColor()) == 0xFFFFFFu &&
+         target->DrawValue(target->TextColor()) == 0u;
+}
+
+// The frame's rectangle at (x, y), and what of it the unfaded frame changes and covers; live is
+// the whole rectangle and solid empty when nothing more is known.
+void FrameReach(SpriteFrame& f, int x, int y, const gdi::DC* target, bool faded,
+                SpriteReach& out) {
+  out.live = gdi::RECT{x, y, x + f.width, y + f.height};
+  out.solid = gdi::RECT{};
+  if (faded || (f.mask != nullptr && !PlainMaskedPair(target))) return;
+  const FrameCover* cover = FrameCoverOf(f);
+  if (cover == nullptr) return;
+  out.live = cover->live;
+  out.solid = cover->solid;
+  gdi::OffsetRect(&out.live, x, y);
+  gdi::OffsetRect(&out.solid, x, y);
+}
+
 }  // namespace
 
-void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target) {
+bool ReachOf(const Sprite& s, int originX, int originY, const gdi::DC* target, SpriteReach& out) {
+  out = SpriteReach{};
+  if (!s.IsVisible()) return false;
+  SpriteFrame* f = FrameNumber(s, s.currentFrame);
+  if (!f) return false;
+  FrameReach(*f, originX + s.drawX, originY + s.drawY, target, s.fadeLevel != 0, out);
+  return true;
+}
+
+void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target,
+                const gdi::RECT* within) {
   if (!s.IsVisible()) return;
   if (s.specialMode != 0) s.changed = false;
 
@@ -66,12 +103,22 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
   const bool masked = f->mask != nullptr;
 
   if (s.fadeLevel == 0) {
+    // Only the part of the frame that can change the target, inside `within`: the copies are
+    // made all the same (an empty one draws nothing), so every failure is met as before.
+    SpriteReach reach;
+    FrameReach(*f, x, y, target, false, reach);
+    gdi::RECT part = reach.live;
+    if (within != nullptr) gdi::IntersectRect(&part, &part, within);
+    const int px = part.left - x;
+    const int py = part.top - y;
+    const int pw = part.right - part.left;
+    const int ph = part.bottom - part.top;
     if (!masked) {
-      Blit(e, target, x, y, w, h, d.ImageSurface, 0, 0, gdi::SRCCOPY, failure::kSpritePaint,
-           "AnimPaint");
+      Blit(e, target, part.left, part.top, pw, ph, d.ImageSurface, px, py, gdi::SRCCOPY,
+           failure::kSpritePaint, "AnimPaint");
     } else if (gdi::HBITMAP previousMask = gdi::SelectObject(d.MaskSurface, f->mask)) {
-      MaskedPair(e, target, x, y, w, h, d.MaskSurface, d.ImageSurface, failure::kSpriteAnd,
-                 "AnimAnd", failure::kSpriteOr, "AnimOr");
+      MaskedPair(e, target, part.left, part.top, pw, ph, d.MaskSurface, d.ImageSurface, px, py,
+                 failure::kSpriteAnd, "AnimAnd", failure::kSpriteOr, "AnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
       CheckSelectObject(e, failure::kSpriteMask, "Rendering");
@@ -94,8 +141,8 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target)
       Blit(e, d.FadeMaskSurface, 0, 0, fw, fh, d.MaskSurface, 0, 0, gdi::ROP_SRC_OR_NOT_PAT,
            failure::kFadeMask, "FadeAndSprite");
       if (previousMaskBrush) gdi::SelectObject(d.FadeMaskSurface, previousMaskBrush);
-      MaskedPair(e, target, x, y, fw, fh, d.FadeMaskSurface, d.FadeColourSurface, failure::kFadeAnd,
-                 "FadeAnimAnd", failure::kFadeOr, "FadeAnimOr");
+      MaskedPair(e, target, x, y, fw, fh, d.FadeMaskSurface, d.FadeColourSurface, 0, 0,
+                 failure::kFadeAnd, "FadeAnimAnd", failure::kFadeOr, "FadeAnimOr");
       gdi::SelectObject(d.MaskSurface, previousMask);
     } else {
       CheckSelectObject(e, failure::kFadedSpriteMask, "Rendering");

@@ -67,6 +67,7 @@ void DrawPathLine(Engine& e, Sprite& s) {
   gdi::SetBkColor(dc, oldBk);
   gdi::SetTextColor(dc, oldText);
   gdi::SelectObject(dc, oldPicture);
+  q->frames->coverKnown = false;
   // The picture changed under every sprite that shows it: their areas are repainted this frame.
   for (Sprite* p = s.owner->next; p != nullptr; p = p->next)
     if (p->frames == q->frames) ++p->pictureSerial;

@@ -1,0 +1,129 @@
+#include "gfx/frame_cover.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace fp {
+
+namespace {
+
+// Widest mask whose solid rectangle is looked for (in bytes of a row, eight pixels each); a
+// wider frame gets none, so that the search needs no storage of its own.
+constexpr int kMaxSolidColumns = 512;
+
+// The bits of byte column c of a w pixels wide monochrome row that lie inside the picture.
+uint8_t ValidBits(int c, int w) {
+  const int left = w - 8 * c;
+  return left >= 8 ? 0xFF : static_cast<uint8_t>(0xFF << (8 - left));
+}
+
+// First and last x of a row where the frame can change the target: the mask is clear, or the
+// image is not black. first > last for a row that changes nothing.
+void LiveSpan(const uint8_t* mask, const gdi::Pixel* image, int w, int& first, int& last) {
+  const int columns = (w + 7) / 8;
+  first = w;
+  last = -1;
+  for (int c = 0; c < columns; ++c) {
+    const unsigned clear = ~unsigned(mask[c]) & ValidBits(c, w);
+    if (clear != 0) {
+      int bit = 0;
+      while (!(clear & (0x80u >> bit))) ++bit;
+      first = 8 * c + bit;
+      break;
+    }
+  }
+  for (int c = columns - 1; c >= 0 && first < w; --c) {
+    const unsigned clear = ~unsigned(mask[c]) & ValidBits(c, w);
+    if (clear != 0) {
+      int bit = 7;
+      while (!(clear & (0x80u >> bit))) --bit;
+      last = 8 * c + bit;
+      break;
+    }
+  }
+  // Where the mask is set the image ORs in whatever is not black.
+  for (int x = 0; x < std::min(first, w); ++x)
+    if (image[x] != 0) {
+      first = x;
+      break;
+    }
+  for (int x = w - 1; x > last && x >= first; --x)
+    if (image[x] != 0) {
+      last = x;
+      break;
+    }
+}
+
+// The largest rectangle of whole byte columns (the last one as wide as the picture leaves it)
+// where the mask is clear, by the rising-heights method row after row.
+gdi::RECT SolidRect(const gdi::Bitmap& mask, int w, int h) {
+  const int columns = (w + 7) / 8;
+  gdi::RECT best{};
+  if (columns > kMaxSolidColumns) return best;
+  int heights[kMaxSolidColumns] = {};
+  int stack[kMaxSolidColumns + 1];
+  long bestArea = 0;
+  auto colLeft = [](int c) { return 8 * c; };
+  auto colRight = [w](int c) { return std::min(8 * c + 8, w); };
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = mask.Row(y);
+    for (int c = 0; c < columns; ++c)
+      heights[c] = (row[c] & ValidBits(c, w)) == 0 ? heights[c] + 1 : 0;
+    int top = 0;
+    for (int c = 0; c <= columns; ++c) {
+      const int current = c < columns ? heights[c] : 0;
+      while (top > 0 && heights[stack[top - 1]] >= current) {
+        const int height = heights[stack[--top]];
+        const int left = top > 0 ? stack[top - 1] + 1 : 0;
+        const long area = long(height) * (colRight(c - 1) - colLeft(left));
+        if (height > 0 && area > bestArea) {
+          bestArea = area;
+          best = {colLeft(left), y + 1 - height, colRight(c - 1), y + 1};
+        }
+      }
+      stack[top++] = c;
+    }
+  }
+  return best;
+}
+
+void FindCover(const gdi::Bitmap& image, const gdi::Bitmap* mask, int w, int h, FrameCover& out) {
+  if (mask == nullptr) {
+    out.live = out.solid = gdi::RECT{0, 0, w, h};
+    return;
+  }
+  gdi::RECT live{w, h, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    int first = 0, last = 0;
+    LiveSpan(mask->Row(y), image.Row32(y), w, first, last);
+    if (first > last) continue;
+    live.left = std::min<gdi::LONG>(live.left, first);
+    live.right = std::max<gdi::LONG>(live.right, last + 1);
+    live.top = std::min<gdi::LONG>(live.top, y);
+    live.bottom = y + 1;
+  }
+  out.live = live.left < live.right ? live : gdi::RECT{};
+  out.solid = SolidRect(*mask, w, h);
+}
+
+}  // namespace
+
+const FrameCover* FrameCoverOf(SpriteFrame& f) {
+  const gdi::Bitmap* image = f.image;
+  const gdi::Bitmap* mask = f.mask;
+  if (image == nullptr || f.Redrawn()) return nullptr;
+  if (f.coverKnown && f.coverImage == image && f.coverMask == mask) return &f.cover;
+  const int w = f.width;
+  const int h = f.height;
+  const bool sized = image->Width() == w && image->Height() == h && !image->IsMono() &&
+                     (mask == nullptr || (mask->Width() == w && mask->Height() == h &&
+                                          mask->IsMono()));
+  if (!sized || w <= 0 || h <= 0) return nullptr;
+  FindCover(*image, mask, w, h, f.cover);
+  f.coverImage = image;
+  f.coverMask = mask;
+  f.coverKnown = true;
+  return &f.cover;
+}
+
+}  // namespace fp
