@@ -272,20 +272,137 @@ gdi::HRGN FullRedrawRegion(Engine& e) {
   return D;
 }
 
+// ---- What a frame need not draw ----
+//
+// A layer of the frame (the window band inside the window rectangle, the foreground inside the
+// dirty region) is drawn bottom to top under one clip. Where a later draw of the same layer
+// covers the target whatever was there (its solid rectangle), what is drawn there before it
+// cannot show: each draw is cut down to the part of its rectangle that can still change the
+// picture, and the backdrop is not painted where the window band covers it. The draws are
+// still made, the empty ones too, so that every drawing call, and every failure, is met as
+// before.
+
+// The least area of a solid rectangle that is used to cut what lies under it.
+constexpr long kLeastCover = 256;
+
+long Area(const gdi::RECT& r) {
+  return gdi::IsRectEmpty(&r) ? 0 : long(r.right - r.left) * (r.bottom - r.top);
+}
+
+// Cuts part down by a rectangle drawn over it later: when the rectangle hides all of it, or a
+// whole strip along one of its sides, that is left out, so that what is left stays a rectangle.
+void CutHidden(gdi::RECT& part, const gdi::RECT& over) {
+  if (gdi::IsRectEmpty(&part)) return;
+  const bool spansWidth = over.left <= part.left && over.right >= part.right;
+  const bool spansHeight = over.top <= part.top && over.bottom >= part.bottom;
+  if (spansWidth && spansHeight) {
+    part = gdi::RECT{};
+  } else if (spansWidth) {
+    if (over.top <= part.top && over.bottom > part.top) part.top = over.bottom;
+    else if (over.bottom >= part.bottom && over.top < part.bottom) part.bottom = over.top;
+  } else if (spansHeight) {
+    if (over.left <= part.left && over.right > part.left) part.left = over.right;
+    else if (over.right >= part.right && over.left < part.right) part.right = over.left;
+  }
+}
+
+// Adds a draw of the layer: where the sprite's draw can change the picture and where it covers
+// it, inside clip.
+void PlanDraw(ComposeScratch& k, Sprite& s, int originX, int originY, const gdi::DC* compose,
+              const gdi::RECT& clip) {
+  ComposeScratch::Draw d;
+  d.sprite = &s;
+  SpriteReach reach;
+  if (ReachOf(s, originX, originY, compose, reach)) {
+    gdi::IntersectRect(&d.part, &reach.live, &clip);
+    gdi::IntersectRect(&d.solid, &reach.solid, &clip);
+  }
+  k.draws.push_back(d);
+}
+
+// Cuts each draw of the layer by the solid rectangles of the draws after it (a strip cut off
+// may let another rectangle cut more, so the rectangles are gone through until nothing moves).
+void CutByLaterDraws(ComposeScratch& k) {
+  k.covered.clear();
+  for (std::size_t i = k.draws.size(); i-- > 0;) {
+    ComposeScratch::Draw& d = k.draws[i];
+    for (gdi::RECT before{}; !gdi::IsRectEmpty(&d.part) && !(before == d.part);) {
+      before = d.part;
+      for (const gdi::RECT& over : k.covered) CutHidden(d.part, over);
+    }
+    if (Area(d.solid) >= kLeastCover) k.covered.push_back(d.solid);
+  }
+}
+
+// The window band's draws, its items and then the window picture, inside the window rectangle.
+// Answers the first scene item after the band.
+Sprite* PlanWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect) {
+  ComposeScratch& k = e.scene.compose;
+  const gdi::DC* compose = e.draw.ComposeSurface;
+  k.draws.clear();
+  for (; walk && walk->zOrder < 0; walk = walk->next)
+    PlanDraw(k, *walk, windowRect.left, windowRect.top, compose, windowRect);
+  PlanDraw(k, e.scene.WindowSprite, windowRect.left, windowRect.top, compose, windowRect);
+  CutByLaterDraws(k);
+  return walk;
+}
+
+// Adds to `out` what of r lies outside `hole`: up to four rectangles.
+void AddOutside(const gdi::RECT& r, const gdi::RECT& hole, std::vector<gdi::RECT>& out) {
+  gdi::RECT common;
+  if (!gdi::IntersectRect(&common, &r, &hole)) {
+    out.push_back(r);
+    return;
+  }
+  if (r.top < common.top) out.push_back({r.left, r.top, r.right, common.top});
+  if (r.left < common.left) out.push_back({r.left, common.top, common.left, common.bottom});
+  if (common.right < r.right) out.push_back({common.right, common.top, r.right, common.bottom});
+  if (common.bottom < r.bottom) out.push_back({r.left, common.bottom, r.right, r.bottom});
+}
+
+// The backdrop's clip of a partial frame: the dirty region D less what the window band's draws
+// (planned) cover. False when they cover nothing of it: D is the clip.
+bool CutBackdropClip(ComposeScratch& k, gdi::HRGN D) {
+  const std::vector<gdi::RECT>& dirty = gdi::RegionRects(D);
+  k.pieces.assign(dirty.begin(), dirty.end());
+  bool cut = false;
+  for (const ComposeScratch::Draw& d : k.draws) {
+    if (Area(d.solid) < kLeastCover) continue;
+    k.cut.clear();
+    for (const gdi::RECT& r : k.pieces) AddOutside(r, d.solid, k.cut);
+    k.pieces.swap(k.cut);
+    cut = true;
+  }
+  if (!cut) return false;
+  // Clip rectangles are gone through from the top down.
+  std::sort(k.pieces.begin(), k.pieces.end(), [](const gdi::RECT& a, const gdi::RECT& b) {
+    return a.top != b.top ? a.top < b.top : a.left < b.left;
+  });
+  k.backdropClip.AssignCopy(k.pieces);
+  return true;
+}
+
 // The window band clipped to the window picture: the band's items behind the picture, then the
-// snow, then the picture itself. Answers the first scene item after the band.
-Sprite* DrawWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect, gdi::DC* compose) {
+// snow, then the picture itself, as planned by PlanWindowBand. When the clip cannot be made the
+// draws are made whole, as they would be without the plan.
+void DrawWindowBand(Engine& e, const gdi::RECT& windowRect, gdi::DC* compose) {
   gdi::HRGN W =
       gdi::CreateRectRgn(windowRect.left, windowRect.top, windowRect.right, windowRect.bottom);
   if (!W) CheckCreateRectRgn(e, failure::kWindowClipRegion, "Window");
-  if (gdi::SelectClipRgn(compose, W) == gdi::ERROR)
+  bool clipped = W != nullptr;
+  if (gdi::SelectClipRgn(compose, W) == gdi::ERROR) {
+    clipped = false;
     CheckSelectClipRgn(e, failure::kWindowClip, "Windowm_dc");
-  for (; walk && walk->zOrder < 0; walk = walk->next)
-    DrawSprite(e, *walk, windowRect.left, windowRect.top, compose);
+  }
+  const std::vector<ComposeScratch::Draw>& draws = e.scene.compose.draws;
+  const std::size_t items = draws.size() - 1;  // the window picture comes last
+  for (std::size_t i = 0; i < items; ++i)
+    DrawSprite(e, *draws[i].sprite, windowRect.left, windowRect.top, compose,
+               clipped ? &draws[i].part : nullptr);
   SnowStep(e, compose);
-  DrawSprite(e, e.scene.WindowSprite, windowRect.left, windowRect.top, compose);
+  DrawSprite(e, e.scene.WindowSprite, windowRect.left, windowRect.top, compose,
+             clipped ? &draws[items].part : nullptr);
   DeleteRegion(W);
-  return walk;
 }
 
 // The foreground items from walk on that are visible and, in a partial frame, touch the dirty
@@ -294,6 +411,9 @@ void DrawForeground(Engine& e, Sprite* walk, gdi::HRGN D, gdi::DC* compose) {
   const ViewState& v = e.view;
   const int ox = v.SceneOffsetX;
   const int oy = v.SceneOffsetY;
+  ComposeScratch& k = e.scene.compose;
+  k.draws.clear();
+  const gdi::RECT anywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
   for (; walk; walk = walk->next) {
     if (!walk->IsVisible()) continue;
     if (!v.FullRedraw) {
@@ -303,8 +423,10 @@ void DrawForeground(Engine& e, Sprite* walk, gdi::HRGN D, gdi::DC* compose) {
                         oy + walk->drawY + FrameHeight(first)};
       if (!gdi::RectInRegion(D, &r)) continue;
     }
-    DrawSprite(e, *walk, ox, oy, compose);
+    PlanDraw(k, *walk, ox, oy, compose, anywhere);
   }
+  CutByLaterDraws(k);
+  for (const ComposeScratch::Draw& d : k.draws) DrawSprite(e, *d.sprite, ox, oy, compose, &d.part);
 }
 
 // The frame rate (with -fps) and the slow-refresh notice, over the scene.
@@ -338,21 +460,27 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded,
   ViewState& v = e.view;
   DrawResources& d = e.draw;
   gdi::DC* compose = d.ComposeSurface;
-  bool clipSet = false;
-  if (!v.FullRedraw) {
-    if (gdi::SelectClipRgn(compose, D) == gdi::ERROR)
-      RegionFailure(e, "SelectClipRgn()", failure::kComplexClip, "ComplexClipm_dc");
-    clipSet = true;
-  }
-  PaintBackground(e);
-
+  // The colours of the masked pair are set before the plan, which counts on them.
   const gdi::COLORREF oldComposeBk = gdi::SetBkColor(compose, gdi::RGB(255, 255, 255));
   const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));
   const gdi::COLORREF oldImageBk = gdi::SetBkColor(d.ImageSurface, gdi::RGB(0, 0, 0));
 
   Sprite* walk = e.scene.FirstSceneItem;
+  if (windowLoaded) walk = PlanWindowBand(e, walk, windowRect);
+  bool clipSet = false;
+  if (!v.FullRedraw) {
+    // With the window band, the foreground gets D as its clip again: the backdrop's may leave
+    // out what the band covers.
+    gdi::HRGN clip = D;
+    if (windowLoaded && CutBackdropClip(e.scene.compose, D)) clip = &e.scene.compose.backdropClip;
+    if (gdi::SelectClipRgn(compose, clip) == gdi::ERROR)
+      RegionFailure(e, "SelectClipRgn()", failure::kComplexClip, "ComplexClipm_dc");
+    clipSet = true;
+  }
+  PaintBackground(e);
+
   if (windowLoaded) {
-    walk = DrawWindowBand(e, walk, windowRect, compose);
+    DrawWindowBand(e, windowRect, compose);
     clipSet = false;
   }
   if (!clipSet && gdi::SelectClipRgn(compose, D) == gdi::ERROR)

@@ -12,6 +12,23 @@ struct CRenderListItem;  // scene/render_list.h
 
 constexpr int kFrameTimeHistory = 11;
 
+// Storage the frame composition reuses from frame to frame, so that a steady frame allocates
+// nothing: the draws of the layer being drawn (the window band, then the foreground), each with
+// the part of the window it can still change and the part it covers whatever was under it; the
+// solid rectangles met so far; and the backdrop's clip while it is cut.
+struct ComposeScratch {
+  struct Draw {
+    Sprite* sprite = nullptr;
+    gdi::RECT part;
+    gdi::RECT solid;
+  };
+  std::vector<Draw> draws;
+  std::vector<gdi::RECT> covered;
+  std::vector<gdi::RECT> pieces;
+  std::vector<gdi::RECT> cut;
+  gdi::Region backdropClip;
+};
+
 struct SceneState {
   // Sprites made by this engine so far (the four records below first): each takes the next
   // number as its id.
@@ -52,6 +69,8 @@ struct SceneState {
   // dirty region, or the full scene/screen on a full redraw. Empty when nothing changed.
   std::vector<gdi::RECT> lastDirtyRects;
   bool lastFrameFull = false;
+
+  ComposeScratch compose;
 
   // Items whose kill is in progress: a kill chain that comes back to one of them does not stop it
   // again (see FireTrigger).
