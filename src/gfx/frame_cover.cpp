@@ -106,24 +106,58 @@ void FindCover(const gdi::Bitmap& image, const gdi::Bitmap* mask, int w, int h, 
   out.solid = SolidRect(*mask, w, h);
 }
 
+// Whether the frame's pictures are as large as the frame, a colour image and a monochrome mask.
+bool Sized(const SpriteFrame& f) {
+  const gdi::Bitmap* image = f.image;
+  const gdi::Bitmap* mask = f.mask;
+  const int w = f.width;
+  const int h = f.height;
+  return w > 0 && h > 0 && image != nullptr && image->Width() == w && image->Height() == h &&
+         !image->IsMono() &&
+         (mask == nullptr || (mask->Width() == w && mask->Height() == h && mask->IsMono()));
+}
+
+void Keep(SpriteFrame& f) {
+  f.coverImage = f.image;
+  f.coverMask = f.mask;
+  f.coverKnown = true;
+}
+
 }  // namespace
 
 const FrameCover* FrameCoverOf(SpriteFrame& f) {
-  const gdi::Bitmap* image = f.image;
-  const gdi::Bitmap* mask = f.mask;
-  if (image == nullptr || f.Redrawn()) return nullptr;
-  if (f.coverKnown && f.coverImage == image && f.coverMask == mask) return &f.cover;
+  if (f.image == nullptr) return nullptr;
+  if (f.coverKnown && f.coverImage == f.image && f.coverMask == f.mask) return &f.cover;
+  if (f.Redrawn() || !Sized(f)) return nullptr;
+  FindCover(*f.image, f.mask, f.width, f.height, f.cover);
+  Keep(f);
+  return &f.cover;
+}
+
+void CoverRedrawnFrame(SpriteFrame& f) {
+  f.coverKnown = false;
+  if (!Sized(f) || f.mask == nullptr) return;
   const int w = f.width;
   const int h = f.height;
-  const bool sized = image->Width() == w && image->Height() == h && !image->IsMono() &&
-                     (mask == nullptr || (mask->Width() == w && mask->Height() == h &&
-                                          mask->IsMono()));
-  if (!sized || w <= 0 || h <= 0) return nullptr;
-  FindCover(*image, mask, w, h, f.cover);
-  f.coverImage = image;
-  f.coverMask = mask;
-  f.coverKnown = true;
-  return &f.cover;
+  const int columns = (w + 7) / 8;
+  gdi::RECT live{w, h, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = f.mask->Row(y);
+    int first = -1, last = -1;
+    for (int c = 0; c < columns; ++c)
+      if ((~unsigned(row[c]) & ValidBits(c, w)) != 0) {
+        if (first < 0) first = c;
+        last = c;
+      }
+    if (first < 0) continue;
+    live.left = std::min<gdi::LONG>(live.left, 8 * first);
+    live.right = std::max<gdi::LONG>(live.right, std::min(8 * last + 8, w));
+    live.top = std::min<gdi::LONG>(live.top, y);
+    live.bottom = y + 1;
+  }
+  f.cover.live = live.left < live.right ? live : gdi::RECT{};
+  f.cover.solid = gdi::RECT{};
+  Keep(f);
 }
 
 }  // namespace fp

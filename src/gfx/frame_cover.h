@@ -13,4 +13,10 @@ namespace fp {
 // expanded to white where it is set and black where it is clear, then ORed with the image).
 const FrameCover* FrameCoverOf(SpriteFrame& f);
 
+// For a frame whose picture is drawn anew while it is shown (Redrawn()), just after its picture
+// was made with the image black wherever the mask is set: its cover from the mask alone (live
+// where the mask is clear, no solid part), kept until the frame is drawn anew. Whoever changes
+// the picture otherwise sets coverKnown to false.
+void CoverRedrawnFrame(SpriteFrame& f);
+
 }  // namespace fp

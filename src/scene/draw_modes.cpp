@@ -18,9 +18,11 @@ namespace {
 constexpr const char* kBuildTime = __TIME__;
 
 // A block copy whose failure is reported with its label and line.
-void Blit(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* src, int sx, int sy,
+bool Blit(Engine& e, gdi::DC* dst, int x, int y, int w, int h, gdi::DC* src, int sx, int sy,
           gdi::DWORD rop, int line, const char* place) {
-  if (!gdi::BitBlt(dst, x, y, w, h, src, sx, sy, rop)) CheckBitBlt(e, line, place);
+  if (gdi::BitBlt(dst, x, y, w, h, src, sx, sy, rop)) return true;
+  CheckBitBlt(e, line, place);
+  return false;
 }
 
 gdi::Brush* FadeBrush(const DrawResources& d, int32_t level) {
@@ -171,6 +173,7 @@ void RenderSpecial(Engine& e, Sprite& s) {
   gdi::HBITMAP previousSource = source ? gdi::SelectObject(d.SourceSurface, source) : nullptr;
   if (!previousSource) CheckSelectObject(e, failure::kSpecialSource, "SpecialSource");
 
+  f->coverKnown = false;  // found again once the picture is drawn anew
   if (previousMask && previousWork && previousSource) {
     s.changed = true;
     gdi::DC* text = d.TextSurface;
@@ -213,11 +216,14 @@ void RenderSpecial(Engine& e, Sprite& s) {
         break;
     }
 
-    // The work image: the source picture where strokes were drawn, black elsewhere.
-    Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0, gdi::SRCCOPY,
-         failure::kSpecialCopy, "SpecialCpy");
-    Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC,
-         failure::kSpecialNotAnd, "SpecialNotAnd");
+    // The work image: the source picture where strokes were drawn, black elsewhere (where the
+    // mask is set it becomes the work surface's background colour, white, which clears the
+    // pixel). When it is made so, its cover follows from the mask.
+    const bool copied = Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0,
+                             gdi::SRCCOPY, failure::kSpecialCopy, "SpecialCpy");
+    const bool cut = Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC,
+                          failure::kSpecialNotAnd, "SpecialNotAnd");
+    if (copied && cut && PlainMaskedPair(d.SpecialSurface)) CoverRedrawnFrame(*f);
 
     if (oldPen) gdi::SelectObject(text, oldPen);
     gdi::SetTextColor(text, oldText);

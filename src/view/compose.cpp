@@ -149,18 +149,40 @@ void UpdateView(Engine& e, gdi::DC* pDC, bool repaintOnly) {
   if (e.scene.SceneMode == 4) e.scene.SceneMode = -1;
 }
 
+namespace {
+
+// Whether the backdrop's copy in PaintBackground covers r: the picture the backdrop surface
+// holds, as large as the backdrop frame says or smaller, at the scene offset.
+bool BackdropCovers(const Engine& e, const gdi::RECT& r) {
+  const DrawResources& d = e.draw;
+  const SpriteFrame* f = e.scene.BackdropSprite.frames;
+  const gdi::Bitmap* held = d.BackdropSurface ? d.BackdropSurface->SelectedBitmap() : nullptr;
+  if (f == nullptr || held == nullptr || held != f->image) return false;
+  const int left = e.view.SceneOffsetX;
+  const int top = e.view.SceneOffsetY;
+  const gdi::RECT copied{left, top, left + std::min(f->width, held->Width()),
+                         top + std::min(f->height, held->Height())};
+  return copied.left <= r.left && copied.top <= r.top && copied.right >= r.right &&
+         copied.bottom >= r.bottom;
+}
+
+}  // namespace
+
 void PaintBackground(Engine& e) {
   const ViewState& v = e.view;
   DrawResources& d = e.draw;
   const Sprite& backdrop = e.scene.BackdropSprite;
   const bool haveBackdrop = backdrop.loaded && backdrop.frames;
   // Without a backdrop the scene is filled with the background colour too (the colour the
-  // compose picture was made with), so that what moves or ends leaves no trail.
+  // compose picture was made with), so that what moves or ends leaves no trail. A backdrop
+  // that covers the whole scene (the picture its surface already holds) leaves nothing of the
+  // fill to show: the fill is left out, its brush and pen are chosen all the same.
   if (d.PlainBackground || !haveBackdrop) {
     gdi::HBRUSH oldBrush = gdi::SelectObject(d.ComposeSurface, d.backgroundBrush);
     gdi::HPEN oldPen = gdi::SelectObject(d.ComposeSurface, d.backgroundPen);
     const gdi::RECT r = SceneRect(v);
-    gdi::Rectangle(d.ComposeSurface, r.left, r.top, r.right, r.bottom);
+    if (!haveBackdrop || !BackdropCovers(e, r))
+      gdi::Rectangle(d.ComposeSurface, r.left, r.top, r.right, r.bottom);
     if (oldBrush) gdi::SelectObject(d.ComposeSurface, oldBrush);
     if (oldPen) gdi::SelectObject(d.ComposeSurface, oldPen);
   }
