@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/error_report.h"
@@ -157,9 +158,34 @@ bool BuildRenderList(Engine& e, int originX, int originY) {
   return true;
 }
 
+namespace {
+
+// Whether r lies wholly inside the region whose rectangles are `bands` (sorted by top, one band
+// sharing top and bottom, touching rectangles of a band merged, as the region calls leave
+// them): each band across r's rows must hold r's columns in one rectangle, with no gap.
+bool Holds(const std::vector<gdi::RECT>& bands, const gdi::RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return true;
+  int32_t y = r.top;
+  for (const gdi::RECT& c : bands) {
+    if (c.bottom <= y) continue;
+    if (c.top > y) return false;
+    if (c.left <= r.left && c.right >= r.right) {
+      y = c.bottom;
+      if (y >= r.bottom) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region) {
-  gdi::HRGN r = gdi::CreateRectRgn(entry.x, entry.y, ClampedSum(entry.x, entry.width),
-                                   ClampedSum(entry.y, entry.height));
+  const gdi::RECT rect{entry.x, entry.y, ClampedSum(entry.x, entry.width),
+                       ClampedSum(entry.y, entry.height)};
+  // A rectangle the region holds already (a sprite that changed in place, one inside another
+  // that changed) adds nothing: no region is made for it.
+  if (region != nullptr && Holds(region->Rects(), rect)) return true;
+  gdi::HRGN r = gdi::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
   if (!r) {
     RegionFailure(e, "CreateRectRgn()", failure::kDirtyRegion, "AddtoClipCreate");
     return false;

@@ -36,7 +36,8 @@ void FreeRenderList(CRenderListItem*& head);
 bool BuildRenderList(Engine& e, int originX, int originY);
 // Unites the changed entries' rectangles into region; false on a region failure.
 bool DiffRenderLists(Engine& e, gdi::Region* region);
-// Unites the entry's rectangle into region; false on a region failure.
+// Unites the entry's rectangle into region (nothing is made for a rectangle the region holds
+// already); false on a region failure.
 bool AddToClip(Engine& e, const CRenderListItem& entry, gdi::Region* region);
 // A region call failed: the first time switch to the slow refresh silently, later report it.
 void RegionFailure(Engine& e, const char* callName, int line, const char* place);
