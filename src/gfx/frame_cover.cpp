@@ -87,9 +87,54 @@ gdi::RECT SolidRect(const gdi::Bitmap& mask, int w, int h) {
   return best;
 }
 
+// Whether row y of the mask is clear across the whole frame.
+bool RowSolid(const gdi::Bitmap& mask, int y, int w) {
+  const uint8_t* row = mask.Row(y);
+  const int columns = (w + 7) / 8;
+  for (int c = 0; c < columns; ++c)
+    if ((row[c] & ValidBits(c, w)) != 0) return false;
+  return true;
+}
+
+// How many pixels at the start (fromLeft) or the end of the row the mask is clear for.
+int SolidRun(const uint8_t* row, int w, bool fromLeft) {
+  int n = 0;
+  for (int i = 0; i < w; ++i) {
+    const int x = fromLeft ? i : w - 1 - i;
+    if (row[x >> 3] & (0x80u >> (x & 7))) break;
+    ++n;
+  }
+  return n;
+}
+
+// The strips along the edges where the mask is clear from side to side: rows at the top and the
+// bottom, columns at the left and the right.
+void EdgeStrips(const gdi::Bitmap& mask, int w, int h, gdi::RECT* out) {
+  int top = 0;
+  while (top < h && RowSolid(mask, top, w)) ++top;
+  int bottom = 0;
+  while (bottom < h - top && RowSolid(mask, h - 1 - bottom, w)) ++bottom;
+  int left = w, right = w;
+  for (int y = 0; y < h && (left > 0 || right > 0); ++y) {
+    const uint8_t* row = mask.Row(y);
+    if (left > 0) left = std::min(left, SolidRun(row, left, true));
+    if (right > 0) {
+      // The run at the end, looked for only as far as the narrowest run so far.
+      int n = 0;
+      for (int x = w - 1; x >= w - right && !(row[x >> 3] & (0x80u >> (x & 7))); --x) ++n;
+      right = n;
+    }
+  }
+  out[0] = top > 0 ? gdi::RECT{0, 0, w, top} : gdi::RECT{};
+  out[1] = bottom > 0 ? gdi::RECT{0, h - bottom, w, h} : gdi::RECT{};
+  out[2] = left > 0 ? gdi::RECT{0, 0, left, h} : gdi::RECT{};
+  out[3] = right > 0 ? gdi::RECT{w - right, 0, w, h} : gdi::RECT{};
+}
+
 void FindCover(const gdi::Bitmap& image, const gdi::Bitmap* mask, int w, int h, FrameCover& out) {
+  for (gdi::RECT& r : out.solid) r = gdi::RECT{};
   if (mask == nullptr) {
-    out.live = out.solid = gdi::RECT{0, 0, w, h};
+    out.live = out.solid[0] = gdi::RECT{0, 0, w, h};
     return;
   }
   gdi::RECT live{w, h, 0, 0};
@@ -103,7 +148,8 @@ void FindCover(const gdi::Bitmap& image, const gdi::Bitmap* mask, int w, int h, 
     live.bottom = y + 1;
   }
   out.live = live.left < live.right ? live : gdi::RECT{};
-  out.solid = SolidRect(*mask, w, h);
+  out.solid[0] = SolidRect(*mask, w, h);
+  EdgeStrips(*mask, w, h, out.solid + 1);
 }
 
 // Whether the frame's pictures are as large as the frame, a colour image and a monochrome mask.
@@ -156,7 +202,7 @@ void CoverRedrawnFrame(SpriteFrame& f) {
     live.bottom = y + 1;
   }
   f.cover.live = live.left < live.right ? live : gdi::RECT{};
-  f.cover.solid = gdi::RECT{};
+  for (gdi::RECT& r : f.cover.solid) r = gdi::RECT{};
   Keep(f);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/state/sprite.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp {
@@ -13,11 +14,13 @@ struct Engine;
 
 // What drawing a frame can change on its target, in frame coordinates (found by FrameCoverOf,
 // gfx/frame_cover.h). Outside `live` the frame leaves the target as it is (its mask is set and
-// its image black there); inside `solid` the result does not depend on the target (the mask is
-// clear there, or the frame has none). Both are empty for a frame that is all transparent.
+// its image black there); inside each `solid` rectangle the result does not depend on the
+// target (the mask is clear there, or the frame has none): the largest such rectangle found,
+// then the widest strips along the frame's top, bottom, left and right edges (empty where there
+// is none).
 struct FrameCover {
   gdi::RECT live;
-  gdi::RECT solid;
+  gdi::RECT solid[kCoverSolids];
 };
 
 struct SpriteFrame {

@@ -59,14 +59,16 @@ bool PlainMaskedPair(const gdi::DC* target) {
 void FrameReach(SpriteFrame& f, int x, int y, const gdi::DC* target, bool faded,
                 SpriteReach& out) {
   out.live = gdi::RECT{x, y, x + f.width, y + f.height};
-  out.solid = gdi::RECT{};
+  for (gdi::RECT& r : out.solid) r = gdi::RECT{};
   if (faded || (f.mask != nullptr && !PlainMaskedPair(target))) return;
   const FrameCover* cover = FrameCoverOf(f);
   if (cover == nullptr) return;
   out.live = cover->live;
-  out.solid = cover->solid;
   gdi::OffsetRect(&out.live, x, y);
-  gdi::OffsetRect(&out.solid, x, y);
+  for (int i = 0; i < kCoverSolids; ++i) {
+    out.solid[i] = cover->solid[i];
+    if (!gdi::IsRectEmpty(&out.solid[i])) gdi::OffsetRect(&out.solid[i], x, y);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing one sprite's current frame (masks, fades) and redrawing special sprites' pictures.
+#include "core/state/sprite.h"
 #include "platform/gdi/gdi.h"
 
 namespace fp {
@@ -11,7 +12,7 @@ struct Sprite;
 // it changes nothing, inside solid it leaves nothing of what was there.
 struct SpriteReach {
   gdi::RECT live;
-  gdi::RECT solid;
+  gdi::RECT solid[kCoverSolids];
 };
 // The reach of DrawSprite(e, s, originX, originY, target) as the sprite is now; false (and both
 // empty) when it draws nothing. An unfaded frame without a mask covers its whole rectangle; a

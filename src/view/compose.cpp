@@ -311,6 +311,19 @@ long Area(const gdi::RECT& r) {
   return gdi::IsRectEmpty(&r) ? 0 : long(r.right - r.left) * (r.bottom - r.top);
 }
 
+bool Contains(const gdi::RECT& outer, const gdi::RECT& r) {
+  return outer.left <= r.left && outer.top <= r.top && outer.right >= r.right &&
+         outer.bottom >= r.bottom;
+}
+
+// Adds a solid rectangle to the list unless one there holds it already.
+void AddCovered(std::vector<gdi::RECT>& covered, const gdi::RECT& solid) {
+  if (gdi::IsRectEmpty(&solid)) return;
+  for (const gdi::RECT& c : covered)
+    if (Contains(c, solid)) return;
+  covered.push_back(solid);
+}
+
 // Cuts part down by a rectangle drawn over it later: when the rectangle hides all of it, or a
 // whole strip along one of its sides, that is left out, so that what is left stays a rectangle.
 void CutHidden(gdi::RECT& part, const gdi::RECT& over) {
@@ -337,7 +350,10 @@ void PlanDraw(ComposeScratch& k, Sprite& s, int originX, int originY, const gdi:
   SpriteReach reach;
   if (ReachOf(s, originX, originY, compose, reach)) {
     gdi::IntersectRect(&d.part, &reach.live, &clip);
-    gdi::IntersectRect(&d.solid, &reach.solid, &clip);
+    for (int i = 0; i < kCoverSolids; ++i)
+      if (!gdi::IntersectRect(&d.solid[i], &reach.solid[i], &clip) ||
+          Area(d.solid[i]) < kLeastCover)
+        d.solid[i] = gdi::RECT{};
   }
   k.draws.push_back(d);
 }
@@ -352,7 +368,7 @@ void CutByLaterDraws(ComposeScratch& k) {
       before = d.part;
       for (const gdi::RECT& over : k.covered) CutHidden(d.part, over);
     }
-    if (Area(d.solid) >= kLeastCover) k.covered.push_back(d.solid);
+    for (const gdi::RECT& solid : d.solid) AddCovered(k.covered, solid);
   }
 }
 
@@ -385,17 +401,18 @@ void AddOutside(const gdi::RECT& r, const gdi::RECT& hole, std::vector<gdi::RECT
 // The backdrop's clip of a partial frame: the dirty region D less what the window band's draws
 // (planned) cover. False when they cover nothing of it: D is the clip.
 bool CutBackdropClip(ComposeScratch& k, gdi::HRGN D) {
+  // The solid rectangles of the band, each once (the list of the draws' cuts is free again).
+  k.covered.clear();
+  for (const ComposeScratch::Draw& d : k.draws)
+    for (const gdi::RECT& solid : d.solid) AddCovered(k.covered, solid);
+  if (k.covered.empty()) return false;
   const std::vector<gdi::RECT>& dirty = gdi::RegionRects(D);
   k.pieces.assign(dirty.begin(), dirty.end());
-  bool cut = false;
-  for (const ComposeScratch::Draw& d : k.draws) {
-    if (Area(d.solid) < kLeastCover) continue;
+  for (const gdi::RECT& solid : k.covered) {
     k.cut.clear();
-    for (const gdi::RECT& r : k.pieces) AddOutside(r, d.solid, k.cut);
+    for (const gdi::RECT& r : k.pieces) AddOutside(r, solid, k.cut);
     k.pieces.swap(k.cut);
-    cut = true;
   }
-  if (!cut) return false;
   // Clip rectangles are gone through from the top down.
   std::sort(k.pieces.begin(), k.pieces.end(), [](const gdi::RECT& a, const gdi::RECT& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;

@@ -20,7 +20,7 @@ struct ComposeScratch {
   struct Draw {
     Sprite* sprite = nullptr;
     gdi::RECT part;
-    gdi::RECT solid;
+    gdi::RECT solid[kCoverSolids];
   };
   std::vector<Draw> draws;
   std::vector<gdi::RECT> covered;

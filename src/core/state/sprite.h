@@ -23,6 +23,10 @@ enum SpriteKind : int {
 };
 enum SpriteState : int { Idle = 0, Running = 1, Finished = 2, Frozen = 3 };
 
+// How many solid rectangles a frame's cover holds (gfx/frame_cover.h): the largest one, and
+// the strips along its top, bottom, left and right edges.
+constexpr int kCoverSolids = 5;
+
 // zOrder bands of the main list.
 constexpr int32_t kModifyBandTop = -32000;  // below: modify items (never drawn)
 constexpr int32_t kWindowBandTop = -1;      // -32000..-1: drawn inside the window picture
