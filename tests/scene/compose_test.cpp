@@ -179,6 +179,28 @@ TEST_F(Compose, RedrawnSpecialPictureIsRepaintedInPlace) {
   EXPECT_EQ(DirtyArea(), 1);
 }
 
+TEST_F(Compose, ARectangleTheDirtyRegionHoldsMakesNoRegion) {
+  // A picture redrawn inside another redrawn one adds nothing to the dirty region: no region is
+  // made for it, so a shortage of regions cannot hit it.
+  e.view.SceneCoversScreen = true;  // no region for the scene's bounds either
+  Sprite* big = Add(Simple, 1, 1, 20, 20);
+  big->x = 10;
+  big->y = 10;
+  Sprite* small = Still(15, 15, 2);
+  big->specialMode = small->specialMode = 7;  // only the changed flag matters
+  Frame();
+  Frame();
+  big->changed = small->changed = true;
+  // The window rectangle's region, the big picture's, then none.
+  device.Faults().FailNth(gdi::FaultKind::RegionCreate, 3);
+  Frame();
+  device.Faults().Reset();
+  EXPECT_FALSE(e.view.SlowRefresh);
+  EXPECT_FALSE(e.scene.lastFrameFull);
+  EXPECT_TRUE(Dirty({10, 10, 30, 30}));
+  EXPECT_EQ(DirtyArea(), 1 + 20 * 20);
+}
+
 TEST_F(Compose, SpriteThatStartsOrEndsDirtiesItsRectangle) {
   Sprite* s = Still(40, 30);
   s->absRel = TimingMode::Triggered;
