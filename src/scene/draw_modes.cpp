@@ -56,8 +56,7 @@ bool PlainMaskedPair(const gdi::DC* target) {
 
 // The frame's rectangle at (x, y), and what of it the unfaded frame changes and covers; live is
 // the whole rectangle and solid empty when nothing more is known.
-void FrameReach(SpriteFrame& f, int x, int y, const gdi::DC* target, bool faded,
-                SpriteReach& out) {
+void FrameReach(SpriteFrame& f, int x, int y, const gdi::DC* target, bool faded, SpriteReach& out) {
   out.live = gdi::RECT{x, y, x + f.width, y + f.height};
   for (gdi::RECT& r : out.solid) r = gdi::RECT{};
   if (faded || (f.mask != nullptr && !PlainMaskedPair(target))) return;
@@ -221,8 +220,8 @@ void RenderSpecial(Engine& e, Sprite& s) {
     // The work image: the source picture where strokes were drawn, black elsewhere (where the
     // mask is set it becomes the work surface's background colour, white, which clears the
     // pixel). When it is made so, its cover follows from the mask.
-    const bool copied = Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0,
-                             gdi::SRCCOPY, failure::kSpecialCopy, "SpecialCpy");
+    const bool copied = Blit(e, d.SpecialSurface, 0, 0, w, h, d.SourceSurface, 0, 0, gdi::SRCCOPY,
+                             failure::kSpecialCopy, "SpecialCpy");
     const bool cut = Blit(e, d.SpecialSurface, 0, 0, w, h, text, 0, 0, gdi::ROP_DST_AND_NOT_SRC,
                           failure::kSpecialNotAnd, "SpecialNotAnd");
     if (copied && cut && PlainMaskedPair(d.SpecialSurface)) CoverRedrawnFrame(*f);

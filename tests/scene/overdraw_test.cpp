@@ -63,7 +63,8 @@ class Overdraw : public SceneFixture {
 
   void SetBackdrop(int w, int h) {
     Sprite& b = e.scene.BackdropSprite;
-    b.frames = PaintedFrame(w, h, false, [](int x, int y) { return 0x100000u * x + 0x300u * y + 7; });
+    b.frames =
+        PaintedFrame(w, h, false, [](int x, int y) { return 0x100000u * x + 0x300u * y + 7; });
     b.frameCount = 1;
     b.loaded = true;
   }
@@ -124,8 +125,7 @@ class Overdraw : public SceneFixture {
     // The backdrop's picture stays selected into its surface.
     if (const SpriteFrame* b = e.scene.BackdropSprite.frames) {
       EXPECT_EQ(e.draw.BackdropSurface->SelectedBitmap(), b->image);
-      gdi::BitBltGeneric(dc, 0, 0, b->width, b->height, e.draw.BackdropSurface, 0, 0,
-                         gdi::SRCCOPY);
+      gdi::BitBltGeneric(dc, 0, 0, b->width, b->height, e.draw.BackdropSurface, 0, 0, gdi::SRCCOPY);
     }
     const int wx = e.script.WindowX, wy = e.script.WindowY;
     gdi::HRGN band = gdi::CreateRectRgn(wx, wy, wx + 32, wy + 24);
