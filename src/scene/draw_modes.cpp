@@ -112,6 +112,9 @@ void DrawSprite(Engine& e, Sprite& s, int originX, int originY, gdi::DC* target,
     FrameReach(*f, x, y, target, false, reach);
     gdi::RECT part = reach.live;
     if (within != nullptr) gdi::IntersectRect(&part, &part, within);
+    // A mask is read fastest from a whole byte: the part starts on one, taking in up to seven
+    // more pixels that are either left as they are or drawn over later.
+    if (masked && !gdi::IsRectEmpty(&part)) part.left = x + ((part.left - x) & ~7);
     const int px = part.left - x;
     const int py = part.top - y;
     const int pw = part.right - part.left;
