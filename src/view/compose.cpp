@@ -341,6 +341,22 @@ void CutHidden(gdi::RECT& part, const gdi::RECT& over) {
   }
 }
 
+// Room for the scratch lists, made before a frame needs it, so that a steady frame allocates
+// nothing whatever its count of draws: as many draws as the scene has items (and the window
+// picture), their solid rectangles, and the backdrop's clip of up to kClipRoom rectangles.
+constexpr std::size_t kClipRoom = 1024;
+void MakeRoom(ComposeScratch& k, const SceneState& sc) {
+  std::size_t items = 1;
+  for (const Sprite* s = sc.SceneList.next; s; s = s->next) ++items;
+  if (k.draws.capacity() < items) k.draws.reserve(2 * items);
+  if (k.covered.capacity() < items * kCoverSolids) k.covered.reserve(2 * items * kCoverSolids);
+  if (k.pieces.capacity() < kClipRoom) {
+    k.pieces.assign(kClipRoom, gdi::RECT{});
+    k.backdropClip.AssignCopy(k.pieces);  // the region keeps the room
+    k.pieces.clear();
+  }
+}
+
 // Adds a draw of the layer: where the sprite's draw can change the picture and where it covers
 // it, inside clip.
 void PlanDraw(ComposeScratch& k, Sprite& s, int originX, int originY, const gdi::DC* compose,
@@ -385,21 +401,11 @@ Sprite* PlanWindowBand(Engine& e, Sprite* walk, const gdi::RECT& windowRect) {
   return walk;
 }
 
-// Adds to `out` what of r lies outside `hole`: up to four rectangles.
-void AddOutside(const gdi::RECT& r, const gdi::RECT& hole, std::vector<gdi::RECT>& out) {
-  gdi::RECT common;
-  if (!gdi::IntersectRect(&common, &r, &hole)) {
-    out.push_back(r);
-    return;
-  }
-  if (r.top < common.top) out.push_back({r.left, r.top, r.right, common.top});
-  if (r.left < common.left) out.push_back({r.left, common.top, common.left, common.bottom});
-  if (common.right < r.right) out.push_back({common.right, common.top, r.right, common.bottom});
-  if (common.bottom < r.bottom) out.push_back({r.left, common.bottom, r.right, r.bottom});
-}
-
 // The backdrop's clip of a partial frame: the dirty region D less what the window band's draws
-// (planned) cover. False when they cover nothing of it: D is the clip.
+// (planned) cover. Each of D's rectangles is left out, or cut down, where a solid rectangle of
+// the band hides all of it or a whole strip along one side, so that the clip has no more
+// rectangles than D (the context's clip keeps its storage from frame to frame) and each stays
+// inside its band. False when nothing of D is hidden: D is the clip.
 bool CutBackdropClip(ComposeScratch& k, gdi::HRGN D) {
   // The solid rectangles of the band, each once (the list of the draws' cuts is free again).
   k.covered.clear();
@@ -407,15 +413,22 @@ bool CutBackdropClip(ComposeScratch& k, gdi::HRGN D) {
     for (const gdi::RECT& solid : d.solid) AddCovered(k.covered, solid);
   if (k.covered.empty()) return false;
   const std::vector<gdi::RECT>& dirty = gdi::RegionRects(D);
-  k.pieces.assign(dirty.begin(), dirty.end());
-  for (const gdi::RECT& solid : k.covered) {
-    k.cut.clear();
-    for (const gdi::RECT& r : k.pieces) AddOutside(r, solid, k.cut);
-    k.pieces.swap(k.cut);
+  k.pieces.clear();
+  bool cut = false;
+  for (const gdi::RECT& whole : dirty) {
+    gdi::RECT r = whole;
+    for (gdi::RECT before{}; !gdi::IsRectEmpty(&r) && !(before == r);) {
+      before = r;
+      for (const gdi::RECT& over : k.covered) CutHidden(r, over);
+    }
+    cut = cut || !(r == whole);
+    if (!gdi::IsRectEmpty(&r)) k.pieces.push_back(r);
   }
-  // Clip rectangles are gone through from the top down.
+  if (!cut) return false;
+  // Clip rectangles are gone through from the top down: tops, and bottoms, in order.
   std::sort(k.pieces.begin(), k.pieces.end(), [](const gdi::RECT& a, const gdi::RECT& b) {
-    return a.top != b.top ? a.top < b.top : a.left < b.left;
+    if (a.top != b.top) return a.top < b.top;
+    return a.bottom != b.bottom ? a.bottom < b.bottom : a.left < b.left;
   });
   k.backdropClip.AssignCopy(k.pieces);
   return true;
@@ -504,6 +517,7 @@ void DrawAndPresent(Engine& e, gdi::DC* pDC, gdi::HRGN& D, bool windowLoaded,
   const gdi::COLORREF oldComposeText = gdi::SetTextColor(compose, gdi::RGB(0, 0, 0));
   const gdi::COLORREF oldImageBk = gdi::SetBkColor(d.ImageSurface, gdi::RGB(0, 0, 0));
 
+  MakeRoom(e.scene.compose, e.scene);
   Sprite* walk = e.scene.FirstSceneItem;
   if (windowLoaded) walk = PlanWindowBand(e, walk, windowRect);
   bool clipSet = false;

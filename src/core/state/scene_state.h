@@ -25,7 +25,6 @@ struct ComposeScratch {
   std::vector<Draw> draws;
   std::vector<gdi::RECT> covered;
   std::vector<gdi::RECT> pieces;
-  std::vector<gdi::RECT> cut;
   gdi::Region backdropClip;
 };
 
