@@ -97,6 +97,37 @@ DibProblem CheckDIB(const uint8_t* dib, std::size_t size, DibLayout& layout) {
 
 namespace {
 
+// Short runs copied and filled with a few unaligned word moves (the library call, or the
+// string instructions the compiler puts in its place, cost more than the run for runs this
+// short). The pieces overlap instead of stepping down to single bytes.
+void CopyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+void FillShort(uint8_t* to, uint8_t value, std::size_t n) {
+  const uint64_t word = 0x0101010101010101ull * value;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) std::memcpy(to + i, &word, 8);
+    std::memcpy(to + n - 8, &word, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, &word, 4);
+    std::memcpy(to + n - 4, &word, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = value;
+  }
+}
+
 // The run-length decoder's cursor: x and r as the stream moves them, and the output position
 // (in pixels from the block's start) as the writes move it. Writes stay inside the row.
 class RleDecoder {
@@ -190,7 +221,7 @@ class RleDecoder {
     if (!m_four) {
       const int64_t room = std::max<int64_t>(0, std::min<int64_t>(count, m_rowLength - m_x));
       if (room > 0) {
-        std::memset(m_out + m_r * m_stride + m_x, value, static_cast<std::size_t>(room));
+        FillShort(m_out + m_r * m_stride + m_x, value, static_cast<std::size_t>(room));
         m_pos = m_r * m_rowLength + m_x + room;
       }
       m_x += count;
@@ -209,7 +240,14 @@ class RleDecoder {
       for (int k = 0; k < count && std::size_t(k / 2) < have; ++k)
         Put((k & 1) ? (p[k / 2] & 0x0F) : (p[k / 2] >> 4));
     } else {
-      for (std::size_t k = 0; k < have; ++k) Put(p[k]);
+      // The bytes that land inside the row in one copy; the rest only move x on.
+      const int64_t room =
+          std::max<int64_t>(0, std::min<int64_t>(int64_t(have), m_rowLength - m_x));
+      if (room > 0) {
+        CopyShort(m_out + m_r * m_stride + m_x, p, static_cast<std::size_t>(room));
+        m_pos = m_r * m_rowLength + m_x + room;
+      }
+      m_x += int64_t(have);
     }
     m_read += have;
     if (have < bytes) return false;

@@ -98,6 +98,34 @@ TEST(Rle8, OddAbsoluteRunSkipsItsPaddingByte) {
   EXPECT_EQ(Bytes(d.out.begin(), d.out.begin() + 4), (Bytes{1, 2, 3, 9}));
 }
 
+// An absolute run that reaches past the row's bytes, or whose stream ends inside it: the
+// pixels that fall inside the row are written, nothing past it, and the problem is recorded.
+TEST(Rle8, AbsoluteRunWritesOnlyItsPixelsInsideTheRow) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    int width, height, stride;
+    int32_t code;
+    Bytes out;
+  };
+  const Case cases[] = {
+      {"pastTheStride", {2, 5, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 1}, 12, 2, 8, -11,
+       {5, 5, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"startsPastTheStride", {9, 5, 0, 5, 1, 2, 3, 4, 5, 0}, 14, 2, 8, -11,
+       {5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"cutShort", {1, 5, 0, 6, 1, 2, 3}, 8, 2, 8, -12,
+       {5, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"wholeRowsOddWidth", {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 0, 3, 6, 7, 8, 0, 2, 9, 0, 1}, 5, 2, 8,
+       0, {1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 9, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decoded d = Decode(c.stream, 1, c.width, c.height, c.stride);
+    EXPECT_EQ(d.code, c.code);
+    EXPECT_EQ(d.out, c.out);
+  }
+}
+
 TEST(Rle4, RowOfWidth39EndingAt40Decodes) {
   const int stride = DIBStride(39, 4);
   ASSERT_EQ(stride, 20);
