@@ -125,6 +125,26 @@ void DecodeRgb(const std::uint8_t* bits, std::size_t size, int bpp, bool bottomU
   }
 }
 
+// Row of 8-bit colour-table indices to pixels: out[i] = table[in[i]], eight at a time (the loop
+// of one pixel is bound by its branch, not by its loads and stores).
+void ExpandRow8(const std::uint8_t* in, int n, const Pixel* table, Pixel* out) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const Pixel a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]],
+                d = table[in[i + 3]], e = table[in[i + 4]], f = table[in[i + 5]],
+                g = table[in[i + 6]], h = table[in[i + 7]];
+    out[i] = a;
+    out[i + 1] = b;
+    out[i + 2] = c;
+    out[i + 3] = d;
+    out[i + 4] = e;
+    out[i + 5] = f;
+    out[i + 6] = g;
+    out[i + 7] = h;
+  }
+  for (; i < n; ++i) out[i] = table[in[i]];
+}
+
 int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
          int srcWidth, int srcHeight, const void* bits, std::size_t bitsSize, bool sizeKnown,
          const BITMAPINFO* info, UINT usage, DWORD rop) {
@@ -223,7 +243,7 @@ int Draw(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, 
         const int shift = xSrc - xDest;  // source x = target x + shift
         switch (bpp) {
           case 8:
-            for (int x = x0; x < x1; ++x) out[x] = table[row[x + shift]];
+            ExpandRow8(row + x0 + shift, x1 - x0, table.data(), out + x0);
             break;
           case 4:
             for (int x = x0; x < x1; ++x) {
