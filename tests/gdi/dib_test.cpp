@@ -177,14 +177,20 @@ TEST(GdiDib, OneToOneMatchesTheStretchingDecoder) {
     int bpp, w, h, x, y, sx, sy, cw, ch;
     bool shortData;
   } cases[] = {
-      {8, 13, 7, 0, 0, 0, 0, 13, 7, false},  {8, 13, -7, 2, 1, 3, 2, 9, 4, false},
-      {4, 11, 6, -2, 1, 1, 0, 10, 6, false}, {4, 11, -6, 1, -1, 2, 1, 7, 5, true},
-      {1, 21, 5, 3, 0, 5, 1, 14, 4, false},  {1, 21, -5, -4, 2, 0, 0, 21, 5, true},
+      {8, 13, 7, 0, 0, 0, 0, 13, 7, false},
+      {8, 13, -7, 2, 1, 3, 2, 9, 4, false},
+      {4, 11, 6, -2, 1, 1, 0, 10, 6, false},
+      {4, 11, -6, 1, -1, 2, 1, 7, 5, true},
+      {1, 21, 5, 3, 0, 5, 1, 14, 4, false},
+      {1, 21, -5, -4, 2, 0, 0, 21, 5, true},
       {8, 9, 8, 5, 5, 0, 0, 9, 8, true},
       // 8 bits: rows of one, under, at and over one and two steps of eight pixels.
-      {8, 1, 3, 0, 0, 0, 0, 1, 3, false},    {8, 7, 3, 4, 2, 0, 0, 7, 3, false},
-      {8, 8, -3, 0, 0, 0, 0, 8, 3, false},   {8, 16, 4, 0, 0, 0, 0, 16, 4, false},
-      {8, 17, -4, -1, 3, 0, 1, 17, 3, false}, {8, 15, 5, 2, 0, 1, 2, 14, 3, false},
+      {8, 1, 3, 0, 0, 0, 0, 1, 3, false},
+      {8, 7, 3, 4, 2, 0, 0, 7, 3, false},
+      {8, 8, -3, 0, 0, 0, 0, 8, 3, false},
+      {8, 16, 4, 0, 0, 0, 0, 16, 4, false},
+      {8, 17, -4, -1, 3, 0, 1, 17, 3, false},
+      {8, 15, 5, 2, 0, 1, 2, 14, 3, false},
   };
   Lcg rng(77);
   for (const Case& c : cases) {

@@ -103,20 +103,39 @@ TEST(Rle8, OddAbsoluteRunSkipsItsPaddingByte) {
 TEST(Rle8, AbsoluteRunWritesOnlyItsPixelsInsideTheRow) {
   struct Case {
     const char* name;
-    Bytes stream;
     int width, height, stride;
     int32_t code;
-    Bytes out;
+    Bytes stream, out;
   };
   const Case cases[] = {
-      {"pastTheStride", {2, 5, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 1}, 12, 2, 8, -11,
+      {"pastTheStride",
+       12,
+       2,
+       8,
+       -11,
+       {2, 5, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 1},
        {5, 5, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"startsPastTheStride", {9, 5, 0, 5, 1, 2, 3, 4, 5, 0}, 14, 2, 8, -11,
+      {"startsPastTheStride",
+       14,
+       2,
+       8,
+       -11,
+       {9, 5, 0, 5, 1, 2, 3, 4, 5, 0},
        {5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"cutShort", {1, 5, 0, 6, 1, 2, 3}, 8, 2, 8, -12,
+      {"cutShort",
+       8,
+       2,
+       8,
+       -12,
+       {1, 5, 0, 6, 1, 2, 3},
        {5, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"wholeRowsOddWidth", {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 0, 3, 6, 7, 8, 0, 2, 9, 0, 1}, 5, 2, 8,
-       0, {1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 9, 0, 0, 0}},
+      {"wholeRowsOddWidth",
+       5,
+       2,
+       8,
+       0,
+       {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 0, 3, 6, 7, 8, 0, 2, 9, 0, 1},
+       {1, 2, 3, 4, 5, 0, 0, 0, 6, 7, 8, 9, 9, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

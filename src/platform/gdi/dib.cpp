@@ -130,9 +130,9 @@ void DecodeRgb(const std::uint8_t* bits, std::size_t size, int bpp, bool bottomU
 void ExpandRow8(const std::uint8_t* in, int n, const Pixel* table, Pixel* out) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const Pixel a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]],
-                d = table[in[i + 3]], e = table[in[i + 4]], f = table[in[i + 5]],
-                g = table[in[i + 6]], h = table[in[i + 7]];
+    const Pixel a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], d = table[in[i + 3]],
+                e = table[in[i + 4]], f = table[in[i + 5]], g = table[in[i + 6]],
+                h = table[in[i + 7]];
     out[i] = a;
     out[i + 1] = b;
     out[i + 2] = c;
