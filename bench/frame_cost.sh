@@ -28,6 +28,9 @@ allocations() {  # ticks -> heap blocks allocated by the run
     "$bin" render --seed 7 "${scene[@]}" --ticks "$1" >/dev/null 2>"$tmp/mc.$1.log"
   sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' "$tmp/mc.$1.log" | tr -d ,
 }
+# The trace run goes first: it also warms the font cache, which a first run after the fonts
+# changed rebuilds (thousands of allocations that would land in one of the measured runs).
+"$bin" render --seed 7 "${scene[@]}" --ticks "$long" --trace "$tmp/trace.jsonl" >/dev/null
 # The allocation stacks of the long run less those of the short one, as "frame;frame;... count"
 # lines (outermost frame first); empty without heaptrack.
 stacks="$tmp/none"
@@ -41,7 +44,6 @@ if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; the
   heaptrack_print -f "$tmp/ht.$long".* -d "$tmp/ht.$short".* -p 0 -a 0 -T 0 -l 0 \
     --flamegraph-cost-type allocations -F "$stacks" >/dev/null 2>&1 || : >"$stacks"
 fi
-"$bin" render --seed 7 "${scene[@]}" --ticks "$long" --trace "$tmp/trace.jsonl" >/dev/null
 i_short=$(instructions "$short"); i_long=$(instructions "$long")
 a_short=$(allocations "$short"); a_long=$(allocations "$long")
 python3 - "$tmp/trace.jsonl" "$short" "$long" "$i_short" "$i_long" "$a_short" "$a_long" \
