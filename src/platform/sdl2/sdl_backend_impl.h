@@ -81,6 +81,11 @@ class SdlBackend : public Backend {
     uint32_t id = 0;
     bool foreign = false;
     NativeWindowId parent = 0;
+    // A host's window size as last asked; asked again when the server tells of a change (or
+    // on every question when it cannot be watched).
+    bool parentWatched = false;
+    bool parentSizeKnown = false;
+    int32_t parentWidth = 0, parentHeight = 0;
     bool focused = false;
     void* xDisplay = nullptr;  // SDL's X connection and the window's X id (X11 only)
     uint64_t xWindow = 0;
@@ -101,6 +106,7 @@ class SdlBackend : public Backend {
 
   // Windows (sdl_window.cpp).
   bool SurfaceSize(SdlWindow& w, int& sw, int& sh);
+  bool ParentSize(SdlWindow& w, int32_t& width, int32_t& height);
   static PresentScale Valid(PresentScale s);
   bool OwnWindowGone(const SdlWindow& w);
   static void FillBlank(SDL_Window* blank, uint32_t colour);

@@ -220,7 +220,7 @@ bool SdlBackend::Translate(const SDL_Event& ev, InputEvent& out) {
   }
 }
 
-// A preview ends when the host's window goes.
+// A preview ends when the host's window goes (asked twice a second).
 bool SdlBackend::CheckParents(InputEvent& out) {
   uint32_t now = SDL_GetTicks();
   if (now - m_lastParentCheck < 500) return false;
@@ -233,6 +233,12 @@ bool SdlBackend::CheckParents(InputEvent& out) {
       out.kind = InputKind::ParentGone;
       out.window = h;
       return true;
+    }
+    if (w.foreign) {
+      // The size asked here is as fresh as any (and holds should a change go untold).
+      w.parentSizeKnown = true;
+      w.parentWidth = pw;
+      w.parentHeight = ph;
     }
   }
   return false;

@@ -15,10 +15,15 @@ NativeHandle SdlBackend::CreateNativeWindow(const NativeWindowSpec& spec, int32_
                      kTopmost = 0x8u;
   constexpr uint32_t kThickFrame = 0x00040000u;
   if (spec.parent != 0 && (spec.style & kChild) != 0) {
-    // The preview draws into the host's window itself.
+    // The preview draws into the host's window itself. Watched before its size is asked, so
+    // that no change is missed.
+    w.parentWatched = m_isX11 && m_probe.Watch(spec.parent);
     int32_t pw = 0;
     int32_t ph = 0;
     if (!ForeignWindowSize(spec.parent, pw, ph)) return 0;
+    w.parentSizeKnown = true;
+    w.parentWidth = pw;
+    w.parentHeight = ph;
     w.sdl =
         SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(spec.parent)));
     if (w.sdl == nullptr) return 0;
@@ -309,14 +314,28 @@ void SdlBackend::SetCursor(CursorShape shape) {
   }
 }
 
-// The window's size in screen pixels now. A host's window is asked; SDL is not told when it
-// changes size.
+// A host's window size now: the one last asked while the server tells of no change (asking on
+// every frame would wait for the server on every frame).
+bool SdlBackend::ParentSize(SdlWindow& w, int32_t& width, int32_t& height) {
+  if (m_probe.Changed()) {
+    for (auto& [h, other] : m_windows) other.parentSizeKnown = false;
+  }
+  if (!w.parentWatched || !w.parentSizeKnown) {
+    w.parentSizeKnown = ForeignWindowSize(w.parent, w.parentWidth, w.parentHeight);
+    if (!w.parentSizeKnown) return false;
+  }
+  width = w.parentWidth;
+  height = w.parentHeight;
+  return true;
+}
+
+// The window's size in screen pixels now. SDL is not told when a host's window changes size.
 bool SdlBackend::SurfaceSize(SdlWindow& w, int& sw, int& sh) {
   SDL_GetWindowSize(w.sdl, &sw, &sh);
   if (w.foreign) {
     int32_t pw = 0;
     int32_t ph = 0;
-    if (!ForeignWindowSize(w.parent, pw, ph)) return false;
+    if (!ParentSize(w, pw, ph)) return false;
     if (pw != sw || ph != sh) {
       // SDL is not told when a foreign window changes size; made again from the host's window,
       // it takes the new size (and a window surface of that size).

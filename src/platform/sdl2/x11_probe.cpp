@@ -29,13 +29,38 @@ bool X11Probe::WindowSize(uint64_t id, int32_t& width, int32_t& height) {
   // A window id that names nothing is an error event of the protocol, not a crash.
   auto* previous = XSetErrorHandler(RecordError);
   XWindowAttributes attrs{};
+  // Its answers are awaited, and an error in their place is handled before it returns.
   Status ok = XGetWindowAttributes(display, static_cast<::Window>(id), &attrs);
-  XSync(display, False);
   XSetErrorHandler(previous);
   if (ok == 0 || g_error) return false;
   width = attrs.width;
   height = attrs.height;
   return true;
+}
+
+bool X11Probe::Watch(uint64_t id) {
+  if (id == 0 || id > 0xFFFFFFFFu) return false;
+  if (!Connect()) return false;
+  Display* display = static_cast<Display*>(m_display);
+  g_error = false;
+  auto* previous = XSetErrorHandler(RecordError);
+  // Any number of clients may hear of a window's changes of structure.
+  XSelectInput(display, static_cast<::Window>(id), StructureNotifyMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return !g_error;
+}
+
+bool X11Probe::Changed() {
+  if (m_display == nullptr) return false;
+  Display* display = static_cast<Display*>(m_display);
+  bool changed = false;
+  while (XEventsQueued(display, QueuedAfterReading) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    changed = true;
+  }
+  return changed;
 }
 
 void X11Probe::Close() {

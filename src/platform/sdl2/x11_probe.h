@@ -15,6 +15,12 @@ class X11Probe {
 
   // The size of the X window with this id; false when there is no display or no such window.
   bool WindowSize(uint64_t id, int32_t& width, int32_t& height);
+  // Asks the server to tell this connection when the window changes (its size, or it goes);
+  // false when there is no display or no such window.
+  bool Watch(uint64_t id);
+  // Whether the server has told of a change to a watched window since the last call: reads what
+  // has arrived without waiting for the server.
+  bool Changed();
   // Closes the connection (the next question opens another).
   void Close();
 
