@@ -12,8 +12,9 @@
 namespace fp {
 namespace {
 
-// The shared segment's size: a typical frame's rectangles in one pass, a whole screen in a few.
-constexpr int64_t kStripBytes = 1 << 20;
+// The shared segment's size: a typical frame's rectangles on a large screen, enlarged, in one
+// pass (so the server is not waited for while the frame is sent), a whole screen in a few.
+constexpr int64_t kStripBytes = 4 << 20;
 
 // Attaching shared memory fails with an error (a server that cannot reach our memory); it is
 // caught here while the attachment is tried, and never reaches the process's handlers.
@@ -141,8 +142,39 @@ bool X11Present::Shared() {
 }
 
 void X11Present::Wait() {
+  if (m_holding) Issue(false);
   XSync(static_cast<Display*>(m_display), False);
   m_used = 0;
+}
+
+void X11Present::Issue(bool tell) {
+  auto* strip = static_cast<XImage*>(m_strip);
+  auto* d = static_cast<Display*>(m_display);
+  m_holding = false;
+  strip->data = reinterpret_cast<char*>(m_held);
+  strip->width = m_heldWidth;
+  strip->height = m_heldHeight;
+  strip->bytes_per_line = m_heldWidth * 4;
+  XShmPutImage(d, static_cast<Window>(m_window), static_cast<GC>(m_gc), strip, 0, 0, m_heldX,
+               m_heldY, static_cast<unsigned>(m_heldWidth), static_cast<unsigned>(m_heldHeight),
+               tell ? True : False);
+  m_lastPut = NextRequest(d) - 1;
+  strip->data = static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr;
+}
+
+// Whether the server has handled the last piece sent (and so read all of the segment): it
+// answers a frame's last piece with an event, which SDL's event loop reads in passing, and
+// what has arrived is read here too, without waiting.
+bool X11Present::Taken(bool readNow) {
+  if (m_holding) return false;
+  auto* d = static_cast<Display*>(m_display);
+  auto handled = [&] {
+    return static_cast<int64_t>(LastKnownRequestProcessed(d) - m_lastPut) >= 0;
+  };
+  if (handled()) return true;
+  if (!readNow) return false;
+  XEventsQueued(d, QueuedAfterReading);
+  return handled();
 }
 
 uint8_t* X11Present::Area(int32_t width, int32_t height) {
@@ -150,6 +182,9 @@ uint8_t* X11Present::Area(int32_t width, int32_t height) {
   if (m_strip == nullptr || width < 1 || height < 1) return nullptr;
   const int64_t bytes = static_cast<int64_t>(width) * height * 4;
   if (bytes > kStripBytes) return nullptr;
+  // A new frame starts at the segment's start when the server has read the last one; within a
+  // frame, a full segment waits for the server.
+  if (m_used > 0 && Taken(m_used + bytes > kStripBytes)) m_used = 0;
   if (m_used + bytes > kStripBytes) Wait();
   m_area = reinterpret_cast<uint8_t*>(static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr) + m_used;
   m_used += bytes;
@@ -158,22 +193,23 @@ uint8_t* X11Present::Area(int32_t width, int32_t height) {
   return m_area;
 }
 
+// Each piece is sent when the next one is (or the frame is finished): the last one is then known.
 void X11Present::Send(int32_t x, int32_t y) {
-  auto* strip = static_cast<XImage*>(m_strip);
-  if (strip == nullptr || m_area == nullptr) return;
-  strip->data = reinterpret_cast<char*>(m_area);
-  strip->width = m_areaWidth;
-  strip->height = m_areaHeight;
-  strip->bytes_per_line = m_areaWidth * 4;
-  XShmPutImage(static_cast<Display*>(m_display), static_cast<Window>(m_window),
-               static_cast<GC>(m_gc), strip, 0, 0, x, y, static_cast<unsigned>(m_areaWidth),
-               static_cast<unsigned>(m_areaHeight), False);
-  strip->data = static_cast<XShmSegmentInfo*>(m_stripInfo)->shmaddr;
+  if (m_strip == nullptr || m_area == nullptr) return;
+  if (m_holding) Issue(false);
+  m_holding = true;
+  m_held = m_area;
+  m_heldWidth = m_areaWidth;
+  m_heldHeight = m_areaHeight;
+  m_heldX = x;
+  m_heldY = y;
   m_area = nullptr;
 }
 
 void X11Present::Finish() {
-  if (m_display != nullptr) Wait();
+  if (m_display == nullptr) return;
+  if (m_holding) Issue(true);
+  XFlush(static_cast<Display*>(m_display));
 }
 
 // Each rectangle's rows, as many as the segment holds at a time, copied into a piece and sent.
@@ -188,9 +224,11 @@ void X11Present::PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
     if (x < 0 || w <= 0) continue;
     const int64_t rowBytes = static_cast<int64_t>(w) * 4;
     while (left > 0) {
+      if (m_used > 0 && Taken(false)) m_used = 0;
       int64_t room = (capacity - m_used) / rowBytes;
       if (room == 0) {
-        Wait();
+        if (Taken(true)) m_used = 0;
+        else Wait();
         room = capacity / rowBytes;
       }
       const auto n = static_cast<int32_t>(std::min<int64_t>(left, room));
@@ -255,6 +293,8 @@ void X11Present::Close() {
   m_canShare = false;
   m_used = 0;
   m_area = nullptr;
+  m_holding = false;
+  m_lastPut = 0;
 }
 
 }  // namespace fp

@@ -23,14 +23,15 @@ class X11Present {
   bool IsOpen() const { return m_gc != nullptr; }
   // Whether the shared segment is there (made on the first question).
   bool Shared();
-  // Sends rectangles (x, y, width, height each, clipped to the picture) of the picture's rows
-  // and waits until the server has taken them, as SDL's window surface does.
+  // Sends rectangles (x, y, width, height each, clipped to the picture) of the picture's rows.
+  // The server reads the shared segment later; it is written again only once the server has
+  // read it (known from an event it sends, or by waiting for it when the segment is full).
   void Put(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
            const std::vector<int32_t>& rects);
   // A frame made piece by piece in the shared segment (Shared() only): Area answers room for a
   // piece of width x height pixels (rows of `width`, waiting for the server when the segment is
   // full), nullptr when the segment cannot hold it; Send shows the last piece with its top-left
-  // corner at (x, y); Finish waits until the server has taken them all.
+  // corner at (x, y); Finish sends what is left of the frame (without waiting for the server).
   static int64_t AreaBytes();
   uint8_t* Area(int32_t width, int32_t height);
   void Send(int32_t x, int32_t y);
@@ -44,6 +45,8 @@ class X11Present {
   void PutShared(const uint8_t* bits, int32_t width, int32_t pitch,
                  const std::vector<int32_t>& rects);
   void Wait();
+  void Issue(bool tell);
+  bool Taken(bool readNow);
   void PutInRequests(const uint8_t* bits, int32_t width, int32_t height, int32_t pitch,
                      const std::vector<int32_t>& rects);
 
@@ -63,6 +66,12 @@ class X11Present {
   int64_t m_used = 0;           // bytes of the segment given to pieces not yet waited for
   uint8_t* m_area = nullptr;    // the last piece
   int32_t m_areaWidth = 0, m_areaHeight = 0;
+  // The last piece, sent with the next one or when the frame is finished (then with the
+  // server's answer when it has handled it), and the sequence number of the last piece sent.
+  bool m_holding = false;
+  uint8_t* m_held = nullptr;
+  int32_t m_heldWidth = 0, m_heldHeight = 0, m_heldX = 0, m_heldY = 0;
+  unsigned long m_lastPut = 0;
 };
 
 }  // namespace fp
