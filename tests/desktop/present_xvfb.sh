@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What reaches the X server does not depend on the way it goes there: the hack's first screen
 # (the splash card over the scene, which stays for seconds) at --scale 1, at --scale 2 and
-# filling the screen's height is the same, pixel for pixel, on a server with shared memory (the
-# rectangles pass through a small shared segment, enlarged ones scaled straight into it) and on
-# one without (sent in the requests themselves, or through SDL's window surface); the two runs,
-# seconds apart, show the same card. Skipped when Xvfb or a C compiler with the X headers is
-# missing.
+# filling the screen's height, on two screen sizes, is the same, pixel for pixel, on a server
+# with shared memory (the rectangles pass through a shared segment, enlarged ones scaled
+# straight into it) and on one without (sent in the requests themselves, or through SDL's
+# window surface); the two runs, seconds apart, show the same card. Skipped when Xvfb or a C
+# compiler with the X headers is missing.
 set -u
 bin=$(realpath "${1:?frostpane}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,12 +29,12 @@ unset XSCREENSAVER_WINDOW
 probe() { printf '%s\n' "$@" | "$tmp/xwin" root | tail -n +2; }
 drawn() { [ "$(probe colours)" -gt 20 ] 2>/dev/null; }
 
-# Runs the hack on a 1280 x 720 root window until it has drawn and writes the screen to $1;
-# $2: the server's extra arguments, then the hack's options.
+# Runs the hack on a root window of size $1 until it has drawn and writes the screen to $2;
+# $3: the server's extra arguments, then the hack's options.
 shot() {
-  local out=$1 server=$2; shift 2
+  local size=$1 out=$2 server=$3; shift 3
   # shellcheck disable=SC2086
-  xvfb_start 1280x720x24 $server
+  xvfb_start "${size}x24" $server
   "$bin" -root "$@" >"$tmp/saver.log" 2>&1 &
   saver=$!
   wait_for 60 drawn || fail "frostpane -root $* ($server) drew nothing"
@@ -48,10 +48,13 @@ shot() {
   xvfb_stop
 }
 
-for scale in 1 2 fit; do
-  shot "$tmp/shared.ppm" "" --scale $scale
-  shot "$tmp/plain.ppm" "-extension MIT-SHM" --scale $scale
+# A 1920 x 1080 screen's first frame is more than the shared segment holds: it is sent in
+# several passes, each waiting until the server has read the one before.
+for run in "1280x720 1" "1280x720 2" "1280x720 fit" "1920x1080 1" "1920x1080 fit"; do
+  read -r size scale <<<"$run"
+  shot "$size" "$tmp/shared.ppm" "" --scale $scale
+  shot "$size" "$tmp/plain.ppm" "-extension MIT-SHM" --scale $scale
   cmp -s "$tmp/shared.ppm" "$tmp/plain.ppm" ||
-    fail "--scale $scale: the screen differs with and without shared memory"
-  echo "ok: --scale $scale: the same screen with and without shared memory"
+    fail "$size, --scale $scale: the screen differs with and without shared memory"
+  echo "ok: $size, --scale $scale: the same screen with and without shared memory"
 done
