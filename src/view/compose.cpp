@@ -47,6 +47,11 @@ gdi::RECT WindowRect(const Engine& e) {
   return {left, top, left + FrameWidth(f), top + FrameHeight(f)};
 }
 
+bool Contains(const gdi::RECT& outer, const gdi::RECT& r) {
+  return outer.left <= r.left && outer.top <= r.top && outer.right >= r.right &&
+         outer.bottom >= r.bottom;
+}
+
 uint32_t NowTicks(Engine& e) { return e.backend ? e.backend->TickCount() : 0; }
 
 void PaintBorders(Engine& e, gdi::DC* pDC) {
@@ -104,9 +109,8 @@ void RecordDirtyRects(Engine& e, gdi::HRGN region) {
   if (region && !WholeScreenRecorded(e)) {
     const auto& rects = gdi::RegionRects(region);
     std::vector<gdi::RECT>& kept = e.scene.lastDirtyRects;
-    if (kept.size() + rects.size() > kept.capacity())  // room to spare: grows seldom
-      kept.reserve(std::max<std::size_t>(2 * (kept.size() + rects.size()), 256));
-    e.scene.lastDirtyRects.insert(e.scene.lastDirtyRects.end(), rects.begin(), rects.end());
+    gdi::ReserveRoom(kept, kept.size() + rects.size(), 256);
+    kept.insert(kept.end(), rects.begin(), rects.end());
   }
 }
 
@@ -162,8 +166,7 @@ bool BackdropCovers(const Engine& e, const gdi::RECT& r) {
   const int top = e.view.SceneOffsetY;
   const gdi::RECT copied{left, top, left + std::min(f->width, held->Width()),
                          top + std::min(f->height, held->Height())};
-  return copied.left <= r.left && copied.top <= r.top && copied.right >= r.right &&
-         copied.bottom >= r.bottom;
+  return Contains(copied, r);
 }
 
 }  // namespace
@@ -311,11 +314,6 @@ long Area(const gdi::RECT& r) {
   return gdi::IsRectEmpty(&r) ? 0 : long(r.right - r.left) * (r.bottom - r.top);
 }
 
-bool Contains(const gdi::RECT& outer, const gdi::RECT& r) {
-  return outer.left <= r.left && outer.top <= r.top && outer.right >= r.right &&
-         outer.bottom >= r.bottom;
-}
-
 // Adds a solid rectangle to the list unless one there holds it already.
 void AddCovered(std::vector<gdi::RECT>& covered, const gdi::RECT& solid) {
   if (gdi::IsRectEmpty(&solid)) return;
@@ -341,6 +339,15 @@ void CutHidden(gdi::RECT& part, const gdi::RECT& over) {
   }
 }
 
+// Cuts part by every rectangle of covered, again and again: a strip cut off may let another
+// rectangle cut more, so the list is gone through until nothing moves.
+void CutByAll(gdi::RECT& part, const std::vector<gdi::RECT>& covered) {
+  for (gdi::RECT before{}; !gdi::IsRectEmpty(&part) && !(before == part);) {
+    before = part;
+    for (const gdi::RECT& over : covered) CutHidden(part, over);
+  }
+}
+
 // Room for the scratch lists, made before a frame needs it, so that a steady frame allocates
 // nothing whatever its count of draws: as many draws as the scene has items (and the window
 // picture), their solid rectangles, and the backdrop's clip of up to kClipRoom rectangles.
@@ -348,8 +355,8 @@ constexpr std::size_t kClipRoom = 1024;
 void MakeRoom(ComposeScratch& k, const SceneState& sc) {
   std::size_t items = 1;
   for (const Sprite* s = sc.SceneList.next; s; s = s->next) ++items;
-  if (k.draws.capacity() < items) k.draws.reserve(2 * items);
-  if (k.covered.capacity() < items * kCoverSolids) k.covered.reserve(2 * items * kCoverSolids);
+  gdi::ReserveRoom(k.draws, items, 0);
+  gdi::ReserveRoom(k.covered, items * kCoverSolids, 0);
   if (k.pieces.capacity() < kClipRoom) {
     k.pieces.assign(kClipRoom, gdi::RECT{});
     k.backdropClip.AssignCopy(k.pieces);  // the region keeps the room
@@ -374,16 +381,12 @@ void PlanDraw(ComposeScratch& k, Sprite& s, int originX, int originY, const gdi:
   k.draws.push_back(d);
 }
 
-// Cuts each draw of the layer by the solid rectangles of the draws after it (a strip cut off
-// may let another rectangle cut more, so the rectangles are gone through until nothing moves).
+// Cuts each draw of the layer by the solid rectangles of the draws after it.
 void CutByLaterDraws(ComposeScratch& k) {
   k.covered.clear();
   for (std::size_t i = k.draws.size(); i-- > 0;) {
     ComposeScratch::Draw& d = k.draws[i];
-    for (gdi::RECT before{}; !gdi::IsRectEmpty(&d.part) && !(before == d.part);) {
-      before = d.part;
-      for (const gdi::RECT& over : k.covered) CutHidden(d.part, over);
-    }
+    CutByAll(d.part, k.covered);
     for (const gdi::RECT& solid : d.solid) AddCovered(k.covered, solid);
   }
 }
@@ -417,10 +420,7 @@ bool CutBackdropClip(ComposeScratch& k, gdi::HRGN D) {
   bool cut = false;
   for (const gdi::RECT& whole : dirty) {
     gdi::RECT r = whole;
-    for (gdi::RECT before{}; !gdi::IsRectEmpty(&r) && !(before == r);) {
-      before = r;
-      for (const gdi::RECT& over : k.covered) CutHidden(r, over);
-    }
+    CutByAll(r, k.covered);
     cut = cut || !(r == whole);
     if (!gdi::IsRectEmpty(&r)) k.pieces.push_back(r);
   }

@@ -20,6 +20,7 @@
 // install it with ScopedDefaultDevice.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,14 @@ BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);  // FALSE (and empt
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);      // empty inputs are ignored
 BOOL OffsetRect(RECT* r, int dx, int dy);
 BOOL PtInRect(const RECT* r, POINT p);
+
+// Room for `need` entries (rectangles, mostly) in a list that is reused from frame to frame: when it must grow,
+// it grows to twice the need (and at least `least`), so that a frame needing a few more than
+// any before does not allocate again on the next.
+template <typename T>
+inline void ReserveRoom(std::vector<T>& list, std::size_t need, std::size_t least) {
+  if (need > list.capacity()) list.reserve(std::max(2 * need, least));
+}
 
 // Ternary raster operations: bits 16..23 are the index byte, the truth table of the function of
 // pattern P, source S and target D: result bit = index bit number (P << 2 | S << 1 | D).

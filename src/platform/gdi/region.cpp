@@ -229,8 +229,7 @@ void Region::Offset(int dx, int dy) {
 void Region::AssignCopy(const std::vector<RECT>& banded) {
   // Room to spare when the list grows: a region taken from the spares serves another clip each
   // frame, and growing by exactly what one frame needs would allocate again on the next.
-  if (banded.size() > m_rects.capacity())
-    m_rects.reserve(std::max<std::size_t>(2 * banded.size(), 128));
+  ReserveRoom(m_rects, banded.size(), 128);
   if (&banded != &m_rects) m_rects.assign(banded.begin(), banded.end());
   m_box = BoxOf(m_rects);
 }

@@ -126,11 +126,8 @@ void HeadlessBackend::Present(NativeHandle window, const gdi::Bitmap& picture,
   gdi::Bitmap& screen = *st.screen;
   st.lastPresent.clear();
   // Room to spare when the lists grow (the caller's list trades storage with the second).
-  if (rects.size() > st.lastPresent.capacity())
-    st.lastPresent.reserve(std::max<std::size_t>(2 * rects.size(), 256));
-  if (m_presentedSinceMark.size() + rects.size() > m_presentedSinceMark.capacity())
-    m_presentedSinceMark.reserve(
-        std::max<std::size_t>(2 * (m_presentedSinceMark.size() + rects.size()), 256));
+  gdi::ReserveRoom(st.lastPresent, rects.size(), 256);
+  gdi::ReserveRoom(m_presentedSinceMark, m_presentedSinceMark.size() + rects.size(), 256);
   int w = std::min(screen.Width(), picture.Width());
   int h = std::min(screen.Height(), picture.Height());
   for (const gdi::RECT& r : rects) {

@@ -214,8 +214,7 @@ int Window::ReleaseDC(gdi::DC* dc) {
 }
 
 void Window::SetPresentRects(const std::vector<gdi::RECT>& rects) {
-  if (rects.size() > m_presentRects.capacity())  // room to spare: grows seldom
-    m_presentRects.reserve(std::max<std::size_t>(2 * rects.size(), 256));
+  gdi::ReserveRoom(m_presentRects, rects.size(), 256);
   m_presentRects = rects;
   m_presentRectsSet = true;
 }
@@ -227,8 +226,7 @@ void Window::PresentPending() {
   }
   std::vector<gdi::RECT>& clipped = m_clippedPresentRects;  // reused: no allocation per frame
   clipped.clear();
-  if (m_presentRects.size() > clipped.capacity())
-    clipped.reserve(std::max<std::size_t>(2 * m_presentRects.size(), 256));
+  gdi::ReserveRoom(clipped, m_presentRects.size(), 256);
   const gdi::RECT client{0, 0, m_width, m_height};
   if (m_presentRectsSet) {
     for (const gdi::RECT& r : m_presentRects) {
